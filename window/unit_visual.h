@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QCheckBox;
+class QTimer;
+class TEdit;
+class TComboBox;
+
+using TLabel = QLabel;
+using TButton = QPushButton;
+using TCheckBox = QCheckBox;
+using TTimer = QTimer;
+
+// The one window of the program: every setting of the configuration image in
+// a fixed-size form.
+class TFormVisual : public QWidget {
+    Q_OBJECT
+
+public:
+    // Builds every control from the design, then runs FormCreate (guarded).
+    // FormVisual refers to the window before FormCreate runs.
+    explicit TFormVisual(QWidget* parent = nullptr);
+    ~TFormVisual() override;
+
+    TLabel* LabelSevers;
+    TLabel* LabelServdns;
+    TLabel* LabelTempoIlive;
+    TLabel* LabelPin;
+    TLabel* LabelApn;
+    TLabel* LabelUsr;
+    TLabel* LabelSenha;
+    TEdit* EditServ0;
+    TEdit* EditServ1;
+    TEdit* EditServ2;
+    TEdit* EditPort0;
+    TEdit* EditPort1;
+    TEdit* EditPort2;
+    TEdit* EditServ3;
+    TEdit* EditPort3;
+    TEdit* EditPin;
+    TEdit* EditApn;
+    TEdit* EditUser;
+    TEdit* EditSenha;
+    TEdit* EditDns;
+    TEdit* EditIlive;
+    TButton* ButtonSalvar;
+    TLabel* LabelPorta;
+    TLabel* Labeln1;
+    TLabel* LabelChip;
+    TComboBox* ComboBoxPgm;
+    TLabel* LabelModo;
+    TLabel* LabelSaida;
+    TLabel* Labele1;
+    TLabel* LabelEntrada;
+    TComboBox* ComboBoxE1;
+    TComboBox* ComboBoxE2;
+    TEdit* EditTempoPgm;
+    TLabel* LabelTempoPgm;
+    TLabel* Labeln2;
+    TLabel* Labeln3;
+    TLabel* Labeln4;
+    TLabel* Labele2;
+    TTimer* TimerRemove;
+    TButton* ButtonVerLog;
+    TLabel* Label1;
+    TComboBox* ComboBoxBand;
+    TLabel* LabelRev;
+    TCheckBox* CheckMode;
+
+    // Event handlers. Each runs inside the guard of the shell.
+    void FormCreate(QObject* Sender);
+    void EditPort0Exit(QObject* Sender);
+    void EditDnsKeyPress(QObject* Sender, char16_t& Key);
+    void ButtonSalvarClick(QObject* Sender);
+    void EditPort1Exit(QObject* Sender);
+    void EditPort2Exit(QObject* Sender);
+    void EditPort3Exit(QObject* Sender);
+    void EditIliveExit(QObject* Sender);
+    void ComboBoxPgmChange(QObject* Sender);
+    void EditTempoPgmExit(QObject* Sender);
+    void TimerRemoveTimer(QObject* Sender);
+    void ButtonVerLogClick(QObject* Sender);
+
+private:
+    void buildDesign();
+    void bindEvents();
+};
+
+// The program's one main window; set as soon as the object exists.
+extern TFormVisual* FormVisual;

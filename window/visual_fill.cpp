@@ -1,0 +1,3 @@
+#include "window/unit_visual.h"
+
+void TFormVisual::FormCreate(QObject*) {}
