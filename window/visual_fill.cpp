@@ -1,3 +1,61 @@
-#include "window/unit_visual.h"
+#include <QCheckBox>
+#include <QString>
+#include <QTimer>
 
-void TFormVisual::FormCreate(QObject*) {}
+#include "common/text8bit.h"
+#include "image/image_file.h"
+#include "image/image_layout.h"
+#include "window/controls.h"
+#include "window/unit_visual.h"
+#include "window/visual_relay_time.h"
+
+namespace {
+
+QString ShownText(const SettingValue& value) {
+    return QString::fromStdU16String(FromCp1252(value.text));
+}
+
+// Numbers are shown as plain unsigned decimal: no sign, no leading zeros.
+QString ShownNumber(const SettingValue& value) {
+    return QString::number(static_cast<unsigned>(value.number));
+}
+
+} // namespace
+
+void TFormVisual::FormCreate(QObject*) {
+    // A failed load has already shown its message and asked for the close:
+    // the window stays empty and is never shown.
+    if (!LoadImage())
+        return;
+
+    // Unterminated texts and out-of-range numbers come back as their
+    // defaults; the image itself is left as read until the next save.
+    const SettingValues values = ImageDecodeSettings(ConfigImage);
+
+    // Selecting from code raises no change event and setting texts is no
+    // focus change, so none of the entry rules runs while filling.
+    ComboBoxBand->setItemIndex(values[Band].number);
+    CheckMode->setChecked(values[Mode].number != 0);
+    ComboBoxPgm->setItemIndex(values[Pgm].number);
+    ApplyRelayTimeVisibility(*this, values[Pgm].number);
+    ComboBoxE1->setItemIndex(values[E1].number);
+    ComboBoxE2->setItemIndex(values[E2].number);
+    EditTempoPgm->setText(ShownNumber(values[TempoPgm]));
+    EditPin->setText(ShownText(values[Pin]));
+    EditApn->setText(ShownText(values[Apn]));
+    EditUser->setText(ShownText(values[User]));
+    EditSenha->setText(ShownText(values[Senha]));
+    EditIlive->setText(ShownNumber(values[Ilive]));
+    EditDns->setText(ShownText(values[Dns]));
+    EditServ0->setText(ShownText(values[Serv0]));
+    EditPort0->setText(ShownText(values[Port0]));
+    EditServ1->setText(ShownText(values[Serv1]));
+    EditPort1->setText(ShownText(values[Port1]));
+    EditServ2->setText(ShownText(values[Serv2]));
+    EditPort2->setText(ShownText(values[Port2]));
+    EditServ3->setText(ShownText(values[Serv3]));
+    EditPort3->setText(ShownText(values[Port3]));
+
+    // The watch starts only once every control holds its value.
+    TimerRemove->start();
+}

@@ -1,4 +1,24 @@
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+#include <cstdint>
+
+#include "app/shell.h"
+#include "image/image_file.h"
 #include "window/unit_visual.h"
 
-void TFormVisual::TimerRemoveTimer(QObject*) {}
-void TFormVisual::ButtonVerLogClick(QObject*) {}
+// The image lives on removable storage: once its first byte can no longer be
+// read, the window must not stay open over an image that is gone.
+void TFormVisual::TimerRemoveTimer(QObject*) {
+    std::uint8_t scratch = 0;
+    if (ImageFilePeekByte(ImageFileName, 0, scratch))
+        RequestClose();
+}
+
+// The log lies beside the image; the desktop opens it with its associated
+// viewer, on its own, without a shell command line. Whatever happens (no
+// file, no viewer) the window goes on unchanged.
+void TFormVisual::ButtonVerLogClick(QObject*) {
+    const QString logPath = QDir::current().absoluteFilePath(QStringLiteral("GPRSLOG.TXT"));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(logPath));
+}
