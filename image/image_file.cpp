@@ -1,0 +1,237 @@
+// The file layer: six operations that each move at most one byte, over C
+// file streams. The image usually sits on slow removable storage, so an open
+// ImageFile keeps a block of the file for reads and gathers a run of
+// contiguous writes, and the per-byte calls cost no system call of their own.
+
+#include "image/image_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// One block holds a whole image: a load reads it with one read.
+constexpr unsigned long ReadBlockSize = ImageSize;
+// A run of writes longer than this is written out before it grows further.
+constexpr std::size_t WriteRunLimit = 64 * 1024;
+
+// Our own buffering sits above the stream, so the stream itself stays
+// unbuffered: every fread/fwrite is one plain read/write on the file.
+std::FILE* OpenStream(const char* path, const char* mode) {
+    std::FILE* stream = std::fopen(path, mode);
+    if (stream != nullptr) {
+        std::setvbuf(stream, nullptr, _IONBF, 0);
+    }
+    return stream;
+}
+
+bool SeekTo(std::FILE* stream, unsigned long offset) {
+    return std::fseek(stream, static_cast<long>(offset), SEEK_SET) == 0;
+}
+
+// Wipes a buffer that may have held the PIN or the password before freeing it.
+void Wipe(std::vector<std::uint8_t>& bytes) {
+    volatile std::uint8_t* p = bytes.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        p[i] = 0;
+    }
+    bytes.clear();
+}
+
+} // namespace
+
+struct ImageFile {
+    std::FILE* stream = nullptr;
+
+    // Bytes [readStart, readStart + readBlock.size()) as last read or written.
+    unsigned long readStart = 0;
+    std::vector<std::uint8_t> readBlock;
+
+    // Accepted writes not yet on the file: [runStart, runStart + run.size()).
+    unsigned long runStart = 0;
+    std::vector<std::uint8_t> run;
+
+    // Something was handed to the file: the close must make it durable.
+    bool wrote = false;
+
+    bool InReadBlock(unsigned long offset) const {
+        return offset >= readStart && offset - readStart < readBlock.size();
+    }
+    bool InRun(unsigned long offset) const {
+        return offset >= runStart && offset - runStart < run.size();
+    }
+};
+
+namespace {
+
+// Writes the gathered run with one seek and one write. True on failure.
+bool WriteOutRun(ImageFile* file) {
+    if (file->run.empty()) {
+        return false;
+    }
+    file->wrote = true;
+    bool failed = !SeekTo(file->stream, file->runStart);
+    if (!failed) {
+        failed =
+            std::fwrite(file->run.data(), 1, file->run.size(), file->stream) != file->run.size();
+    }
+    Wipe(file->run);
+    return failed;
+}
+
+// Reads the block that holds offset. True on failure of the read itself; a
+// block cut short by the end of the file is no failure here.
+bool ReadBlockAt(ImageFile* file, unsigned long offset) {
+    Wipe(file->readBlock);
+    file->readStart = offset - offset % ReadBlockSize;
+    if (!SeekTo(file->stream, file->readStart)) {
+        return true;
+    }
+    file->readBlock.resize(ReadBlockSize);
+    const std::size_t got = std::fread(file->readBlock.data(), 1, ReadBlockSize, file->stream);
+    file->readBlock.resize(got);
+    return std::ferror(file->stream) != 0;
+}
+
+// Syncs what was written to the storage. A file whose storage cannot be
+// synchronised at all (EINVAL, EROFS) has nothing more to wait for.
+bool SyncToStorage(std::FILE* stream) {
+    if (std::fflush(stream) != 0) {
+        return true;
+    }
+    if (::fsync(::fileno(stream)) != 0) {
+        return errno != EINVAL && errno != EROFS;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ImageFileEnsureSize(const char* path, unsigned long length) {
+    std::FILE* stream = OpenStream(path, "rb+");
+    if (stream != nullptr) {
+        std::fseek(stream, 0, SEEK_END);
+        const long end = std::ftell(stream);
+        if (end < 0) {
+            std::fclose(stream);
+            return true;
+        }
+        if (static_cast<unsigned long>(end) >= length) {
+            std::fclose(stream);
+            return false;
+        }
+    } else {
+        // Only a missing file may be created here: an existing one that did
+        // not open for reading and writing must never be emptied.
+        stream = OpenStream(path, "wbx");
+        if (stream == nullptr) {
+            return true;
+        }
+        if (length == 0) {
+            return std::fclose(stream) != 0;
+        }
+    }
+
+    std::fseek(stream, static_cast<long>(length) - 1, SEEK_SET);
+    const std::uint8_t zero = 0x00;
+    bool failed = std::fwrite(&zero, 1, 1, stream) != 1;
+    // The byte must really have reached the file, not only a buffer.
+    failed = std::fflush(stream) != 0 || failed;
+    failed = std::fclose(stream) != 0 || failed;
+    return failed;
+}
+
+bool ImageFilePeekByte(const char* path, unsigned long offset, std::uint8_t& out) {
+    std::FILE* stream = OpenStream(path, "rb");
+    if (stream == nullptr) {
+        return true;
+    }
+    SeekTo(stream, offset);
+    std::uint8_t byte = 0;
+    const std::size_t got = std::fread(&byte, 1, 1, stream);
+    std::fclose(stream);
+    if (got != 1) {
+        return true;
+    }
+    out = byte;
+    return false;
+}
+
+bool ImageFileOpen(const char* path, unsigned long length, ImageFile*& out) {
+    if (ImageFileEnsureSize(path, length)) {
+        return true;
+    }
+    std::FILE* stream = OpenStream(path, "rb+");
+    if (stream == nullptr) {
+        return true;
+    }
+    auto* file = new (std::nothrow) ImageFile;
+    if (file == nullptr) {
+        std::fclose(stream);
+        return true;
+    }
+    file->stream = stream;
+    out = file;
+    return false;
+}
+
+bool ImageFileWriteByte(unsigned long offset, std::uint8_t value, ImageFile* file) {
+    if (file == nullptr) {
+        return true;
+    }
+    bool failed = false;
+    if (file->InRun(offset)) {
+        file->run[offset - file->runStart] = value;
+    } else {
+        const bool extendsRun = !file->run.empty() && offset == file->runStart + file->run.size();
+        if (!extendsRun || file->run.size() >= WriteRunLimit) {
+            failed = WriteOutRun(file);
+            file->runStart = offset;
+        }
+        file->run.push_back(value);
+    }
+    if (file->InReadBlock(offset)) {
+        file->readBlock[offset - file->readStart] = value;
+    }
+    // The byte is accepted; it reaches the file with its run.
+    return failed;
+}
+
+bool ImageFileReadByte(unsigned long offset, std::uint8_t& out, ImageFile* file) {
+    if (file == nullptr) {
+        return true;
+    }
+    if (file->InRun(offset)) {
+        out = file->run[offset - file->runStart];
+        return false;
+    }
+    if (!file->InReadBlock(offset)) {
+        // Pending writes go first so that the block read back includes them.
+        if (WriteOutRun(file) || ReadBlockAt(file, offset)) {
+            return true;
+        }
+        if (!file->InReadBlock(offset)) {
+            return true; // at or past the end of the file
+        }
+    }
+    out = file->readBlock[offset - file->readStart];
+    return false;
+}
+
+bool ImageFileClose(ImageFile* file) {
+    if (file == nullptr) {
+        return true;
+    }
+    bool failed = WriteOutRun(file);
+    if (file->wrote && !failed) {
+        failed = SyncToStorage(file->stream);
+    }
+    failed = std::fclose(file->stream) != 0 || failed;
+    Wipe(file->readBlock);
+    delete file;
+    return failed;
+}

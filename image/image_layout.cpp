@@ -1,0 +1,127 @@
+#include "image/image_layout.h"
+
+#include "image/image_codecs.h"
+#include "image/image_file.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr char DefaultDnsText[] = "208.67.222.222";
+
+using E = SettingEncoding;
+
+} // namespace
+
+const char* const DefaultDnsServer = DefaultDnsText;
+
+// The device's configuration memory. Texts are one byte wider than the
+// longest text the window accepts, for the zero byte.
+// clang-format off
+const std::array<SettingLayout, SettingCount> ImageLayout = {{
+    // id       name        address width encoding         low  high default text
+    {Serv0,    "Serv0",       0,  41,  E::Text,          0,    0,   0,   ""},
+    {Serv1,    "Serv1",      41,  41,  E::Text,          0,    0,   0,   ""},
+    {Serv2,    "Serv2",      82,  41,  E::Text,          0,    0,   0,   ""},
+    {Serv3,    "Serv3",     123,  41,  E::Text,          0,    0,   0,   ""},
+    {Port0,    "Port0",     164,   6,  E::Text,          0,    0,   0,   ""},
+    {Port1,    "Port1",     170,   6,  E::Text,          0,    0,   0,   ""},
+    {Port2,    "Port2",     176,   6,  E::Text,          0,    0,   0,   ""},
+    {Port3,    "Port3",     182,   6,  E::Text,          0,    0,   0,   ""},
+    {Dns,      "Dns",       188,  16,  E::Text,          0,    0,   0,   DefaultDnsText},
+    {Pin,      "Pin",       204,   5,  E::Text,          0,    0,   0,   ""},
+    {User,     "User",      225,  16,  E::Text,          0,    0,   0,   ""},
+    {Senha,    "Senha",     241,  16,  E::Text,          0,    0,   0,   ""},
+    {Ilive,    "Ilive",     257,   2,  E::Word,          1,   99,  10,   nullptr},
+    {TempoPgm, "TempoPgm",  259,   2,  E::Word,          1,  999,   1,   nullptr},
+    {Pgm,      "Pgm",       261,   1,  E::ListPosition,  0,    1,   0,   nullptr},
+    {E1,       "E1",        262,   1,  E::ListPosition,  0,    1,   0,   nullptr},
+    {E2,       "E2",        263,   1,  E::ListPosition,  0,    1,   0,   nullptr},
+    {Band,     "Band",      689,   1,  E::ListPosition,  0,    4,   0,   nullptr},
+    {Apn,      "Apn",       690,  31,  E::Text,          0,    0,   0,   ""},
+    {Mode,     "Mode",      721,   1,  E::Flag,          0,    1,   0,   nullptr},
+}};
+// clang-format on
+
+namespace {
+
+// The order in which a save writes the settings. They share no byte, so the
+// order does not change the image.
+constexpr SettingId EncodeOrder[] = {
+    Pin,   Apn,   User,  Senha, Ilive,    Dns, Serv0, Serv1, Serv2, Serv3,
+    Port0, Port1, Port2, Port3, TempoPgm, Pgm, E1,    E2,    Band,  Mode,
+};
+static_assert(sizeof(EncodeOrder) / sizeof(EncodeOrder[0]) == SettingCount);
+
+SettingValue DecodeSetting(const SettingLayout& row, const std::uint8_t* image) {
+    SettingValue value;
+    switch (row.encoding) {
+    case E::Text: {
+        std::vector<char> buffer(row.width);
+        if (ImageGetString(row.address, buffer.data(), row.width, image)) {
+            value.text = row.defaultText;
+        } else {
+            value.text = buffer.data();
+        }
+        break;
+    }
+    case E::Word: {
+        std::uint16_t word = 0;
+        ImageGetWord(row.address, word, image);
+        value.number = (word >= row.lowest && word <= row.highest) ? word : row.defaultNumber;
+        break;
+    }
+    case E::ListPosition: {
+        std::uint8_t position = 0;
+        ImageGetByte(row.address, position, image);
+        value.number =
+            (position >= row.lowest && position <= row.highest) ? position : row.defaultNumber;
+        break;
+    }
+    case E::Flag: {
+        std::uint8_t flag = 0;
+        ImageGetByte(row.address, flag, image);
+        value.number = flag == FlagOn ? 1 : 0;
+        break;
+    }
+    }
+    return value;
+}
+
+void EncodeSetting(const SettingLayout& row, const SettingValue& value, std::uint8_t* image) {
+    switch (row.encoding) {
+    case E::Text:
+        // A text too long for its field is stored cut and reads back as the default.
+        ImageSetString(row.address, value.text.c_str(), row.width, image);
+        break;
+    case E::Word:
+        ImageSetWord(row.address, value.number, image);
+        break;
+    case E::ListPosition:
+        // No selection (-1) arrives as 0xFF: the low 8 bits of the position.
+        ImageSetByte(row.address, static_cast<std::uint8_t>(value.number & 0xFF), image);
+        break;
+    case E::Flag:
+        ImageSetByte(row.address, value.number != 0 ? FlagOn : FlagOff, image);
+        break;
+    }
+}
+
+} // namespace
+
+SettingValues ImageDecodeSettings(const std::uint8_t* image) {
+    SettingValues values;
+    for (const SettingLayout& row : ImageLayout) {
+        values[row.id] = DecodeSetting(row, image);
+    }
+    return values;
+}
+
+void ImageEncodeSettings(const SettingValues& values, std::uint8_t* image) {
+    // Start from the erased memory: free ranges and the tails of texts are 0xFF.
+    std::memset(image, 0xFF, ImageSize);
+    for (const SettingId id : EncodeOrder) {
+        EncodeSetting(ImageLayout[id], values[id], image);
+    }
+}
