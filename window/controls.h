@@ -22,8 +22,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    QString filterTyped(const QString& typed);
+
     bool numbersOnly_ = false;
 };
 
@@ -42,4 +45,15 @@ public:
 
 signals:
     void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int firstItemBeginningWith(const QString& text) const;
+    void userEditedText(const QString& text);
+    void userPicked(int index);
+
+    int itemIndex_ = -1;
+    bool deletingKey_ = false;
 };

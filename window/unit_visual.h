@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -87,6 +88,11 @@ public:
 private:
     void buildDesign();
     void bindEvents();
+    void focusMoved(QWidget* now);
+
+    // The control of this window that had the focus last; a field is left
+    // only when the focus moves from it to another control of this window.
+    QPointer<QWidget> focusedControl_;
 };
 
 // The program's one main window; set as soon as the object exists.

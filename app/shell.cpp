@@ -1,0 +1,106 @@
+#include "app/shell.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <algorithm>
+#include <vector>
+
+#include "common/text8bit.h"
+
+const char* const ApplicationTitle = "Brenvola";
+
+namespace {
+
+bool closeRequested = false;
+
+// Our boxes that are open now, innermost last: a close request closes them
+// without waiting for the user.
+std::vector<QPointer<QMessageBox>> openBoxes;
+
+// A box with one OK button and a plain text (a field's text quoted in an
+// error must never be read as markup).
+class ShellBox : public QMessageBox {
+public:
+    ShellBox(Icon icon, const QString& text, bool centreOnScreen)
+        : QMessageBox(icon, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok,
+                      QApplication::activeWindow()),
+          centreOnScreen_(centreOnScreen) {
+        setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // gives the box its final size
+        if (!centreOnScreen_)
+            return;
+        QScreen* screen =
+            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect frame = geometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+
+private:
+    bool centreOnScreen_;
+};
+
+// Modal: the other windows take no input, timers keep ticking.
+void RunBox(ShellBox& box) {
+    openBoxes.emplace_back(&box);
+    box.exec();
+    openBoxes.erase(std::remove(openBoxes.begin(), openBoxes.end(), QPointer<QMessageBox>(&box)),
+                    openBoxes.end());
+}
+
+} // namespace
+
+void ShowPlainMessage(const std::string& text8bit) {
+    if (closeRequested)
+        return;
+    ShellBox box(QMessageBox::NoIcon, QString::fromStdU16String(FromCp1252(text8bit)), true);
+    RunBox(box);
+}
+
+void RequestClose() {
+    closeRequested = true;
+    // Closing the main window would leave an open box running; close the
+    // boxes ourselves, innermost first.
+    const auto boxes = openBoxes;
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+        if (*it)
+            (*it)->done(QMessageBox::Ok);
+    }
+    // Takes effect when the handler that asked returns to the event loop.
+    // Before the loop runs it is forgotten; the start-up checks
+    // CloseRequested() instead.
+    QCoreApplication::exit(0);
+}
+
+bool CloseRequested() {
+    return closeRequested;
+}
+
+QString LastResortText(const std::u16string& message) {
+    QString text = QString::fromStdU16String(message);
+    if (!message.empty() && message.back() > u'.')
+        text += QLatin1Char('.');
+    return text;
+}
+
+void ShowException(const Exception& error) {
+    if (closeRequested)
+        return;
+    // Owned by the active window; the focus goes back where it was.
+    ShellBox box(QMessageBox::Critical, LastResortText(error.Message()), false);
+    RunBox(box);
+}
+
+void ShellReset() {
+    closeRequested = false;
+    openBoxes.clear();
+}

@@ -1,0 +1,165 @@
+#include "window/controls.h"
+
+#include <QAbstractItemView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace {
+
+bool IsDigit(char16_t key) {
+    return key >= u'0' && key <= u'9';
+}
+
+// A key that would put text into the edit, as opposed to an editing key or a
+// shortcut; the same test the line edit itself applies before inserting.
+bool TypesText(const QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    return (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+           Qt::NoModifier;
+}
+
+} // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void TEdit::setNumbersOnly(bool on) {
+    numbersOnly_ = on;
+    setInputMethodHints(on ? Qt::ImhDigitsOnly : Qt::ImhNone);
+}
+
+bool TEdit::numbersOnly() const {
+    return numbersOnly_;
+}
+
+// Runs the key hook, then the digits-only rule, on each typed character.
+// Returns the characters that get through.
+QString TEdit::filterTyped(const QString& typed) {
+    QString passed;
+    for (QChar c : typed) {
+        char16_t key = c.unicode();
+        if (onKeyPress)
+            onKeyPress(key);
+        if (key == 0 || (numbersOnly_ && !IsDigit(key)))
+            continue;
+        passed.append(QChar(key));
+    }
+    return passed;
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    const bool backspace = event->key() == Qt::Key_Backspace &&
+                           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (backspace && onKeyPress) {
+        // Backspace reaches the hook as character 8, as a typed character
+        // would; the hook may discard it.
+        char16_t key = 8;
+        onKeyPress(key);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    if (!TypesText(event) || (!onKeyPress && !numbersOnly_)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QString typed = event->text();
+    const QString passed = filterTyped(typed);
+    if (passed == typed) {
+        QLineEdit::keyPressEvent(event);
+    } else {
+        event->accept();
+        if (!passed.isEmpty() && !isReadOnly())
+            insert(passed);
+    }
+}
+
+// Text composed by an input method counts as typed.
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->commitString().isEmpty() || (!onKeyPress && !numbersOnly_)) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    const QString passed = filterTyped(event->commitString());
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(passed, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+}
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setMaxVisibleItems(8);
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBox::userEditedText);
+    connect(this, qOverload<int>(&QComboBox::activated), this, &TComboBox::userPicked);
+}
+
+int TComboBox::itemIndex() const {
+    return itemIndex_;
+}
+
+void TComboBox::setItemIndex(int index) {
+    if (index < -1 || index >= count())
+        index = -1;
+    itemIndex_ = index;
+    if (index >= 0) {
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(index);
+        setEditText(itemText(index));
+    } else {
+        setEditText(QString());
+    }
+}
+
+int TComboBox::firstItemBeginningWith(const QString& text) const {
+    if (text.isEmpty())
+        return -1;
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i).startsWith(text, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        deletingKey_ = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                       key->matches(QKeySequence::Cut);
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void TComboBox::userEditedText(const QString& text) {
+    // After a deletion the text is not completed again, or the user could
+    // never shorten a completed text.
+    const bool deleted = deletingKey_;
+    deletingKey_ = false;
+    const int index = firstItemBeginningWith(text);
+    itemIndex_ = index;
+    if (index >= 0) {
+        const QSignalBlocker blocker(this);
+        const QString item = itemText(index);
+        const int cursor = lineEdit()->cursorPosition();
+        setCurrentIndex(index); // also puts the item's text into the edit
+        if (deleted) {
+            lineEdit()->setText(text);
+            lineEdit()->setCursorPosition(cursor);
+        } else {
+            // Keep the letters as typed and select the completed tail, so
+            // the next typed character replaces it.
+            lineEdit()->setText(text + item.mid(text.size()));
+            lineEdit()->setSelection(item.size(), text.size() - item.size());
+        }
+    }
+    emit changed();
+}
+
+void TComboBox::userPicked(int index) {
+    itemIndex_ = index;
+    emit changed();
+}

@@ -1,0 +1,214 @@
+// The design of the window: where every control sits, what it shows and
+// what it accepts, at 96 pixels per inch.
+#include <QCheckBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <variant>
+
+#include "window/controls.h"
+#include "window/unit_visual.h"
+
+namespace {
+
+struct LabelDesign {
+    TLabel* TFormVisual::*member;
+    const char* name;
+    int left, top, width, height;
+    const char* caption;
+    bool hidden;
+    const char* buddy; // the one control the label stands beside, if any
+};
+
+// Creation order of the labels.
+const LabelDesign Labels[] = {
+    {&TFormVisual::LabelSevers, "LabelSevers", 34, 8, 75, 13, "Servidores:", false, nullptr},
+    {&TFormVisual::LabelServdns, "LabelServdns", 8, 138, 90, 13, "Servidor DNS:", false, "EditDns"},
+    {&TFormVisual::LabelTempoIlive, "LabelTempoIlive", 8, 165, 304, 13,
+     "Tempo de envio do status de vida em minutos:", false, "EditIlive"},
+    {&TFormVisual::LabelPin, "LabelPin", 8, 222, 24, 13, "Pin:", true, "EditPin"},
+    {&TFormVisual::LabelApn, "LabelApn", 104, 223, 29, 13, "Apn:", false, "EditApn"},
+    {&TFormVisual::LabelUsr, "LabelUsr", 226, 222, 54, 13, "Usuário:", false, "EditUser"},
+    {&TFormVisual::LabelSenha, "LabelSenha", 322, 222, 44, 13, "Senha:", false, "EditSenha"},
+    {&TFormVisual::LabelPorta, "LabelPorta", 360, 8, 39, 13, "Porta:", false, nullptr},
+    {&TFormVisual::Labeln1, "Labeln1", 8, 30, 8, 13, "1", false, "EditServ0"},
+    {&TFormVisual::LabelChip, "LabelChip", 8, 199, 32, 13, "Chip:", false, nullptr},
+    {&TFormVisual::LabelModo, "LabelModo", 8, 331, 38, 13, "Módo:", false, "ComboBoxPgm"},
+    {&TFormVisual::LabelSaida, "LabelSaida", 8, 309, 70, 13, "Saída relé:", false, nullptr},
+    {&TFormVisual::Labele1, "Labele1", 237, 331, 8, 13, "1", false, "ComboBoxE1"},
+    {&TFormVisual::LabelEntrada, "LabelEntrada", 254, 309, 62, 13, "Entradas:", false, nullptr},
+    {&TFormVisual::LabelTempoPgm, "LabelTempoPgm", 8, 358, 138, 13, "Tempo em segundos:", false,
+     "EditTempoPgm"},
+    {&TFormVisual::Labeln2, "Labeln2", 8, 57, 8, 13, "2", false, "EditServ1"},
+    {&TFormVisual::Labeln3, "Labeln3", 8, 84, 8, 13, "3", false, "EditServ2"},
+    {&TFormVisual::Labeln4, "Labeln4", 8, 111, 8, 13, "4", false, "EditServ3"},
+    {&TFormVisual::Labele2, "Labele2", 237, 358, 8, 13, "2", false, "ComboBoxE2"},
+    {&TFormVisual::Label1, "Label1", 176, 199, 44, 13, "Banda:", true, "ComboBoxBand"},
+    {&TFormVisual::LabelRev, "LabelRev", 110, 400, 27, 16, "R01", false, nullptr},
+};
+
+using ControlMember = std::variant<TEdit * TFormVisual::*, TComboBox * TFormVisual::*,
+                                   TButton * TFormVisual::*, TCheckBox * TFormVisual::*>;
+
+const char* const PgmItems[] = {"Pulso", "Retenção", nullptr};
+const char* const InputItems[] = {"Evento ao fechar", "Evento ao abrir", nullptr};
+const char* const BandItems[] = {"PGSM", "DCS", "PCS", "EGSM DCS (Outras)", "GSM850 PCS (Vivo)",
+                                 nullptr};
+
+enum Flags : unsigned { None = 0, Digits = 1, Hidden = 2, Masked = 4 };
+
+struct ControlDesign {
+    ControlMember member;
+    const char* name;
+    int left, top, width, height;
+    const char* text;         // caption, or the text an edit or a list starts with
+    int maxLength;            // edits only; 0 when unlimited
+    unsigned flags;           // Flags
+    const char* const* items; // lists only
+    int itemIndex;            // lists only: the item selected at start, -1 for none
+    const char* accessibleName;
+};
+
+// Creation order, which is also the focus order.
+const ControlDesign Controls[] = {
+    {&TFormVisual::EditServ0, "EditServ0", 34, 27, 320, 21, "", 40, None, nullptr, -1,
+     "Servidor 1"},
+    {&TFormVisual::EditServ1, "EditServ1", 34, 54, 320, 21, "", 40, None, nullptr, -1,
+     "Servidor 2"},
+    {&TFormVisual::EditServ2, "EditServ2", 34, 81, 320, 21, "", 40, None, nullptr, -1,
+     "Servidor 3"},
+    {&TFormVisual::EditPort0, "EditPort0", 360, 27, 52, 21, "", 5, Digits, nullptr, -1, "Porta 1"},
+    {&TFormVisual::EditPort1, "EditPort1", 360, 54, 52, 21, "", 5, Digits, nullptr, -1, "Porta 2"},
+    {&TFormVisual::EditPort2, "EditPort2", 360, 81, 52, 21, "", 5, Digits, nullptr, -1, "Porta 3"},
+    {&TFormVisual::EditServ3, "EditServ3", 34, 108, 320, 21, "", 40, None, nullptr, -1,
+     "Servidor 4"},
+    {&TFormVisual::EditPort3, "EditPort3", 360, 108, 52, 21, "", 5, Digits, nullptr, -1, "Porta 4"},
+    {&TFormVisual::EditPin, "EditPin", 8, 241, 90, 21, "", 4, Digits | Hidden, nullptr, -1, "Pin"},
+    {&TFormVisual::EditApn, "EditApn", 104, 241, 116, 21, "", 30, None, nullptr, -1, "Apn"},
+    {&TFormVisual::EditUser, "EditUser", 226, 241, 90, 21, "", 15, None, nullptr, -1, "Usuário"},
+    {&TFormVisual::EditSenha, "EditSenha", 322, 241, 90, 21, "", 15, Masked, nullptr, -1, "Senha"},
+    {&TFormVisual::EditDns, "EditDns", 254, 135, 158, 21, "", 15, None, nullptr, -1,
+     "Servidor DNS"},
+    {&TFormVisual::EditIlive, "EditIlive", 360, 162, 52, 21, "", 2, Digits, nullptr, -1,
+     "Tempo de envio do status de vida em minutos"},
+    {&TFormVisual::ButtonSalvar, "ButtonSalvar", 254, 391, 158, 25, "Salvar configuração", 0, None,
+     nullptr, -1, "Salvar configuração"},
+    {&TFormVisual::ComboBoxPgm, "ComboBoxPgm", 110, 328, 90, 21, "Pulso", 0, None, PgmItems, -1,
+     "Modo"},
+    {&TFormVisual::ComboBoxE1, "ComboBoxE1", 254, 328, 158, 21, "", 0, None, InputItems, 0,
+     "Entrada 1"},
+    {&TFormVisual::ComboBoxE2, "ComboBoxE2", 254, 355, 158, 21, "", 0, None, InputItems, 0,
+     "Entrada 2"},
+    {&TFormVisual::EditTempoPgm, "EditTempoPgm", 148, 355, 52, 21, "", 3, Digits, nullptr, -1,
+     "Tempo em segundos"},
+    {&TFormVisual::ButtonVerLog, "ButtonVerLog", 8, 391, 75, 25, "Ver Log", 0, None, nullptr, -1,
+     "Ver Log"},
+    {&TFormVisual::ComboBoxBand, "ComboBoxBand", 226, 195, 186, 21, "PGSM", 0, Hidden, BandItems,
+     -1, "Banda"},
+    {&TFormVisual::CheckMode, "CheckMode", 12, 278, 97, 17, "Modo direto", 0, None, nullptr, -1,
+     "Modo direto"},
+};
+
+// One font object for the whole window; the controls inherit it.
+QFont DesignFont(int pixelSize) {
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+TEdit* MakeEdit(const ControlDesign& design, QWidget* parent) {
+    auto* edit = new TEdit(parent);
+    edit->setMaxLength(design.maxLength);
+    edit->setNumbersOnly(design.flags & Digits);
+    if (design.flags & Masked)
+        edit->setEchoMode(QLineEdit::Password);
+    edit->setText(QString::fromUtf8(design.text));
+    return edit;
+}
+
+TComboBox* MakeList(const ControlDesign& design, QWidget* parent) {
+    auto* list = new TComboBox(parent);
+    for (const char* const* item = design.items; *item; ++item)
+        list->addItem(QString::fromUtf8(*item));
+    if (design.itemIndex >= 0) {
+        list->setItemIndex(design.itemIndex);
+    } else {
+        list->setItemIndex(-1);
+        list->setEditText(QString::fromUtf8(design.text));
+    }
+    return list;
+}
+
+} // namespace
+
+void TFormVisual::buildDesign() {
+    setWindowTitle(QStringLiteral("Configurador Gprs Ostrevin"));
+    setFixedSize(420, 446);
+    setFont(DesignFont(11));
+    setWindowIcon(QIcon(QStringLiteral(":/brenvola/brenvola.png")));
+
+    for (const LabelDesign& design : Labels) {
+        auto* label = new TLabel(QString::fromUtf8(design.caption), this);
+        label->setObjectName(QLatin1String(design.name));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Labels are sized to their text: the substitute font may run wider
+        // than the designed width, and a label must never clip its caption.
+        const int width = std::max(design.width, label->sizeHint().width());
+        label->setGeometry(design.left, design.top, width, design.height);
+        label->setHidden(design.hidden);
+        this->*design.member = label;
+    }
+    LabelRev->setFont(DesignFont(13));
+    QPalette green = LabelRev->palette();
+    green.setColor(QPalette::Active, QPalette::WindowText, Qt::green);
+    green.setColor(QPalette::Inactive, QPalette::WindowText, Qt::green);
+    LabelRev->setPalette(green);
+    LabelRev->setEnabled(false); // drawn greyed, as a disabled label is
+    LabelRev->resize(std::max(27, LabelRev->sizeHint().width()), 16);
+
+    QWidget* previous = nullptr;
+    for (const ControlDesign& design : Controls) {
+        QWidget* control = std::visit(
+            [&](auto member) -> QWidget* {
+                using Control =
+                    std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
+                Control* made;
+                if constexpr (std::is_same_v<Control, TEdit>)
+                    made = MakeEdit(design, this);
+                else if constexpr (std::is_same_v<Control, TComboBox>)
+                    made = MakeList(design, this);
+                else
+                    made = new Control(QString::fromUtf8(design.text), this);
+                this->*member = made;
+                return made;
+            },
+            design.member);
+        control->setObjectName(QLatin1String(design.name));
+        control->setGeometry(design.left, design.top, design.width, design.height);
+        control->setFocusPolicy(Qt::StrongFocus);
+        control->setAccessibleName(QString::fromUtf8(design.accessibleName));
+        control->setHidden(design.flags & Hidden);
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
+    }
+    CheckMode->setChecked(true);
+    // Enter presses the focused button, as it does on the desktop the window
+    // was designed for; there is still no default button.
+    ButtonSalvar->setAutoDefault(true);
+    ButtonVerLog->setAutoDefault(true);
+
+    for (const LabelDesign& design : Labels) {
+        if (design.buddy)
+            (this->*design.member)->setBuddy(findChild<QWidget*>(QLatin1String(design.buddy)));
+    }
+
+    // The timer has no visible presence; the window starts it only when
+    // every control has been filled.
+    TimerRemove = new TTimer(this);
+    TimerRemove->setObjectName(QStringLiteral("TimerRemove"));
+    TimerRemove->setInterval(1000);
+}
