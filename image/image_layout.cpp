@@ -20,7 +20,7 @@ const char* const DefaultDnsServer = DefaultDnsText;
 // longest text the window accepts, for the zero byte.
 // clang-format off
 const std::array<SettingLayout, SettingCount> ImageLayout = {{
-    // id       name        address width encoding         low  high default text
+  // id        name        addr  wid   encoding        low  high  def    text
     {Serv0,    "Serv0",       0,  41,  E::Text,          0,    0,   0,   ""},
     {Serv1,    "Serv1",      41,  41,  E::Text,          0,    0,   0,   ""},
     {Serv2,    "Serv2",      82,  41,  E::Text,          0,    0,   0,   ""},
