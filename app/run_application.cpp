@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/shell.h"
+#include "app/shell_loop.h"
 #include "image/image_file.h"
 #include "window/unit_visual.h"
 
@@ -54,7 +55,7 @@ int RunMainWindow(const std::function<QWidget*()>& createMainWindow) {
         MainWindowClose closeWatch;
         window->installEventFilter(&closeWatch);
         window->show();
-        QApplication::exec();
+        ShellRunEventLoop();
         window->removeEventFilter(&closeWatch);
     } catch (const Exception& error) {
         ShowException(error);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/shell_loop.h"
 #include "common/text8bit.h"
 
 const char* const ApplicationTitle = "Brenvola";
@@ -15,6 +16,7 @@ const char* const ApplicationTitle = "Brenvola";
 namespace {
 
 bool closeRequested = false;
+bool eventLoopRunning = false;
 
 // Our boxes that are open now, innermost last: a close request closes them
 // without waiting for the user.
@@ -76,9 +78,18 @@ void RequestClose() {
             (*it)->done(QMessageBox::Ok);
     }
     // Takes effect when the handler that asked returns to the event loop.
-    // Before the loop runs it is forgotten; the start-up checks
-    // CloseRequested() instead.
-    QCoreApplication::exit(0);
+    // Asked before the loop runs, the toolkit would forget it but keep
+    // refusing to run nested loops, so the start-up checks the flag instead.
+    if (eventLoopRunning)
+        QCoreApplication::exit(0);
+}
+
+void ShellRunEventLoop() {
+    if (closeRequested)
+        return;
+    eventLoopRunning = true;
+    QApplication::exec();
+    eventLoopRunning = false;
 }
 
 bool CloseRequested() {

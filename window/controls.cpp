@@ -150,9 +150,9 @@ void TComboBox::userEditedText(const QString& text) {
             lineEdit()->setText(text);
             lineEdit()->setCursorPosition(cursor);
         } else {
-            // Keep the letters as typed and select the completed tail, so
-            // the next typed character replaces it.
-            lineEdit()->setText(text + item.mid(text.size()));
+            // The item's own text, its completed tail selected so that the
+            // next typed character replaces it.
+            lineEdit()->setText(item);
             lineEdit()->setSelection(item.size(), text.size() - item.size());
         }
     }

@@ -1,0 +1,288 @@
+// The window against its design: every control where it belongs, with its
+// captions, limits, lists and focus order.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "window_fixture.h"
+
+namespace {
+
+struct LabelRow {
+    const char* name;
+    int left, top, width, height;
+    const char* caption;
+    bool hidden;
+    const char* buddy;
+};
+
+const LabelRow LabelTable[] = {
+    {"LabelSevers", 34, 8, 75, 13, "Servidores:", false, nullptr},
+    {"LabelServdns", 8, 138, 90, 13, "Servidor DNS:", false, "EditDns"},
+    {"LabelTempoIlive", 8, 165, 304, 13, "Tempo de envio do status de vida em minutos:", false,
+     "EditIlive"},
+    {"LabelPin", 8, 222, 24, 13, "Pin:", true, "EditPin"},
+    {"LabelApn", 104, 223, 29, 13, "Apn:", false, "EditApn"},
+    {"LabelUsr", 226, 222, 54, 13, "Usuário:", false, "EditUser"},
+    {"LabelSenha", 322, 222, 44, 13, "Senha:", false, "EditSenha"},
+    {"LabelPorta", 360, 8, 39, 13, "Porta:", false, nullptr},
+    {"Labeln1", 8, 30, 8, 13, "1", false, "EditServ0"},
+    {"LabelChip", 8, 199, 32, 13, "Chip:", false, nullptr},
+    {"LabelModo", 8, 331, 38, 13, "Módo:", false, "ComboBoxPgm"},
+    {"LabelSaida", 8, 309, 70, 13, "Saída relé:", false, nullptr},
+    {"Labele1", 237, 331, 8, 13, "1", false, "ComboBoxE1"},
+    {"LabelEntrada", 254, 309, 62, 13, "Entradas:", false, nullptr},
+    {"LabelTempoPgm", 8, 358, 138, 13, "Tempo em segundos:", false, "EditTempoPgm"},
+    {"Labeln2", 8, 57, 8, 13, "2", false, "EditServ1"},
+    {"Labeln3", 8, 84, 8, 13, "3", false, "EditServ2"},
+    {"Labeln4", 8, 111, 8, 13, "4", false, "EditServ3"},
+    {"Labele2", 237, 358, 8, 13, "2", false, "ComboBoxE2"},
+    {"Label1", 176, 199, 44, 13, "Banda:", true, "ComboBoxBand"},
+    {"LabelRev", 110, 400, 27, 16, "R01", false, nullptr},
+};
+
+enum Kind { Edit, List, Button, Check };
+
+struct ControlRow {
+    const char* name;
+    Kind kind;
+    int left, top, width, height;
+    const char* content; // caption, or the text shown before the image fills it
+    int maxLength;
+    bool digitsOnly, hidden;
+    QStringList items;
+    int itemIndex;
+    const char* accessibleName;
+};
+
+const QStringList Pgm = {"Pulso", "Retenção"};
+const QStringList Inputs = {"Evento ao fechar", "Evento ao abrir"};
+const QStringList Bands = {"PGSM", "DCS", "PCS", "EGSM DCS (Outras)", "GSM850 PCS (Vivo)"};
+
+// In focus order.
+const ControlRow ControlTable[] = {
+    {"EditServ0", Edit, 34, 27, 320, 21, "", 40, false, false, {}, -1, "Servidor 1"},
+    {"EditServ1", Edit, 34, 54, 320, 21, "", 40, false, false, {}, -1, "Servidor 2"},
+    {"EditServ2", Edit, 34, 81, 320, 21, "", 40, false, false, {}, -1, "Servidor 3"},
+    {"EditPort0", Edit, 360, 27, 52, 21, "", 5, true, false, {}, -1, "Porta 1"},
+    {"EditPort1", Edit, 360, 54, 52, 21, "", 5, true, false, {}, -1, "Porta 2"},
+    {"EditPort2", Edit, 360, 81, 52, 21, "", 5, true, false, {}, -1, "Porta 3"},
+    {"EditServ3", Edit, 34, 108, 320, 21, "", 40, false, false, {}, -1, "Servidor 4"},
+    {"EditPort3", Edit, 360, 108, 52, 21, "", 5, true, false, {}, -1, "Porta 4"},
+    {"EditPin", Edit, 8, 241, 90, 21, "", 4, true, true, {}, -1, "Pin"},
+    {"EditApn", Edit, 104, 241, 116, 21, "", 30, false, false, {}, -1, "Apn"},
+    {"EditUser", Edit, 226, 241, 90, 21, "", 15, false, false, {}, -1, "Usuário"},
+    {"EditSenha", Edit, 322, 241, 90, 21, "", 15, false, false, {}, -1, "Senha"},
+    {"EditDns", Edit, 254, 135, 158, 21, "", 15, false, false, {}, -1, "Servidor DNS"},
+    {"EditIlive",
+     Edit,
+     360,
+     162,
+     52,
+     21,
+     "",
+     2,
+     true,
+     false,
+     {},
+     -1,
+     "Tempo de envio do status de vida em minutos"},
+    {"ButtonSalvar",
+     Button,
+     254,
+     391,
+     158,
+     25,
+     "Salvar configuração",
+     0,
+     false,
+     false,
+     {},
+     -1,
+     "Salvar configuração"},
+    {"ComboBoxPgm", List, 110, 328, 90, 21, "Pulso", 0, false, false, Pgm, -1, "Modo"},
+    {"ComboBoxE1", List, 254, 328, 158, 21, "Evento ao fechar", 0, false, false, Inputs, 0,
+     "Entrada 1"},
+    {"ComboBoxE2", List, 254, 355, 158, 21, "Evento ao fechar", 0, false, false, Inputs, 0,
+     "Entrada 2"},
+    {"EditTempoPgm", Edit, 148, 355, 52, 21, "", 3, true, false, {}, -1, "Tempo em segundos"},
+    {"ButtonVerLog", Button, 8, 391, 75, 25, "Ver Log", 0, false, false, {}, -1, "Ver Log"},
+    {"ComboBoxBand", List, 226, 195, 186, 21, "PGSM", 0, false, true, Bands, -1, "Banda"},
+    {"CheckMode", Check, 12, 278, 97, 17, "Modo direto", 0, false, false, {}, -1, "Modo direto"},
+};
+
+QString Text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+TEST_F(DesignedWindowTest, WindowHasItsTitleFixedSizeAndTitleBarButtons) {
+    TFormVisual& window = *window_;
+    EXPECT_EQ(FormVisual, &window);
+    EXPECT_EQ(window.objectName(), "FormVisual");
+    EXPECT_EQ(window.windowTitle(), "Configurador Gprs Ostrevin");
+    EXPECT_EQ(window.size(), QSize(420, 446));
+    EXPECT_EQ(window.minimumSize(), QSize(420, 446));
+    EXPECT_EQ(window.maximumSize(), QSize(420, 446));
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::Window));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull()) << "the icon needs no image plugin";
+}
+
+TEST_F(DesignedWindowTest, HasFortyFourComponentsEachUnderItsName) {
+    TFormVisual& window = *window_;
+    EXPECT_EQ(window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly).size(), 21);
+    EXPECT_EQ(window.findChildren<TEdit*>(Qt::FindDirectChildrenOnly).size(), 15);
+    EXPECT_EQ(window.findChildren<TComboBox*>(Qt::FindDirectChildrenOnly).size(), 4);
+    EXPECT_EQ(window.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly).size(), 2);
+    EXPECT_EQ(window.findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(window.findChildren<QTimer*>(Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(window.findChild<QObject*>("LabelRev"), window.LabelRev);
+    EXPECT_EQ(window.findChild<QObject*>("EditServ0"), window.EditServ0);
+    EXPECT_EQ(window.findChild<QObject*>("TimerRemove"), window.TimerRemove);
+}
+
+TEST_F(DesignedWindowTest, LabelsSitWhereDesignedWithTheirCaptions) {
+    for (const LabelRow& row : LabelTable) {
+        SCOPED_TRACE(row.name);
+        auto* label = window_->findChild<QLabel*>(row.name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), Text(row.caption));
+        EXPECT_EQ(label->pos(), QPoint(row.left, row.top));
+        EXPECT_EQ(label->height(), row.height);
+        // Sized to the text: wider than designed only when the substitute
+        // font needs it, and never cutting the caption.
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        if (label->width() != row.width)
+            EXPECT_EQ(label->width(), label->sizeHint().width());
+        EXPECT_EQ(label->isHidden(), row.hidden);
+        EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+        QWidget* buddy = row.buddy ? window_->findChild<QWidget*>(row.buddy) : nullptr;
+        EXPECT_EQ(label->buddy(), buddy);
+    }
+}
+
+TEST_F(DesignedWindowTest, ControlsSitWhereDesignedWithTheirSettings) {
+    for (const ControlRow& row : ControlTable) {
+        SCOPED_TRACE(row.name);
+        auto* control = window_->findChild<QWidget*>(row.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), QRect(row.left, row.top, row.width, row.height));
+        EXPECT_EQ(control->isHidden(), row.hidden);
+        EXPECT_EQ(control->accessibleName(), Text(row.accessibleName));
+        EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus);
+        switch (row.kind) {
+        case Edit: {
+            auto* edit = qobject_cast<TEdit*>(control);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->text(), Text(row.content));
+            EXPECT_EQ(edit->maxLength(), row.maxLength);
+            EXPECT_EQ(edit->numbersOnly(), row.digitsOnly);
+            break;
+        }
+        case List: {
+            auto* list = qobject_cast<TComboBox*>(control);
+            ASSERT_NE(list, nullptr);
+            QStringList items;
+            for (int i = 0; i < list->count(); ++i)
+                items << list->itemText(i);
+            EXPECT_EQ(items, row.items);
+            EXPECT_EQ(list->itemIndex(), row.itemIndex);
+            EXPECT_EQ(list->currentText(), Text(row.content));
+            EXPECT_TRUE(list->isEditable());
+            EXPECT_EQ(list->maxVisibleItems(), 8);
+            break;
+        }
+        case Button: {
+            auto* button = qobject_cast<QPushButton*>(control);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), Text(row.content));
+            EXPECT_FALSE(button->isDefault());
+            break;
+        }
+        case Check: {
+            auto* check = qobject_cast<QCheckBox*>(control);
+            ASSERT_NE(check, nullptr);
+            EXPECT_EQ(check->text(), Text(row.content));
+            EXPECT_TRUE(check->isChecked());
+            break;
+        }
+        }
+    }
+    EXPECT_EQ(window_->EditSenha->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(DesignedWindowTest, EveryControlButTheRevisionMarkUsesTheWindowFont) {
+    const QFont font = window_->font();
+    EXPECT_EQ(font.pixelSize(), 11);
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(font.family(), "Verdana");
+    for (QWidget* child : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(child->objectName().toStdString());
+        if (child == window_->LabelRev)
+            continue;
+        EXPECT_EQ(child->font(), font);
+    }
+    const QFont rev = window_->LabelRev->font();
+    EXPECT_EQ(rev.family(), "Verdana");
+    EXPECT_EQ(rev.pixelSize(), 13);
+    EXPECT_TRUE(rev.bold());
+    EXPECT_FALSE(window_->LabelRev->isEnabled());
+    EXPECT_EQ(window_->LabelRev->palette().color(QPalette::Active, QPalette::WindowText),
+              QColor(Qt::green));
+}
+
+TEST_F(DesignedWindowTest, TimerIsStoppedWithAPeriodOfOneSecond) {
+    EXPECT_FALSE(window_->TimerRemove->isActive());
+    EXPECT_EQ(window_->TimerRemove->interval(), 1000);
+}
+
+TEST_F(DesignedWindowTest, FailedLoadShowsItsMessageWhileTheWindowIsBeingCreated) {
+    EXPECT_TRUE(loadMessage_.shown);
+    EXPECT_EQ(loadMessage_.title, "Brenvola");
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(WindowTest, FocusStartsOnTheFirstFieldAndTabFollowsTheDesignedOrder) {
+    TFormVisual& window = showWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.EditServ0->hasFocus(); }, 2000));
+    QStringList forward;
+    for (const ControlRow& row : ControlTable) {
+        QWidget* control = window.findChild<QWidget*>(row.name);
+        if (control->isVisible())
+            forward << row.name;
+    }
+    ASSERT_FALSE(forward.contains("EditPin"));
+    ASSERT_FALSE(forward.contains("ComboBoxBand"));
+
+    auto focused = [&] {
+        QWidget* w = QApplication::focusWidget();
+        while (w && w->parentWidget() != &window)
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    };
+    QStringList seen{focused()};
+    for (int i = 1; i < forward.size() + 1; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << focused();
+    }
+    QStringList expected = forward;
+    expected << forward.first(); // wraps round
+    EXPECT_EQ(seen, expected);
+
+    QStringList back{focused()};
+    for (int i = 1; i < forward.size() + 1; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back << focused();
+    }
+    QStringList reversed(expected.rbegin(), expected.rend());
+    EXPECT_EQ(back, reversed);
+}
