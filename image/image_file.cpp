@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <unistd.h>
 #include <vector>
@@ -20,7 +19,8 @@ constexpr unsigned long ReadBlockSize = ImageSize;
 constexpr std::size_t WriteRunLimit = 64 * 1024;
 
 // Our own buffering sits above the stream, so the stream itself stays
-// unbuffered: every fread/fwrite is one plain read/write on the file.
+// unbuffered: every fread/fwrite goes straight to the file, and its result
+// is the file's.
 std::FILE* OpenStream(const char* path, const char* mode) {
     std::FILE* stream = std::fopen(path, mode);
     if (stream != nullptr) {
@@ -191,6 +191,9 @@ bool ImageFileWriteByte(unsigned long offset, std::uint8_t value, ImageFile* fil
         if (!extendsRun || file->run.size() >= WriteRunLimit) {
             failed = WriteOutRun(file);
             file->runStart = offset;
+            // Room for a whole image, so that the run is not moved (and left
+            // behind unwiped) while it grows.
+            file->run.reserve(ImageSize);
         }
         file->run.push_back(value);
     }

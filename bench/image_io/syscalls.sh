@@ -26,18 +26,22 @@ head -c 2048 /dev/urandom >BRENVOLA.E2P
 # -y prints each descriptor with its path, so calls on an open image show
 # "BRENVOLA.E2P" as well as those that name it.
 count() {
-    local what="$1" trace="$work/$1.trace"
+    local what="$1" label="$2" trace="$work/$2.trace"
     strace -f -y -e trace=%file,%desc -o "$trace" "$driver" "$what"
     local lines
     lines="$(grep -F 'BRENVOLA.E2P' "$trace" || true)"
     if [[ "$verbose" == "--verbose" ]]; then
-        echo "--- $what" >&2
+        echo "--- $label" >&2
         echo "$lines" >&2
     fi
-    printf '%s: %d system calls on BRENVOLA.E2P\n' "$what" "$(grep -c . <<<"$lines")"
+    printf '%-28s %2d system calls on BRENVOLA.E2P\n' "$label:" "$(grep -c . <<<"$lines")"
 }
 
-count load
-count save
+count load "load (existing image)"
+count save "save (existing image)"
+size="$(stat -c %s BRENVOLA.E2P)"
+[[ "$size" == 2048 ]] || { echo "unexpected image size after save: $size" >&2; exit 1; }
+rm BRENVOLA.E2P
+count load "load (first use, no file)"
 size="$(stat -c %s BRENVOLA.E2P)"
 [[ "$size" == 2048 ]] || { echo "unexpected image size after save: $size" >&2; exit 1; }
