@@ -1,0 +1,56 @@
+#include "image_bytes.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+const char* const ImagePath = "BRENVOLA.E2P";
+}
+
+ImageBytes ErasedImage() {
+    return ImageBytes(2048, 0xFF);
+}
+ImageBytes ZeroImage() {
+    return ImageBytes(2048, 0x00);
+}
+
+void PutBytes(ImageBytes& image, unsigned address, const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        image.at(address + i) = static_cast<std::uint8_t>(bytes[i]);
+}
+
+void PutText(ImageBytes& image, unsigned address, const std::string& text) {
+    PutBytes(image, address, text);
+    image.at(address + text.size()) = 0x00;
+}
+
+void PutWord(ImageBytes& image, unsigned address, std::uint16_t value) {
+    image.at(address) = static_cast<std::uint8_t>(value >> 8);
+    image.at(address + 1) = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+void WriteImageFile(const ImageBytes& image) {
+    std::ofstream out(ImagePath, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(image.data()),
+              static_cast<std::streamsize>(image.size()));
+}
+
+ImageBytes ReadImageFile() {
+    std::ifstream in(ImagePath, std::ios::binary);
+    return ImageBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FirstDifference(const ImageBytes& expected, const ImageBytes& actual) {
+    std::ostringstream text;
+    if (expected.size() != actual.size())
+        text << "size " << actual.size() << ", expected " << expected.size() << "; ";
+    for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
+        if (expected[i] != actual[i]) {
+            text << "byte " << i << " is 0x" << std::hex << int(actual[i]) << ", expected 0x"
+                 << int(expected[i]);
+            return text.str();
+        }
+    }
+    return text.str().empty() ? "identical" : text.str();
+}

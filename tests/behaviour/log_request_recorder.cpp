@@ -1,0 +1,11 @@
+#include "log_request_recorder.h"
+
+#include <QDesktopServices>
+
+LogRequestRecorder::LogRequestRecorder() {
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openFile");
+}
+
+LogRequestRecorder::~LogRequestRecorder() {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+// Stands in for the desktop's file opener: records each request to open a
+// local file instead of starting a viewer.
+class LogRequestRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    LogRequestRecorder();
+    ~LogRequestRecorder() override;
+
+    const QList<QUrl>& requests() const { return requests_; }
+
+public slots:
+    void openFile(const QUrl& url) { requests_.append(url); }
+
+private:
+    QList<QUrl> requests_;
+};

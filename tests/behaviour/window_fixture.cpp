@@ -1,0 +1,157 @@
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "app/shell.h"
+#include "app/shell_loop.h"
+#include "image/image_file.h"
+
+namespace Shown {
+const QString Saved = QStringLiteral(u"Configuração salva com êxito");
+const QString Server1Required = QStringLiteral(u"Servidor 1 é obrigatório\n");
+
+QString ServerIncomplete(int server) {
+    return QStringLiteral("Servidor %1 preenchimento incorreto\n").arg(server);
+}
+
+QString NotAnInteger(const QString& text) {
+    return QStringLiteral("''%1'' is not a valid integer value.").arg(text);
+}
+
+bool IsFileMessage(const QString& text) {
+    static const QStringList messages = {
+        QStringLiteral(u"Erro ao tentar abrir arquivo de configuração"),
+        QStringLiteral(u"Erro ao tentar ler arquivo de configuração"),
+        QStringLiteral(u"Erro ao tentar gravar arquivo de configuração"),
+        QStringLiteral(u"Erro ao tentar fechar arquivo de configuração"),
+    };
+    return messages.contains(text);
+}
+} // namespace Shown
+
+WorkingFolder::WorkingFolder() : previous_(QDir::currentPath()) {
+    if (!dir_.isValid() || !QDir::setCurrent(dir_.path()))
+        ADD_FAILURE() << "no temporary working directory";
+}
+
+WorkingFolder::~WorkingFolder() {
+    QDir::setCurrent(previous_);
+}
+
+void WindowTest::SetUp() {
+    folder_ = std::make_unique<WorkingFolder>();
+    boxes_ = std::make_unique<MessageBoxWatcher>();
+    ShellReset();
+    ImageSetup({ShowPlainMessage, RequestClose});
+}
+
+void WindowTest::TearDown() {
+    CloseWindow();
+    EXPECT_EQ(boxes_->forcedAnswers(), 0) << "a message box was left open";
+    boxes_.reset();
+    ShellReset();
+    folder_.reset();
+}
+
+TFormVisual& WindowTest::Open(const ImageBytes* image) {
+    if (form_) {
+        CloseWindow();
+        ShellReset();
+    }
+    if (image)
+        WriteImageFile(*image);
+    form_ = new TFormVisual;
+    if (!CloseRequested()) {
+        form_->show();
+        form_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form_.data()));
+    }
+    return *form_;
+}
+
+TFormVisual& WindowTest::Reopen() {
+    return Open(nullptr);
+}
+
+void WindowTest::CloseWindow() {
+    if (form_) {
+        form_->close();
+        delete form_.data();
+    }
+    QApplication::processEvents();
+}
+
+// The offscreen platform has no window manager to give the window back its
+// activation when a message box closes; do what the desktop would.
+void WindowTest::EnsureActive() {
+    if (!form_ || QApplication::activeWindow() == form_.data())
+        return;
+    form_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.data()));
+}
+
+void WindowTest::Type(QWidget* field, const QString& text) {
+    EnsureActive();
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field, text);
+}
+
+// keyClicks only carries Latin-1; other characters go as their own key text.
+void WindowTest::TypeUnicode(QWidget* field, const QString& text) {
+    EnsureActive();
+    field->setFocus(Qt::TabFocusReason);
+    for (QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+}
+
+void WindowTest::ClearField(TEdit* field) {
+    EnsureActive();
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_End);
+    for (int left = field->text().size(); left > 0; --left)
+        QTest::keyClick(field, Qt::Key_Backspace);
+}
+
+void WindowTest::Replace(TEdit* field, const QString& text) {
+    ClearField(field);
+    QTest::keyClicks(field, text);
+}
+
+void WindowTest::Paste(TEdit* field, const QString& text) {
+    EnsureActive();
+    field->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+void WindowTest::PasteReplacing(TEdit* field, const QString& text) {
+    ClearField(field);
+    Paste(field, text);
+}
+
+void WindowTest::LeaveWithTab() {
+    EnsureActive();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Tab);
+}
+
+void WindowTest::Click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// The close request ends the program by ending its event loop: run that loop
+// as the program does, with a deadline, and see whether the request ends it.
+bool WindowTest::WaitForClose(int timeoutMs) {
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    deadline.start(timeoutMs);
+    ShellRunEventLoop();
+    return CloseRequested();
+}
