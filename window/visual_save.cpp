@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QString>
+#include <cstdint>
 #include <string>
 
 #include "app/shell.h"
