@@ -12,6 +12,9 @@ WINDOW_TITLE = "Configurador Gprs Ostrevin"
 BOX_TITLE = "Brenvola"
 START_TIMEOUT = 45.0
 STEP_TIMEOUT = 15.0
+# Every control exists once the window is shown; a short wait only covers the
+# accessibility tree catching up.
+CONTROL_TIMEOUT = 3.0
 EDIT_ROLES = ("text", "password text")
 
 
@@ -73,7 +76,7 @@ class RunningProgram:
     def control(self, name, roles=None):
         return wait_until(
             lambda: access.the_named(self.window, name, roles),
-            STEP_TIMEOUT,
+            CONTROL_TIMEOUT,
             f"the control {name!r}",
         )
 

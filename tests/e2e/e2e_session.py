@@ -8,10 +8,12 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import uuid
 
+import e2e_guard
 from e2e_waits import wait_until
 
 AT_SPI_LAUNCHER_DIRS = ("/usr/libexec", "/usr/lib/at-spi2-core", "/usr/lib/at-spi2")
@@ -64,6 +66,8 @@ class DesktopSession:
         self.display = None
         self.bus_address = None
         self.env = None
+        self._guard_pipe = None
+        self._start_guard()
         try:
             self._start_x()
             self._start_buses()
@@ -72,6 +76,16 @@ class DesktopSession:
             raise
 
     # -- servers ------------------------------------------------------------
+
+    def _start_guard(self):
+        read_end, self._guard_pipe = os.pipe()
+        self._guard = subprocess.Popen(
+            [sys.executable, e2e_guard.__file__, self.marker, self.scratch],
+            stdin=read_end,
+            stdout=subprocess.DEVNULL,
+            start_new_session=True,
+        )
+        os.close(read_end)
 
     def _spawn(self, argv, env, log_name, **kwargs):
         log = open(os.path.join(self.scratch, log_name), "ab")
@@ -100,7 +114,7 @@ class DesktopSession:
             "XDG_RUNTIME_DIR": runtime,
             "LANG": "C.UTF-8",
             "LC_ALL": "C.UTF-8",
-            "BRENVOLA_E2E_MARKER": self.marker,
+            e2e_guard.MARKER_VARIABLE: self.marker,
         }
         return env
 
@@ -201,22 +215,6 @@ class DesktopSession:
 
     # -- the end ------------------------------------------------------------
 
-    def _marked_pids(self):
-        """Every process that inherited this session's marker: the servers,
-        the programs, and what the buses started on their own."""
-        needle = f"BRENVOLA_E2E_MARKER={self.marker}".encode()
-        found = []
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit() or int(entry) == os.getpid():
-                continue
-            try:
-                with open(f"/proc/{entry}/environ", "rb") as environ:
-                    if needle in environ.read().split(b"\0"):
-                        found.append(int(entry))
-            except OSError:
-                continue
-        return found
-
     def close(self):
         for child in reversed(self.children):
             if child.poll() is None:
@@ -227,11 +225,14 @@ class DesktopSession:
             except subprocess.TimeoutExpired:
                 child.kill()
                 child.wait(timeout=5)
-        if self.marker:
-            for pid in self._marked_pids():
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except OSError:
-                    pass
         self.children = []
-        shutil.rmtree(self.scratch, ignore_errors=True)
+        # The guard ends what the buses started on their own and removes the
+        # scratch folder.
+        if self._guard_pipe is not None:
+            os.close(self._guard_pipe)
+            self._guard_pipe = None
+            try:
+                self._guard.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                self._guard.kill()
+                self._guard.wait(timeout=5)

@@ -15,12 +15,14 @@ CLICKS = 3
 QUIET_TIME = 1.5
 
 # Records one call per line group: "call", the opener's working folder, the
-# number of arguments, then each argument.
+# number of arguments, then each argument; then stays open like a viewer
+# would, so that a program waiting for it would hang.
 STAND_IN = """#!/bin/sh
 {
     printf 'call\\n%s\\n%s\\n' "$PWD" "$#"
     for argument in "$@"; do printf '%s\\n' "$argument"; done
 } >> "$BRENVOLA_E2E_OPENED"
+exec sleep 60
 """
 
 
@@ -60,7 +62,6 @@ class ViewLog(EndToEndCase):
         self.session.env["BRENVOLA_E2E_OPENED"] = record
 
         run = self.start(extra_path=stand_in_folder)
-        run.type_into(ui.SERVERS[0], "gprs.exemplo.com.br")
         image_before = self.read_image()
 
         for click in range(CLICKS):
@@ -77,7 +78,8 @@ class ViewLog(EndToEndCase):
             self.assertEqual(len(arguments), 1, arguments)
             self.assertEqual(os.path.realpath(opened_path(working_folder, arguments[0])), log_path)
 
-        self.assertEqual(run.text(ui.SERVERS[0]), "gprs.exemplo.com.br")
+        # The viewers are still open and the window takes input all the same.
+        run.type_into(ui.SERVERS[0], "gprs.exemplo.com.br")
         self.assertFalse(os.path.exists(log_path), "the program never creates the log")
         self.assertEqual(self.read_image(), image_before)
 
