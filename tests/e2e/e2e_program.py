@@ -6,6 +6,7 @@ import subprocess
 import time
 
 import e2e_access as access
+from e2e_input import press_close_box
 from e2e_waits import GiveUp, holds_for, wait_until
 
 WINDOW_TITLE = "Configurador Gprs Ostrevin"
@@ -56,6 +57,15 @@ class RunningProgram:
     def wait_for_end(self, timeout):
         wait_until(self.has_ended, timeout, "the program to end")
         return self.process.returncode
+
+    def press_close_box(self):
+        """Closes the window as its close box does (there is no window manager
+        to draw one)."""
+        windows = self.input.visible_windows_of(self.process.pid)
+        titled = [w for w in windows if self.input.window_name(w) == WINDOW_TITLE]
+        if len(titled) != 1:
+            raise AssertionError(f"expected one window titled {WINDOW_TITLE!r}, found {titled}")
+        press_close_box(self.session.display, int(titled[0]))
 
     def stop(self):
         """Ends the run from outside (there is no window manager to press the

@@ -8,6 +8,7 @@ sys.dont_write_bytecode = True
 import e2e_controls as ui  # noqa: E402
 from e2e_case import EndToEndCase, main  # noqa: E402
 from e2e_image import FREE_RANGES, differences, saved_image  # noqa: E402
+from e2e_program import STEP_TIMEOUT  # noqa: E402
 
 # (control, typed keys, what the field shows afterwards); typed in this order,
 # each field left with Tab.
@@ -20,7 +21,9 @@ TYPED = (
     (ui.DNS, "8.8.x4.-4 ", "8.8.4.4"),  # letters, signs and blanks do not get in
     (ui.KEEP_ALIVE, "25", None),
     (ui.APN, "zap.vivo.com.br", None),
-    (ui.USER, "vivo", None),
+    # Stored in Windows-1252. (xdotool types accented capitals without their
+    # shift, so the accented letters here are small ones.)
+    (ui.USER, "joão", None),
     (ui.PASSWORD, "s3nh4", None),
     (ui.RELAY_TIME, "5", None),
 )
@@ -36,7 +39,7 @@ EXPECTED_SETTINGS = {
     "Port3": "00080",
     "Dns": "8.8.4.4",
     "Apn": "zap.vivo.com.br",
-    "User": "vivo",
+    "User": "joão",
     "Senha": "s3nh4",
     "Ilive": 25,
     "TempoPgm": 5,
@@ -46,6 +49,18 @@ EXPECTED_SETTINGS = {
     "Band": 0,  # hidden list, loaded from the erased image
     "Mode": 0x31,
 }
+
+# A few fields spelt out byte by byte, independently of the image model.
+LANDMARKS = (
+    (0, b"gprs.exemplo.com.br\x00\xff"),  # server 1
+    (164, b"9000\x00\xff"),  # port 1
+    (170, b"65535\x00"),  # port 2, capped
+    (188, b"8.8.4.4\x00\xff"),  # DNS
+    (225, b"jo\xe3o\x00\xff"),  # user, Windows-1252
+    (257, b"\x00\x19\x00\x05"),  # keep-alive 25, relay time 5, big-endian
+    (261, b"\x01\x01\x00"),  # latch, input 1 on opening, input 2 on closing
+    (721, b"\x31\xff"),  # direct mode on, then free bytes
+)
 
 
 class EditAndSave(EndToEndCase):
@@ -70,12 +85,20 @@ class EditAndSave(EndToEndCase):
         self.assertEqual(run.text(LAST_PORT), LAST_PORT_SHOWN)
 
         saved = self.read_image()
+        for address, literal in LANDMARKS:
+            with self.subTest(address=address):
+                self.assertEqual(saved[address : address + len(literal)], literal)
         expected = saved_image(EXPECTED_SETTINGS)
         self.assertEqual(saved, bytes(expected), "\n" + differences(saved, expected))
         for first, end in FREE_RANGES:
             self.assertEqual(saved[first:end], bytes([0xFF] * (end - first)))
 
-        run.stop()
+        # Closing asks nothing and saves nothing: this entry is lost.
+        run.type_into(ui.SERVERS[2], "nao.salvo.exemplo")
+        run.press_close_box()
+        self.assertEqual(run.wait_for_end(STEP_TIMEOUT), 0)
+        self.assertEqual(self.read_image(), saved)
+
         again = self.start()
         shown = {
             ui.SERVERS[0]: "gprs.exemplo.com.br",
@@ -89,7 +112,7 @@ class EditAndSave(EndToEndCase):
             ui.DNS: "8.8.4.4",
             ui.KEEP_ALIVE: "25",
             ui.APN: "zap.vivo.com.br",
-            ui.USER: "vivo",
+            ui.USER: "joão",
             ui.RELAY_TIME: "5",
         }
         for name, text in shown.items():
