@@ -10,13 +10,13 @@ from e2e_input import press_close_box
 from e2e_waits import GiveUp, holds_for, wait_until
 
 WINDOW_TITLE = "Configurador Gprs Ostrevin"
-BOX_TITLE = "Brenvola"
 START_TIMEOUT = 45.0
 STEP_TIMEOUT = 15.0
 # Every control exists once the window is shown; a short wait only covers the
 # accessibility tree catching up.
 CONTROL_TIMEOUT = 3.0
 EDIT_ROLES = ("text", "password text")
+MASKED_MAX_LENGTH = 15
 
 
 class RunningProgram:
@@ -68,8 +68,7 @@ class RunningProgram:
         press_close_box(self.session.display, int(titled[0]))
 
     def stop(self):
-        """Ends the run from outside (there is no window manager to press the
-        close box); nothing is saved on the way out either way."""
+        """Ends a run that is still going when its test is over."""
         if self.process.poll() is None:
             self.process.terminate()
             try:
@@ -144,13 +143,13 @@ class RunningProgram:
         wait_until(
             lambda: access.is_focused(edit) or access.is_focused(node),
             STEP_TIMEOUT,
-            f"the focus in the list showing {self.list_text(node)!r}",
+            lambda: f"the focus in the list showing {self.list_text(node)!r}",
         )
         self.input.key("Down")
         wait_until(
             lambda: self.list_text(node) == expected,
             STEP_TIMEOUT,
-            f"the list to show {expected!r} (shows {self.list_text(node)!r})",
+            lambda: f"the list to show {expected!r} (shows {self.list_text(node)!r})",
         )
 
     def focus(self, node, what):
@@ -170,7 +169,9 @@ class RunningProgram:
         lets through), types text and, with leave, presses Tab."""
         node = self.control(name, EDIT_ROLES)
         self.focus(node, name)
-        old_length = len(access.text_of(node))
+        # A masked field tells nobody what it holds: erase its maximum length.
+        masked = access.role_of(node) == "password text"
+        old_length = MASKED_MAX_LENGTH if masked else len(access.text_of(node))
         if old_length:
             self.input.key("End", *["BackSpace"] * old_length)
         if text:
@@ -190,7 +191,7 @@ class RunningProgram:
         wait_until(
             lambda: access.text_of(node) == want,
             STEP_TIMEOUT,
-            f"{name!r} to show {want!r} (shows {access.text_of(node)!r})",
+            lambda: f"{name!r} to show {want!r} (shows {access.text_of(node)!r})",
         )
 
     def click(self, name):
@@ -222,8 +223,15 @@ class RunningProgram:
         self.input.click_at(*access.centre_of(button))
         wait_until(lambda: not self.boxes(), STEP_TIMEOUT, "the message box to close")
 
-    def shows_no_box_for(self, duration):
-        return holds_for(lambda: not self.boxes() and not self.has_ended(), duration)
+    def shows_nothing_new_for(self, duration):
+        """True when, for the whole duration, the program keeps running and
+        shows no window besides its own (no box of any kind)."""
+
+        def only_the_window():
+            others = [node for node in access.top_levels(self.app) if node.name != WINDOW_TITLE]
+            return not others and not self.has_ended()
+
+        return holds_for(only_the_window, duration)
 
     def describe(self):
         return access.describe(self.app) if self.app is not None else "(no application)"

@@ -14,6 +14,7 @@ class GiveUp(AssertionError):
 
 def wait_until(predicate, timeout, what, interval=0.05):
     """Calls predicate until it returns a true value and returns that value.
+    what names the awaited thing, or is a function that describes it then.
     Exceptions from predicate count as "not yet" (the accessibility tree and
     the X server change under our feet); the last one is reported."""
     deadline = time.monotonic() + timeout
@@ -29,6 +30,8 @@ def wait_until(predicate, timeout, what, interval=0.05):
             last_error = error
         if time.monotonic() >= deadline:
             detail = f" (last error: {last_error!r})" if last_error else ""
+            if callable(what):
+                what = what()
             raise WaitTimeout(f"timed out after {timeout:.1f} s waiting for {what}{detail}")
         time.sleep(interval)
 

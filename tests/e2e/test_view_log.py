@@ -71,7 +71,7 @@ class ViewLog(EndToEndCase):
                 15.0,
                 f"call {click + 1} of the opener",
             )
-            self.assertTrue(run.shows_no_box_for(QUIET_TIME), "the log button shows nothing")
+            self.assertTrue(run.shows_nothing_new_for(QUIET_TIME), "the log button shows nothing")
 
         log_path = os.path.realpath(os.path.join(self.folder, "GPRSLOG.TXT"))
         for working_folder, arguments in recorded_calls(record):
