@@ -53,8 +53,13 @@ private:
 
 // Modal: the other windows take no input, timers keep ticking.
 void RunBox(ShellBox& box) {
+    // The window that was active gets the focus back where it was, whether
+    // or not the platform's window manager hands activation back.
+    const QPointer<QWidget> active = QApplication::activeWindow();
     openBoxes.emplace_back(&box);
     box.exec();
+    if (active && active->isVisible() && !closeRequested)
+        active->activateWindow();
     openBoxes.erase(std::remove(openBoxes.begin(), openBoxes.end(), QPointer<QMessageBox>(&box)),
                     openBoxes.end());
 }

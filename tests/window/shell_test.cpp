@@ -1,0 +1,128 @@
+// The message boxes of the shell, the last-resort error display and the
+// guard around handlers.
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "app/shell.h"
+#include "modal_box.h"
+#include "qt_printing.h"
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override { ShellReset(); }
+    void TearDown() override { ShellReset(); }
+};
+
+struct FullStopCase {
+    std::u16string message;
+    QString shown;
+};
+
+class FullStopRule : public ::testing::TestWithParam<FullStopCase> {};
+
+TEST_P(FullStopRule, AppendsAFullStopOnlyAfterACharacterAboveIt) {
+    EXPECT_EQ(LastResortText(GetParam().message), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullStopRule,
+                         ::testing::Values(FullStopCase{u"", ""},
+                                           FullStopCase{u"''x'' is not a valid integer value",
+                                                        "''x'' is not a valid integer value."},
+                                           FullStopCase{u"Fim.", "Fim."}, FullStopCase{u"a,", "a,"},
+                                           FullStopCase{u"a-", "a-"}, FullStopCase{u"(a)", "(a)"},
+                                           FullStopCase{u"a ", "a "}, FullStopCase{u"a'", "a'"},
+                                           FullStopCase{u"a!", "a!"}, FullStopCase{u"a\n", "a\n"},
+                                           FullStopCase{u"a/", "a/."}, FullStopCase{u"a0", "a0."},
+                                           FullStopCase{u"a:", "a:."},
+                                           FullStopCase{u"Não", QString::fromUtf8("Não.")},
+                                           FullStopCase{u"Erro ç", QString::fromUtf8("Erro ç.")}));
+
+TEST_F(ShellTest, PlainMessageIsAModalBoxTitledWithOneOkButtonAndNoIcon) {
+    QWidget corner; // an active window away from the centre of the screen
+    corner.setGeometry(0, 0, 120, 80);
+    corner.show();
+    corner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&corner));
+    QRect boxFrame;
+    NextBox box([&](QWidget* shown) { boxFrame = shown->geometry(); });
+    ShowPlainMessage("Configura\xE7\xE3o salva com \xEAxito");
+    ASSERT_TRUE(box.answered()) << "the box returns only once it is dismissed";
+    const SeenBox& seen = box.seen();
+    EXPECT_EQ(seen.title, "Brenvola");
+    EXPECT_EQ(seen.text, QString::fromUtf8("Configuração salva com êxito"));
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    ASSERT_EQ(seen.buttons.size(), 1);
+    EXPECT_EQ(QString(seen.buttons.first()).remove('&'), "OK");
+    EXPECT_TRUE(seen.modal);
+    EXPECT_EQ(seen.textFormat, Qt::PlainText);
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    // Within the few pixels that a window frame may add.
+    EXPECT_LE((boxFrame.center() - screenCentre).manhattanLength(), 8) << "centred on the screen";
+}
+
+TEST_F(ShellTest, PlainMessageShowsMarkupAndLineFeedsAsText) {
+    NextBox box;
+    ShowPlainMessage("<b>Servidor 1</b>\n");
+    ASSERT_TRUE(box.answered());
+    EXPECT_EQ(box.seen().text, "<b>Servidor 1</b>\n");
+    EXPECT_EQ(box.seen().textFormat, Qt::PlainText);
+}
+
+TEST_F(ShellTest, LastResortDisplayHasTheStopIconAndBelongsToTheActiveWindow) {
+    QWidget active;
+    active.show();
+    active.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
+    NextBox box;
+    ShowException(EConvertError(u"''12a'' is not a valid integer value"));
+    ASSERT_TRUE(box.answered());
+    EXPECT_EQ(box.seen().title, "Brenvola");
+    EXPECT_EQ(box.seen().text, "''12a'' is not a valid integer value.");
+    EXPECT_EQ(box.seen().icon, QMessageBox::Critical);
+    EXPECT_EQ(box.seen().buttons.size(), 1);
+    EXPECT_TRUE(box.seen().modal);
+    EXPECT_EQ(box.seen().owner, &active);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&active)) << "activation comes back";
+}
+
+TEST_F(ShellTest, GuardShowsAnEscapingErrorAndCarriesOn) {
+    bool after = false;
+    NextBox box;
+    Guarded([&] {
+        throw EConvertError(u"''x'' is not a valid integer value");
+        after = true;
+    });
+    ASSERT_TRUE(box.answered());
+    EXPECT_FALSE(after) << "the handler ends at the error";
+    EXPECT_EQ(box.seen().text, "''x'' is not a valid integer value.");
+    EXPECT_FALSE(CloseRequested());
+}
+
+TEST_F(ShellTest, GuardShowsAnyOtherErrorAsAnEmptyText) {
+    NextBox box;
+    Guarded([] { throw std::runtime_error("not for the user"); });
+    ASSERT_TRUE(box.answered());
+    EXPECT_EQ(box.seen().text, "");
+    EXPECT_EQ(box.seen().icon, QMessageBox::Critical);
+}
+
+TEST_F(ShellTest, AfterACloseRequestBoxesAreNoLongerShown) {
+    RequestClose();
+    ASSERT_TRUE(CloseRequested());
+    NextBox box(nullptr, 300);
+    ShowPlainMessage("Erro");
+    ShowException(Exception(u"Erro"));
+    Guarded([] { throw Exception(u"Erro"); });
+    QTest::qWait(50);
+    EXPECT_FALSE(box.answered());
+    ShellReset();
+    EXPECT_FALSE(CloseRequested());
+}
+
+} // namespace
