@@ -41,8 +41,15 @@ class EndToEndCase(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="work-", dir=self.session.scratch)
         self.runs = []
 
+    def _has_failed(self):
+        result = getattr(self._outcome, "result", None)
+        if result is None:
+            return False
+        failed = [test for test, _ in result.failures + result.errors]
+        return any(test is self or getattr(test, "test_case", None) is self for test in failed)
+
     def tearDown(self):
-        failed = self._outcome is not None and not self._outcome.success
+        failed = self._has_failed()
         for run in self.runs:
             if failed:
                 sys.stderr.write(f"--- window tree ---\n{self._safe_describe(run)}")
