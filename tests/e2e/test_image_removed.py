@@ -85,6 +85,14 @@ class ImageRemoved(EndToEndCase):
                     self.assertEqual(os.path.getsize(self.image_path), 0)
                 self.assertEqual(size_before, 2048)
 
+    def test_program_goes_on_while_the_first_byte_can_be_read(self):
+        run = self.start()
+        with open(self.image_path, "r+b") as image:
+            image.truncate(1)
+        # Three ticks of the watch at least.
+        self.assertTrue(run.shows_nothing_new_for(3.5), "ended or showed a box")
+        self.assertEqual(os.path.getsize(self.image_path), 1)
+
 
 if __name__ == "__main__":
     main()
