@@ -77,11 +77,15 @@ class EndToEndCase(unittest.TestCase):
         with open(self.image_path, "wb") as image:
             image.write(bytes(data))
 
-    def start(self, extra_path=None):
-        """Starts the program in the test's folder and waits for its window."""
+    def start(self, extra_path=None, window=True):
+        """Starts the program in the test's folder and waits for its window
+        or, without window, until it can be seen on the accessibility bus."""
         run = RunningProgram(self.session, self.input, PROGRAM, self.folder, extra_path)
         self.runs.append(run)
-        run.wait_for_window()
+        if window:
+            run.wait_for_window()
+        else:
+            run.wait_for_application()
         return run
 
 

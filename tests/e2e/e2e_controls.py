@@ -20,3 +20,8 @@ INPUT_EDGES = ("Evento ao fechar", "Evento ao abrir")
 
 SAVED = "Configuração salva com êxito"
 SERVER_1_REQUIRED = "Servidor 1 é obrigatório\n"
+
+FILE_ERRORS = tuple(
+    f"Erro ao tentar {action} arquivo de configuração"
+    for action in ("abrir", "ler", "gravar", "fechar")
+)

@@ -31,6 +31,20 @@ class RunningProgram:
 
     # -- start and end ----------------------------------------------------------
 
+    def wait_for_application(self):
+        """Waits until the program is on the accessibility bus, window or not."""
+
+        def registered():
+            if self.process.poll() is not None:
+                raise GiveUp(f"the program ended at start-up:\n{self.log()}")
+            self.app = access.application_of(self.process.pid)
+            return self.app
+
+        return wait_until(registered, START_TIMEOUT, "the program on the accessibility bus")
+
+    def window_shown(self):
+        return any(node.name == WINDOW_TITLE for node in access.top_levels(self.app))
+
     def wait_for_window(self):
         """Waits until the window is on screen and every control can be
         reached; returns the window's accessible."""
@@ -221,7 +235,11 @@ class RunningProgram:
     def dismiss_box(self, box):
         button = access.the_named(box, "OK", ("push button",))
         self.input.click_at(*access.centre_of(button))
-        wait_until(lambda: not self.boxes(), STEP_TIMEOUT, "the message box to close")
+        wait_until(
+            lambda: self.has_ended() or not self.boxes(),
+            STEP_TIMEOUT,
+            "the message box to close",
+        )
 
     def shows_nothing_new_for(self, duration):
         """True when, for the whole duration, the program keeps running and

@@ -1,0 +1,70 @@
+"""File errors on a real desktop: one message, then the program ends with
+status 0, the window never shown when the image cannot be loaded, and no
+success message when it cannot be saved."""
+
+import os
+import sys
+
+sys.dont_write_bytecode = True
+
+import e2e_controls as ui  # noqa: E402
+from e2e_case import EndToEndCase, main  # noqa: E402
+from e2e_program import STEP_TIMEOUT  # noqa: E402
+from e2e_waits import wait_until  # noqa: E402
+
+
+def watch_until_end(run):
+    """Waits for the end of the program; returns every box text and whether
+    the window appeared meanwhile."""
+    seen = {"boxes": set(), "window": False}
+
+    def ended():
+        if run.has_ended():
+            return True
+        seen["boxes"].update(tuple(texts) for texts in run.box_texts_now())
+        seen["window"] = seen["window"] or run.window_shown()
+        return False
+
+    wait_until(ended, STEP_TIMEOUT, "the program to end")
+    return seen
+
+
+class FileErrors(EndToEndCase):
+    def test_image_that_cannot_be_created_ends_the_program_before_the_window(self):
+        # A folder in the image's place cannot be read or written, by root too.
+        os.mkdir(self.image_path)
+        run = self.start(window=False)
+        box, texts = run.wait_for_box()
+        self.assertEqual(box.name, "Brenvola")
+        self.assertEqual(texts, ["Erro ao tentar abrir arquivo de configuração"])
+        self.assertFalse(run.window_shown())
+
+        run.dismiss_box(box)
+        seen = watch_until_end(run)
+        self.assertEqual(run.process.returncode, 0)
+        self.assertFalse(seen["window"], "the window must never be shown")
+        self.assertLessEqual(seen["boxes"], {tuple(texts)})
+        self.assertTrue(os.path.isdir(self.image_path))
+
+    def test_image_that_cannot_be_written_ends_the_program_after_one_message(self):
+        run = self.start()
+        # Byte 0 still reads (as zero), so the watch is satisfied, but every
+        # write fails for lack of space.
+        os.remove(self.image_path)
+        os.symlink("/dev/full", self.image_path)
+        run.type_into(ui.SERVERS[0], "gprs.exemplo.com.br")
+        run.type_into(ui.PORTS[0], "9000")
+        run.click(ui.SAVE)
+
+        box, texts = run.wait_for_box()
+        self.assertEqual(len(texts), 1)
+        self.assertIn(texts[0], ui.FILE_ERRORS)
+        run.dismiss_box(box)
+        seen = watch_until_end(run)
+        self.assertEqual(run.process.returncode, 0)
+        self.assertLessEqual(seen["boxes"], {tuple(texts)}, "no success message after it")
+        self.assertEqual(os.readlink(self.image_path), "/dev/full")
+
+
+if __name__ == "__main__":
+    main()
