@@ -190,6 +190,10 @@ void TFormVisual::buildDesign() {
         control->setGeometry(design.left, design.top, design.width, design.height);
         control->setFocusPolicy(Qt::StrongFocus);
         control->setAccessibleName(QString::fromUtf8(design.accessibleName));
+        // A list is read out by its text field, which a screen reader names
+        // on its own.
+        if (auto* list = qobject_cast<TComboBox*>(control))
+            list->lineEdit()->setAccessibleName(control->accessibleName());
         control->setHidden(design.flags & Hidden);
         if (previous)
             setTabOrder(previous, control);

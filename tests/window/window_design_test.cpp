@@ -1,5 +1,6 @@
 // The window against its design: every control where it belongs, with its
 // captions, limits, lists and focus order.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -285,4 +286,29 @@ TEST_F(WindowTest, FocusStartsOnTheFirstFieldAndTabFollowsTheDesignedOrder) {
     }
     QStringList reversed(expected.rbegin(), expected.rend());
     EXPECT_EQ(back, reversed);
+}
+
+TEST_F(DesignedWindowTest, ScreenReaderNamesEveryControlAndEveryLabelsBuddy) {
+    for (const ControlRow& row : ControlTable) {
+        SCOPED_TRACE(row.name);
+        QWidget* widget = window_->findChild<QWidget*>(row.name);
+        // Qt names a list after its value on this platform; its text field,
+        // where the user types, carries the name.
+        if (auto* list = qobject_cast<TComboBox*>(widget))
+            widget = list->lineEdit();
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->text(QAccessible::Name), Text(row.accessibleName));
+    }
+    for (const LabelRow& row : LabelTable) {
+        if (!row.buddy)
+            continue;
+        SCOPED_TRACE(row.name);
+        QAccessibleInterface* label =
+            QAccessible::queryAccessibleInterface(window_->findChild<QWidget*>(row.name));
+        ASSERT_NE(label, nullptr);
+        const auto labelled = label->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1);
+        EXPECT_EQ(labelled.first().first->object()->objectName(), row.buddy);
+    }
 }
