@@ -172,3 +172,23 @@ TEST_F(WindowTest, WatchTimerEndsTheProgramOnceTheImageIsGone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, EnterInAFieldDoesNothingButPressesAFocusedButton) {
+    TFormVisual& window = showWindow();
+    {
+        NextBox none(nullptr, 300);
+        QTest::keyClick(window.EditServ0, Qt::Key_Return);
+        QTest::keyClick(window.EditServ0, Qt::Key_Escape);
+        QTest::qWait(50);
+        EXPECT_FALSE(none.answered()) << "no default button, no cancel button";
+        EXPECT_TRUE(window.isVisible());
+    }
+    window.ButtonSalvar->setFocus();
+    NextBox saved;
+    QTest::keyClick(window.ButtonSalvar, Qt::Key_Return);
+    EXPECT_TRUE(saved.waitAnswered());
+}
+
+} // namespace
