@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Start-up time and peak memory of the program against a bare Qt window.
 
-Starts its own Xvfb, then runs the two programs alternately. For each run it
+Starts its own Xvfb and session bus (as a desktop has), then runs the program,
+the bare window and the bare window with one label in turn. For each run it
 measures the time from launch until the program's window is mapped and
 viewable (polling `xdotool search --onlyvisible --pid` every few
 milliseconds: xdotool's own --sync waits in half-second steps), then reads the
@@ -40,6 +41,13 @@ def start_xvfb():
     return xvfb, ":" + number
 
 
+def start_session_bus(env):
+    out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
+                          "--print-pid=1"], env=env, check=True, capture_output=True,
+                         text=True).stdout.split()
+    return out[0], int(out[1])
+
+
 def visible(pid, env):
     return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
                           env=env, stdout=subprocess.DEVNULL,
@@ -54,14 +62,16 @@ def peak_kib(pid):
     raise RuntimeError("no VmHWM")
 
 
-def run_once(program, folder, env):
+def run_once(command, folder, env):
+    program = command[0]
     start = time.perf_counter()
-    process = subprocess.Popen([program], cwd=folder, env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    log = open(os.path.join(folder, "program.log"), "w+")
+    process = subprocess.Popen(command, cwd=folder, env=env, stdout=log, stderr=log)
     try:
         while not visible(process.pid, env):
             if process.poll() is not None:
-                raise RuntimeError(f"{program} ended before showing its window")
+                log.seek(0)
+                raise RuntimeError(f"{program} ended before showing its window: {log.read()}")
             if time.perf_counter() - start > VISIBLE_TIMEOUT:
                 raise RuntimeError(f"{program} showed no window in {VISIBLE_TIMEOUT} s")
             time.sleep(POLL_SECONDS)
@@ -75,6 +85,7 @@ def run_once(program, folder, env):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
+        log.close()
     return elapsed, peak
 
 
@@ -83,47 +94,53 @@ def main():
         sys.exit(__doc__)
     brenvola, bare, image = (os.path.abspath(a) for a in sys.argv[1:4])
     runs = int(sys.argv[4]) if len(sys.argv) == 5 else 10
+    commands = {"brenvola": [brenvola], "bare": [bare], "bare_label": [bare, "--label"]}
 
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display)
-    env.pop("QT_QPA_PLATFORM", None)
-    env.pop("WAYLAND_DISPLAY", None)
-    samples = {"brenvola": [], "bare": []}
+    for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
+        env.pop(name, None)
+    bus_pid = None
+    samples = {key: [] for key in commands}
     try:
+        env["DBUS_SESSION_BUS_ADDRESS"], bus_pid = start_session_bus(env)
         with tempfile.TemporaryDirectory() as work:
+            keys = list(commands)
             # One unmeasured run of each fills the caches.
-            for program, key in ((brenvola, "brenvola"), (bare, "bare")):
-                folder = os.path.join(work, key + "-warm")
-                os.mkdir(folder)
-                shutil.copy(image, os.path.join(folder, "BRENVOLA.E2P"))
-                run_once(program, folder, env)
-            for n in range(runs):
-                # Alternate, so that drift in the machine's load hits both.
-                order = ((brenvola, "brenvola"), (bare, "bare"))
-                if n % 2:
-                    order = order[::-1]
-                for program, key in order:
+            for n in range(-1, runs):
+                # Rotate the order, so that drift in the machine's load hits all.
+                shift = n % len(keys)
+                for key in keys[shift:] + keys[:shift]:
                     folder = os.path.join(work, f"{key}-{n}")
                     os.mkdir(folder)
                     shutil.copy(image, os.path.join(folder, "BRENVOLA.E2P"))
-                    samples[key].append(run_once(program, folder, env))
+                    sample = run_once(commands[key], folder, env)
+                    if n >= 0:
+                        samples[key].append(sample)
     finally:
+        if bus_pid:
+            os.kill(bus_pid, signal.SIGTERM)
         xvfb.terminate()
         xvfb.wait()
 
     def median(key, index):
         return statistics.median(sample[index] for sample in samples[key])
 
-    pair_time_ratios = [b[0] / a[0] for b, a in zip(samples["brenvola"], samples["bare"])]
+    def time_ratio(other):
+        # Runs of one round are paired; the median of the paired ratios
+        # is robust to slow rounds.
+        return statistics.median(b[0] / o[0] for b, o in zip(samples["brenvola"], samples[other]))
+
     result = {
         "runs": runs,
-        "startup_ms": {"brenvola": median("brenvola", 0) * 1000,
-                       "bare": median("bare", 0) * 1000},
-        "startup_ratio": statistics.median(pair_time_ratios),
-        "peak_kib": {"brenvola": median("brenvola", 1), "bare": median("bare", 1)},
+        "startup_ms": {key: median(key, 0) * 1000 for key in commands},
+        "peak_kib": {key: median(key, 1) for key in commands},
+        "startup_ratio": time_ratio("bare"),
+        "startup_ratio_label": time_ratio("bare_label"),
         "samples": samples,
     }
     result["peak_ratio"] = result["peak_kib"]["brenvola"] / result["peak_kib"]["bare"]
+    result["peak_ratio_label"] = result["peak_kib"]["brenvola"] / result["peak_kib"]["bare_label"]
     json.dump(result, sys.stdout)
     print()
 
