@@ -125,13 +125,39 @@ int TComboBox::firstItemBeginningWith(const QString& text) const {
     return -1;
 }
 
+// Keys reach the list first, which hands them to its text field without
+// going through the field's event filters; a key sent to the field itself
+// comes through the filter.
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        deletingKey_ = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                       key->matches(QKeySequence::Cut);
-    }
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress &&
+        takeKey(static_cast<QKeyEvent*>(event)))
+        return true;
     return QComboBox::eventFilter(watched, event);
+}
+
+void TComboBox::keyPressEvent(QKeyEvent* event) {
+    if (takeKey(event)) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+bool TComboBox::takeKey(const QKeyEvent* key) {
+    deletingKey_ = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                   key->matches(QKeySequence::Cut);
+    const bool arrow = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
+    if (!arrow || itemIndex_ >= 0 || count() == 0 || (key->modifiers() & Qt::AltModifier))
+        return false;
+    // With no item selected the arrows start from the first item, not from
+    // the one the list showed last.
+    {
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(0);
+        setEditText(itemText(0));
+    }
+    userPicked(0);
+    return true;
 }
 
 void TComboBox::userEditedText(const QString& text) {

@@ -48,8 +48,10 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool takeKey(const QKeyEvent* key);
     int firstItemBeginningWith(const QString& text) const;
     void userEditedText(const QString& text);
     void userPicked(int index);

@@ -154,7 +154,7 @@ TEST_P(ListCompletion, TypedTextCompletesToTheFirstItemItBegins) {
     TComboBox* list = makeRelayModeList();
     QSignalSpy changes(list, &TComboBox::changed);
     list->lineEdit()->selectAll();
-    TypeText(list->lineEdit(), QString::fromUtf8(c.typed));
+    TypeText(list, QString::fromUtf8(c.typed));
     EXPECT_EQ(list->itemIndex(), c.index);
     EXPECT_EQ(list->currentText(), QString::fromUtf8(c.shown));
     EXPECT_EQ(list->lineEdit()->selectedText(), QString::fromUtf8(c.selected));
@@ -174,13 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ControlsTest, DeletingDoesNotCompleteAgain) {
     TComboBox* list = makeRelayModeList();
     list->lineEdit()->selectAll();
-    QTest::keyClicks(list->lineEdit(), "re");
+    QTest::keyClicks(list, "re");
     ASSERT_EQ(list->currentText(), QString::fromUtf8("Retenção"));
-    QTest::keyClick(list->lineEdit(), Qt::Key_Backspace); // removes the selected tail
+    QTest::keyClick(list, Qt::Key_Backspace); // removes the selected tail
     EXPECT_EQ(list->currentText(), "Re");
     EXPECT_EQ(list->itemIndex(), 1) << "the text still begins an item";
-    QTest::keyClick(list->lineEdit(), Qt::Key_Backspace);
-    QTest::keyClick(list->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(list, Qt::Key_Backspace);
+    QTest::keyClick(list, Qt::Key_Backspace);
     EXPECT_EQ(list->currentText(), "");
     EXPECT_EQ(list->itemIndex(), -1);
 }
@@ -210,10 +210,26 @@ TEST_F(ControlsTest, PickingWithTheKeyboardSelectsAndRaisesTheChangeEvent) {
     EXPECT_EQ(changes.count(), 1);
 }
 
+TEST_F(ControlsTest, ArrowKeysWithNoItemSelectedStartFromTheFirstItem) {
+    TComboBox* list = makeRelayModeList();
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list, "re");
+    QTest::keyClicks(list, "x");
+    ASSERT_EQ(list->itemIndex(), -1);
+    QSignalSpy changes(list, &TComboBox::changed);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->itemIndex(), 0);
+    EXPECT_EQ(list->currentText(), "Pulso");
+    EXPECT_EQ(changes.count(), 1);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->itemIndex(), 1);
+    EXPECT_EQ(changes.count(), 2);
+}
+
 TEST_F(ControlsTest, PickingFromTheDropDownSelectsAndRaisesTheChangeEvent) {
     TComboBox* list = makeRelayModeList();
     list->lineEdit()->selectAll();
-    QTest::keyClicks(list->lineEdit(), "zz");
+    QTest::keyClicks(list, "zz");
     ASSERT_EQ(list->itemIndex(), -1);
     QSignalSpy changes(list, &TComboBox::changed);
     list->showPopup();

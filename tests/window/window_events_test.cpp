@@ -132,7 +132,7 @@ TEST_F(WindowTest, TypingTheLatchModeHidesTheRelayTime) {
     ASSERT_TRUE(window.EditTempoPgm->isVisible());
     QTest::mouseClick(window.ComboBoxPgm->lineEdit(), Qt::LeftButton);
     window.ComboBoxPgm->lineEdit()->selectAll();
-    TypeText(window.ComboBoxPgm->lineEdit(), "r");
+    TypeText(QApplication::focusWidget(), "r");
     EXPECT_EQ(window.ComboBoxPgm->itemIndex(), 1);
     EXPECT_FALSE(window.EditTempoPgm->isVisible());
     EXPECT_FALSE(window.LabelTempoPgm->isVisible());
@@ -145,7 +145,7 @@ TEST_F(WindowTest, HiddenControlsAreSkippedByTabAfterTheRelayTimeIsHidden) {
     TFormVisual& window = showWindow();
     QTest::mouseClick(window.ComboBoxPgm->lineEdit(), Qt::LeftButton);
     window.ComboBoxPgm->lineEdit()->selectAll();
-    TypeText(window.ComboBoxPgm->lineEdit(), "r");
+    TypeText(QApplication::focusWidget(), "r");
     ASSERT_FALSE(window.EditTempoPgm->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
