@@ -24,6 +24,9 @@ TFormVisual::TFormVisual(QWidget* parent)
 }
 
 TFormVisual::~TFormVisual() {
+    // Deleting the controls moves the focus; the focus handler must not run
+    // on a window that is already half destroyed.
+    disconnect(qApp, nullptr, this, nullptr);
     if (FormVisual == this)
         FormVisual = nullptr;
 }
