@@ -13,6 +13,7 @@ Prints one JSON object with the samples and medians.
 """
 import json
 import os
+import random
 import shutil
 import signal
 import statistics
@@ -28,17 +29,22 @@ SETTLE_SECONDS = 0.5
 
 
 def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as pipe:
-        number = pipe.readline().strip()
-    if not number:
+    # A display number of our own, far from the ones other X servers on this
+    # machine pick first; the server is ready once its socket exists.
+    for _ in range(20):
+        number = random.randrange(100, 900)
+        if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+            continue
+        xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten",
+                                 "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while xvfb.poll() is None and time.monotonic() < deadline:
+            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                return xvfb, f":{number}"
+            time.sleep(0.01)
         xvfb.kill()
-        sys.exit("Xvfb did not start")
-    return xvfb, ":" + number
+        xvfb.wait()
+    sys.exit("Xvfb did not start")
 
 
 def start_session_bus(env):
