@@ -7,8 +7,10 @@
 #   3. build-test-fuzz      clang without Qt: the image tests and a bounded
 #                           libFuzzer run over the image and text conversions.
 # Each CTest run prints its own summary; the script fails if any of them fails.
+# BRENVOLA_TEST_BUILD moves the three build folders (default: build-test).
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BRENVOLA_TEST_BUILD:-$repo/build-test}"
 
 bash "$repo/scripts/install-deps.sh"
 
@@ -19,22 +21,22 @@ run_ctest() { # title, build folder
     (cd "$2" && ctest --output-on-failure --timeout 300) || status=1
 }
 
-cmake -S "$repo" -B "$repo/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$repo/build-test"
-run_ctest "Tests" "$repo/build-test"
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build"
+run_ctest "Tests" "$build"
 
 # Debug keeps the sanitized build short; any report ends the test that made it.
-cmake -S "$repo" -B "$repo/build-test-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+cmake -S "$repo" -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DBRENVOLA_SANITIZE=ON
-cmake --build "$repo/build-test-sanitize"
+cmake --build "$build-sanitize"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     run_ctest "Tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
-    "$repo/build-test-sanitize"
+    "$build-sanitize"
 
-CXX=clang++ cmake -S "$repo" -B "$repo/build-test-fuzz" -G Ninja \
+CXX=clang++ cmake -S "$repo" -B "$build-fuzz" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVOLA_GUI=OFF -DBRENVOLA_FUZZ=ON
-cmake --build "$repo/build-test-fuzz"
-run_ctest "Image tests built with clang, and the bounded fuzz run" "$repo/build-test-fuzz"
+cmake --build "$build-fuzz"
+run_ctest "Image tests built with clang, and the bounded fuzz run" "$build-fuzz"
 
 exit "$status"
