@@ -10,7 +10,9 @@ image="$(readlink -f "$image")"
 
 work="$(mktemp -d)"
 xvfb_pid=""
+bus_pid=""
 cleanup() {
+    [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -21,6 +23,11 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$work/display
 xvfb_pid=$!
 read -r number <"$work/display"
 export DISPLAY=":$number"
+# A session bus, as a desktop has: without one, the program would spend its
+# start-up launching one.
+{ read -r DBUS_SESSION_BUS_ADDRESS && read -r bus_pid; } < <(dbus-daemon --session --fork \
+    --print-address=1 --print-pid=1)
+export DBUS_SESSION_BUS_ADDRESS
 
 cp "$image" "$work/BRENVOLA.E2P"
 cd "$work"
