@@ -105,6 +105,41 @@ TEST_F(EntryRulesTest, PastedTextsInNumericFields) {
     }
 }
 
+// Every numeric field reports pasted letters when it is left, and keeps them.
+TEST_F(EntryRulesTest, PastedLettersInEveryNumericFieldAreReported) {
+    TEdit* const fields[] = {Port(0), Port(1),          Port(2),
+                             Port(3), form().EditIlive, form().EditTempoPgm};
+    for (TEdit* field : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        boxes_->clear();
+        PasteReplacing(field, "1a");
+        LeaveWithTab();
+        EXPECT_EQ(field->text(), "1a");
+        EXPECT_EQ(boxes_->texts(), QStringList({Shown::NotAnInteger("1a")}));
+    }
+}
+
+// A paste longer than a field is cut at the field's limit, which leaves room
+// in the image for the text's zero byte.
+TEST_F(EntryRulesTest, OverLongPasteIsCutAtTheFieldsLimit) {
+    const struct {
+        TEdit* field;
+        int limit;
+    } fields[] = {
+        {form().EditServ0, 40}, {form().EditServ1, 40},   {form().EditServ2, 40},
+        {form().EditServ3, 40}, {form().EditPort0, 5},    {form().EditPort1, 5},
+        {form().EditPort2, 5},  {form().EditPort3, 5},    {form().EditDns, 15},
+        {form().EditApn, 30},   {form().EditUser, 15},    {form().EditSenha, 15},
+        {form().EditIlive, 2},  {form().EditTempoPgm, 3},
+    };
+    const QString longText(60, QLatin1Char('7'));
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.field->objectName().toStdString());
+        PasteReplacing(f.field, longText);
+        EXPECT_EQ(f.field->text(), QString(f.limit, QLatin1Char('7')));
+    }
+}
+
 // The rule runs again each time the field is left, and the program goes on.
 TEST_F(EntryRulesTest, ConversionErrorRepeatsOnEveryLeave) {
     PasteReplacing(form().EditPort0, "oops");
