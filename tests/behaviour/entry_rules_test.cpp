@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QtTest/QTest>
+#include <vector>
 
 #include "window_fixture.h"
 
@@ -44,26 +45,27 @@ TEST_F(EntryRulesTest, PortIsCappedOnlyAbove65535) {
     EXPECT_TRUE(boxes_->seen().empty());
 }
 
-TEST_F(EntryRulesTest, KeepAliveFallsBackToTenWhenEmptyOrZero) {
-    const LeaveCase cases[] = {{"", "10"}, {"0", "10"},  {"00", "10"},
-                               {"1", "1"}, {"99", "99"}, {"05", "05"}};
-    for (const LeaveCase& c : cases) {
-        SCOPED_TRACE(c.typed);
-        Replace(form().EditIlive, c.typed);
-        LeaveWithTab();
-        EXPECT_EQ(form().EditIlive->text(), c.shown);
-    }
-    EXPECT_TRUE(boxes_->seen().empty());
-}
-
-TEST_F(EntryRulesTest, RelayTimeFallsBackToOneWhenEmptyOrZero) {
-    const LeaveCase cases[] = {{"", "1"},    {"0", "1"},     {"00", "1"},
-                               {"000", "1"}, {"999", "999"}, {"007", "007"}};
-    for (const LeaveCase& c : cases) {
-        SCOPED_TRACE(c.typed);
-        Replace(form().EditTempoPgm, c.typed);
-        LeaveWithTab();
-        EXPECT_EQ(form().EditTempoPgm->text(), c.shown);
+// The keep-alive interval and the relay time fall back to their defaults when
+// left empty or zero; any other value stays as typed.
+TEST_F(EntryRulesTest, KeepAliveAndRelayTimeFallBackWhenEmptyOrZero) {
+    struct FieldCases {
+        TEdit* field;
+        std::vector<LeaveCase> cases;
+    };
+    const FieldCases fields[] = {
+        {form().EditIlive,
+         {{"", "10"}, {"0", "10"}, {"00", "10"}, {"1", "1"}, {"99", "99"}, {"05", "05"}}},
+        {form().EditTempoPgm,
+         {{"", "1"}, {"0", "1"}, {"00", "1"}, {"000", "1"}, {"999", "999"}, {"007", "007"}}},
+    };
+    for (const FieldCases& f : fields) {
+        for (const LeaveCase& c : f.cases) {
+            SCOPED_TRACE(testing::Message()
+                         << f.field->objectName().toStdString() << " typed \"" << c.typed << "\"");
+            Replace(f.field, c.typed);
+            LeaveWithTab();
+            EXPECT_EQ(f.field->text(), c.shown);
+        }
     }
     EXPECT_TRUE(boxes_->seen().empty());
 }
