@@ -116,6 +116,11 @@ class DesktopSession:
             "LC_ALL": "C.UTF-8",
             e2e_guard.MARKER_VARIABLE: self.marker,
         }
+        # A sanitized build's options (and its leak suppressions) must reach
+        # the program as they reach every other test.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
         return env
 
     def _start_x(self):
