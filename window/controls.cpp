@@ -151,12 +151,8 @@ bool TComboBox::takeKey(const QKeyEvent* key) {
         return false;
     // With no item selected the arrows start from the first item, not from
     // the one the list showed last.
-    {
-        const QSignalBlocker blocker(this);
-        setCurrentIndex(0);
-        setEditText(itemText(0));
-    }
-    userPicked(0);
+    setItemIndex(0);
+    emit changed();
     return true;
 }
 

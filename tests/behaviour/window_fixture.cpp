@@ -33,17 +33,8 @@ bool IsFileMessage(const QString& text) {
 }
 } // namespace Shown
 
-WorkingFolder::WorkingFolder() : previous_(QDir::currentPath()) {
-    if (!dir_.isValid() || !QDir::setCurrent(dir_.path()))
-        ADD_FAILURE() << "no temporary working directory";
-}
-
-WorkingFolder::~WorkingFolder() {
-    QDir::setCurrent(previous_);
-}
-
 void WindowTest::SetUp() {
-    folder_ = std::make_unique<WorkingFolder>();
+    folder_ = std::make_unique<WorkFolder>();
     boxes_ = std::make_unique<MessageBoxWatcher>();
     ShellReset();
     ImageSetup({ShowPlainMessage, RequestClose});

@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -12,6 +11,7 @@
 #include "message_box_watcher.h"
 #include "window/controls.h"
 #include "window/unit_visual.h"
+#include "work_folder.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -30,19 +30,6 @@ QString NotAnInteger(const QString& text);
 // Any of the image layer's four file messages.
 bool IsFileMessage(const QString& text);
 } // namespace Shown
-
-// A fresh, empty working directory for one test; the previous one comes back
-// at the end.
-class WorkingFolder {
-public:
-    WorkingFolder();
-    ~WorkingFolder();
-    QString path() const { return dir_.path(); }
-
-private:
-    QString previous_;
-    QTemporaryDir dir_;
-};
 
 // One run of the window as the program makes it: a working directory that
 // holds the image, the shell's real message box and close request wired into
@@ -79,7 +66,7 @@ protected:
 
     TFormVisual& form() { return *form_; }
 
-    std::unique_ptr<WorkingFolder> folder_;
+    std::unique_ptr<WorkFolder> folder_;
     std::unique_ptr<MessageBoxWatcher> boxes_;
     QPointer<TFormVisual> form_;
 };
