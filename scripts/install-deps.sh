@@ -1,18 +1,15 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever the build, the program and the tests need
-# and this Debian 12 machine does not have yet. Run as root.
+# Installs, with apt-get, the Debian packages listed in scripts/packages-run.txt
+# and, with --test, scripts/packages-test.txt, that this machine does not have
+# yet. Run as root.
 set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-packages=(
-    build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libgmock-dev
-    fonts-dejavu-core
-    xvfb xauth x11-utils xdotool imagemagick
-    python3 python3-pyatspi at-spi2-core dbus dbus-x11
-    strace clang libclang-rt-14-dev
-    desktop-file-utils shared-mime-info dpkg-dev fakeroot file librsvg2-bin
-)
+lists=("$here/packages-run.txt")
+if [[ "${1:-}" == "--test" ]]; then
+    lists+=("$here/packages-test.txt")
+fi
+mapfile -t packages < <(grep -hv '^\s*\(#\|$\)' "${lists[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -12,7 +12,7 @@ set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BRENVOLA_TEST_BUILD:-$repo/build-test}"
 
-bash "$repo/scripts/install-deps.sh"
+bash "$repo/scripts/install-deps.sh" --test
 
 status=0
 run_ctest() { # title, build folder
