@@ -4,11 +4,10 @@
 // contiguous writes, and the per-byte calls cost no system call of their own.
 
 #include "image/image_file.h"
+#include "image/image_platform.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <new>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,12 +20,15 @@ constexpr std::size_t WriteRunLimit = 64 * 1024;
 // Our own buffering sits above the stream, so the stream itself stays
 // unbuffered: every fread/fwrite goes straight to the file, and its result
 // is the file's.
-std::FILE* OpenStream(const char* path, const char* mode) {
-    std::FILE* stream = std::fopen(path, mode);
+std::FILE* Unbuffered(std::FILE* stream) {
     if (stream != nullptr) {
         std::setvbuf(stream, nullptr, _IONBF, 0);
     }
     return stream;
+}
+
+std::FILE* OpenStream(const char* path, const char* mode) {
+    return Unbuffered(ImagePlatformOpen(path, mode));
 }
 
 bool SeekTo(std::FILE* stream, unsigned long offset) {
@@ -98,15 +100,12 @@ bool ReadBlockAt(ImageFile* file, unsigned long offset) {
 }
 
 // Syncs what was written to the storage. A file whose storage cannot be
-// synchronised at all (EINVAL, EROFS) has nothing more to wait for.
+// synchronised at all has nothing more to wait for.
 bool SyncToStorage(std::FILE* stream) {
     if (std::fflush(stream) != 0) {
         return true;
     }
-    if (::fsync(::fileno(stream)) != 0) {
-        return errno != EINVAL && errno != EROFS;
-    }
-    return false;
+    return ImagePlatformSync(stream);
 }
 
 } // namespace
@@ -127,7 +126,7 @@ bool ImageFileEnsureSize(const char* path, unsigned long length) {
     } else {
         // Only a missing file may be created here: an existing one that did
         // not open for reading and writing must never be emptied.
-        stream = OpenStream(path, "wbx");
+        stream = Unbuffered(ImagePlatformCreateNew(path));
         if (stream == nullptr) {
             return true;
         }

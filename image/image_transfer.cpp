@@ -1,15 +1,12 @@
 // ConfigImage and its two transfers to and from BRENVOLA.E2P.
 
 #include "image/image_file.h"
+#include "image/image_platform.h"
 
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <utility>
 
 std::uint8_t ConfigImage[ImageSize];
-
-const char* const ImageFileName = "./BRENVOLA.E2P";
 
 const char* const MessageOpenError = "Erro ao tentar abrir arquivo de configura\xE7\xE3o";
 const char* const MessageReadError = "Erro ao tentar ler arquivo de configura\xE7\xE3o";
@@ -38,11 +35,7 @@ void ReportFailure(const char* message, ImageFile* openFile = nullptr) {
 // with content but cannot be read is somebody's configuration and is left
 // alone.
 bool IsFirstUse(const char* path) {
-    struct stat info {};
-    if (::stat(path, &info) != 0) {
-        return errno == ENOENT;
-    }
-    return S_ISREG(info.st_mode) && info.st_size == 0;
+    return ImagePlatformIsMissingOrEmpty(path);
 }
 
 } // namespace

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -31,7 +30,7 @@ const EnsureSizeCase EnsureSizeCases[] = {
 
 TEST_F(ImageFileLayer, EnsureSizeBringsTheFileToTheLengthKeepingItsBytes) {
     for (const EnsureSizeCase& c : EnsureSizeCases) {
-        ::unlink(Name);
+        RemoveFile(Name);
         const Bytes before = Pattern(c.before, 3);
         if (c.exists) {
             WriteFileBytes(Name, before);
@@ -49,31 +48,20 @@ TEST_F(ImageFileLayer, EnsureSizeBringsTheFileToTheLengthKeepingItsBytes) {
 
 TEST_F(ImageFileLayer, EnsureSizeDoesNotTouchAFileOfExactlyTheLength) {
     WriteFileBytes(Name, Pattern(2048, 9));
-    struct stat before {};
-    ASSERT_EQ(::stat(Name, &before), 0);
+    const auto before = std::filesystem::last_write_time(Name);
 
     EXPECT_FALSE(ImageFileEnsureSize(Name, 2048));
 
-    struct stat after {};
-    ASSERT_EQ(::stat(Name, &after), 0);
     EXPECT_EQ(ReadFileBytes(Name), Pattern(2048, 9));
-    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(std::filesystem::last_write_time(Name), before);
 }
 
 TEST_F(ImageFileLayer, EnsureSizeNeverEmptiesAnExistingFileItCannotOpen) {
     // A folder where the file should be: "rb+" fails, and the fallback may
     // only create a missing file.
-    ASSERT_EQ(::mkdir(Name, 0755), 0);
+    MakeFolder(Name);
     EXPECT_TRUE(ImageFileEnsureSize(Name, 2048));
-    struct stat info {};
-    ASSERT_EQ(::stat(Name, &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-}
-
-TEST_F(ImageFileLayer, EnsureSizeFailsWhenTheExtendingByteCannotBeWritten) {
-    ASSERT_EQ(::symlink("/dev/full", Name), 0);
-    EXPECT_TRUE(ImageFileEnsureSize(Name, 2048));
+    EXPECT_TRUE(IsFolder(Name));
 }
 
 struct PeekCase {
@@ -91,7 +79,7 @@ const PeekCase PeekCases[] = {
 
 TEST_F(ImageFileLayer, PeekByteReadsOneByteOrFailsLeavingOutAlone) {
     for (const PeekCase& c : PeekCases) {
-        ::unlink(Name);
+        RemoveFile(Name);
         const Bytes content = Pattern(c.fileSize < 0 ? 0 : c.fileSize, 5);
         if (c.fileSize >= 0) {
             WriteFileBytes(Name, content);
@@ -103,7 +91,7 @@ TEST_F(ImageFileLayer, PeekByteReadsOneByteOrFailsLeavingOutAlone) {
 }
 
 TEST_F(ImageFileLayer, PeekByteFailsOnAFolder) {
-    ASSERT_EQ(::mkdir(Name, 0755), 0);
+    MakeFolder(Name);
     std::uint8_t out = 0xA5;
     EXPECT_TRUE(ImageFilePeekByte(Name, 0, out));
     EXPECT_EQ(out, 0xA5);
@@ -161,6 +149,26 @@ TEST_F(ImageFileLayer, WritesReadBackAtOnceAndReachTheFileAtClose) {
     EXPECT_EQ(ReadFileBytes(Name), expected);
 }
 
+// Paths are UTF-8 on every system, folder names outside ASCII included: the
+// file must appear under exactly that name.
+TEST_F(ImageFileLayer, PathsAreUtf8) {
+    MakeFolder(AccentedFolder);
+    const std::string folder = std::string(AccentedFolder) + "/" + AccentedSubfolder;
+    MakeFolder(folder);
+    const std::string path = folder + "/" + Name;
+
+    EXPECT_FALSE(ImageFileEnsureSize(path.c_str(), 2048));
+    EXPECT_EQ(ReadFileBytes(path), Bytes(2048, 0x00));
+    ImageFile* file = nullptr;
+    ASSERT_FALSE(ImageFileOpen(path.c_str(), 2048, file));
+    EXPECT_FALSE(ImageFileWriteByte(7, 0x42, file));
+    EXPECT_FALSE(ImageFileClose(file));
+    std::uint8_t out = 0;
+    EXPECT_FALSE(ImageFilePeekByte(path.c_str(), 7, out));
+    EXPECT_EQ(out, 0x42);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{AccentedFolder});
+}
+
 TEST_F(ImageFileLayer, OperationsOnNoFileFail) {
     std::uint8_t out = 0xA5;
     EXPECT_TRUE(ImageFileReadByte(0, out, nullptr));
@@ -170,53 +178,10 @@ TEST_F(ImageFileLayer, OperationsOnNoFileFail) {
 }
 
 TEST_F(ImageFileLayer, OpenFailsWithoutTouchingOut) {
-    ASSERT_EQ(::mkdir(Name, 0755), 0);
+    MakeFolder(Name);
     ImageFile* file = reinterpret_cast<ImageFile*>(0x1);
     EXPECT_TRUE(ImageFileOpen(Name, 2048, file));
     EXPECT_EQ(file, reinterpret_cast<ImageFile*>(0x1));
-}
-
-// A run that cannot be written out fails the write that forced it out, and
-// the close; the bytes before the limit are on the file.
-TEST_F(ImageFileLayer, FailedWriteOutIsReportedByTheWriteThatCausedIt) {
-    WriteFileBytes(Name, Pattern(2048, 4));
-    const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024, [] {
-        ImageFile* file = nullptr;
-        if (ImageFileOpen(Name, 2048, file)) {
-            return false;
-        }
-        for (unsigned long offset = 1500; offset < 1600; ++offset) {
-            if (ImageFileWriteByte(offset, 0x11, file)) {
-                return false; // only accepted so far
-            }
-        }
-        const bool writeFailed = ImageFileWriteByte(0, 0x22, file);
-        const bool closeFailed = ImageFileClose(file);
-        return writeFailed && !closeFailed;
-    });
-    ASSERT_CHILD_RAN(outcome);
-    EXPECT_TRUE(outcome.result) << "the write at 0 must fail, the close of byte 0 must not";
-    Bytes expected = Pattern(2048, 4);
-    expected[0] = 0x22;
-    EXPECT_EQ(ReadFileBytes(Name), expected);
-}
-
-TEST_F(ImageFileLayer, FailedWriteOutAtCloseIsACloseFailure) {
-    WriteFileBytes(Name, Pattern(2048, 4));
-    const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024, [] {
-        ImageFile* file = nullptr;
-        if (ImageFileOpen(Name, 2048, file)) {
-            return false;
-        }
-        for (unsigned long offset = 1000; offset < 1100; ++offset) {
-            if (ImageFileWriteByte(offset, 0x11, file)) {
-                return false;
-            }
-        }
-        return ImageFileClose(file);
-    });
-    ASSERT_CHILD_RAN(outcome);
-    EXPECT_TRUE(outcome.result) << "close reported success for bytes that were not written";
 }
 
 } // namespace

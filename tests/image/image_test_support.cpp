@@ -3,95 +3,46 @@
 #include "image/image_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
 #include <iterator>
-#include <poll.h>
-#include <sstream>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <random>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t UnprivilegedUid = 65534; // nobody
-constexpr gid_t UnprivilegedGid = 65534; // nogroup
-constexpr int ChildTimeoutMs = 20000;
-
-// Lets the test's own cleanup remove what a test locked down.
+// Lets the test's own cleanup remove what a test locked down: folders that
+// may not be entered or written, files marked read-only. Links are not
+// followed, so that nothing outside the folder is touched.
 void MakeRemovable(const fs::path& dir) {
     std::error_code ignored;
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
     for (auto it = fs::recursive_directory_iterator(dir, ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+        const fs::file_type type = it->symlink_status(ignored).type();
+        if (type == fs::file_type::directory) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        } else if (type == fs::file_type::regular) {
+            fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::add, ignored);
         }
     }
 }
 
-std::string Serialize(bool result, const UiRecord& record) {
-    std::string out = result ? "1" : "0";
-    out += std::to_string(record.closeRequests) + "\n";
-    for (const std::string& message : record.messages) {
-        out += message + "\n";
-    }
-    return out;
-}
-
-void Deserialize(const std::string& data, ChildOutcome& outcome) {
-    std::istringstream in(data);
-    std::string line;
-    std::getline(in, line);
-    outcome.result = !line.empty() && line[0] == '1';
-    outcome.ui.closeRequests = line.size() > 1 ? std::atoi(line.c_str() + 1) : 0;
-    while (std::getline(in, line)) {
-        outcome.ui.messages.push_back(line);
-    }
-}
-
-void WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n <= 0) {
-            return;
+// A new folder of our own under the system's temporary folder.
+fs::path MakeUniqueFolder() {
+    std::random_device seed;
+    std::mt19937_64 rng(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / ("brenvola-image-" + std::to_string(rng() % 1000000000));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            return candidate;
         }
-        done += static_cast<std::size_t>(n);
     }
-}
-
-// In the child: applies the restriction; returns an empty text or why not.
-std::string Restrict(ChildRestriction restriction) {
-    switch (restriction) {
-    case ChildRestriction::Unprivileged:
-        if (::geteuid() != 0) {
-            return {}; // already an ordinary user
-        }
-        if (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedGid) != 0 ||
-            ::setuid(UnprivilegedUid) != 0) {
-            return "cannot drop root privileges here: " + std::string(std::strerror(errno));
-        }
-        return {};
-    case ChildRestriction::FileSizeLimit1024: {
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
-        const rlimit limit{ChildFileSizeLimit, ChildFileSizeLimit};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            return "cannot limit the file size: " + std::string(std::strerror(errno));
-        }
-        return {};
-    }
-    }
-    return "unknown restriction";
+    return {};
 }
 
 } // namespace
@@ -102,42 +53,73 @@ void RecordUi(UiRecord& record) {
 }
 
 void TempDirTest::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "brenvola-image-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-    dir_ = pattern;
-    ::chmod(dir_.c_str(), 0755);
-    previousDir_ = fs::current_path().string();
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    const fs::path dir = MakeUniqueFolder();
+    ASSERT_FALSE(dir.empty()) << "cannot make a temporary folder";
+    dir_ = dir.u8string();
+    // Readable by the ordinary user that some scenarios run as.
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    previousDir_ = fs::current_path().u8string();
+    std::error_code error;
+    fs::current_path(dir, error);
+    ASSERT_FALSE(error) << error.message();
     RecordUi(ui);
 }
 
 void TempDirTest::TearDown() {
     ImageSetup({});
     if (!previousDir_.empty()) {
-        EXPECT_EQ(::chdir(previousDir_.c_str()), 0);
+        std::error_code error;
+        fs::current_path(fs::u8path(previousDir_), error);
+        EXPECT_FALSE(error) << error.message();
     }
     if (!dir_.empty()) {
-        MakeRemovable(dir_);
+        MakeRemovable(fs::u8path(dir_));
         std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        fs::remove_all(fs::u8path(dir_), ignored);
     }
 }
 
 void WriteFileBytes(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(fs::u8path(name), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << "cannot write " << name;
 }
 
 Bytes ReadFileBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(fs::u8path(name), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool FileExists(const std::string& name) {
-    struct stat info {};
-    return ::lstat(name.c_str(), &info) == 0;
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(fs::u8path(name), ignored));
+}
+
+void RemoveFile(const std::string& name) {
+    std::error_code ignored;
+    fs::remove(fs::u8path(name), ignored);
+}
+
+void MakeFolder(const std::string& name) {
+    std::error_code error;
+    ASSERT_TRUE(fs::create_directory(fs::u8path(name), error)) << name << ": " << error.message();
+}
+
+void EnterFolder(const std::string& name) {
+    std::error_code error;
+    fs::current_path(fs::u8path(name), error);
+    ASSERT_FALSE(error) << name << ": " << error.message();
+}
+
+const char* const AccentedFolder = "Cart\xC3\xB5"
+                                   "es";
+const char* const AccentedSubfolder = "Jo\xC3\xA3o";
+
+bool IsFolder(const std::string& name) {
+    std::error_code ignored;
+    return fs::is_directory(fs::u8path(name), ignored);
 }
 
 Bytes Pattern(std::size_t size, std::uint8_t seed) {
@@ -156,94 +138,10 @@ Bytes ConfigImageBytes() {
 std::vector<std::string> FolderEntries() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(".")) {
-        names.push_back(entry.path().filename().string());
+        names.push_back(entry.path().filename().u8string());
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-void GiveFolderToUnprivilegedUser() {
-    if (::geteuid() != 0) {
-        return;
-    }
-    ::lchown(".", UnprivilegedUid, UnprivilegedGid);
-    for (const auto& entry : fs::recursive_directory_iterator(".")) {
-        ::lchown(entry.path().c_str(), UnprivilegedUid, UnprivilegedGid);
-    }
-}
-
-ChildOutcome RunInChild(ChildRestriction restriction, const std::function<bool()>& scenario) {
-    ChildOutcome outcome;
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        outcome.problem = "pipe failed";
-        return outcome;
-    }
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        outcome.problem = "fork failed";
-        return outcome;
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        const std::string why = Restrict(restriction);
-        if (!why.empty()) {
-            WriteAll(fds[1], "S" + why);
-            ::_exit(0);
-        }
-        UiRecord record;
-        RecordUi(record);
-        const bool result = scenario();
-        WriteAll(fds[1], "R" + Serialize(result, record));
-        ::_exit(0);
-    }
-
-    ::close(fds[1]);
-    std::string data;
-    bool timedOut = false;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(ChildTimeoutMs);
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) <= 0) {
-            continue; // timeout or signal: the deadline decides
-        }
-        char buffer[512];
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            break;
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fds[0]);
-    if (timedOut) {
-        ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-
-    if (timedOut) {
-        outcome.problem = "child did not finish";
-    } else if (data.empty() || (data[0] != 'R' && data[0] != 'S')) {
-        outcome.problem = "child ended without a report";
-    } else if (data[0] == 'S') {
-        outcome.skipped = true;
-        outcome.problem = data.substr(1);
-    } else {
-        outcome.ran = true;
-        Deserialize(data.substr(1), outcome);
-    }
-    return outcome;
 }
 
 bool operator==(const SettingValue& a, const SettingValue& b) {

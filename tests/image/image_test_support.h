@@ -36,50 +36,22 @@ private:
     std::string previousDir_;
 };
 
-// Plain file helpers in the current folder.
+// Plain file helpers in the current folder. Names are UTF-8.
 void WriteFileBytes(const std::string& name, const Bytes& bytes);
 Bytes ReadFileBytes(const std::string& name);
 bool FileExists(const std::string& name);
 Bytes Pattern(std::size_t size, std::uint8_t seed);
 Bytes ConfigImageBytes();
 std::vector<std::string> FolderEntries();
+void RemoveFile(const std::string& name);
+void MakeFolder(const std::string& name);
+bool IsFolder(const std::string& name);
+// Makes name (relative to the current folder) the current folder.
+void EnterFolder(const std::string& name);
 
-// The outcome of a scenario run in a child process.
-struct ChildOutcome {
-    bool ran = false;     // the scenario ran to its end
-    bool skipped = false; // the restriction is not available here
-    std::string problem;  // why it did not run
-    bool result = false;  // what the scenario returned
-    UiRecord ui;          // what it showed and requested
-};
-
-// Skips the test when the restriction cannot be had on this machine, fails
-// it when the child broke.
-#define ASSERT_CHILD_RAN(outcome)                                                                  \
-    do {                                                                                           \
-        if ((outcome).skipped) {                                                                   \
-            GTEST_SKIP() << (outcome).problem;                                                     \
-        }                                                                                          \
-        ASSERT_TRUE((outcome).ran) << (outcome).problem;                                           \
-    } while (0)
-
-enum class ChildRestriction {
-    // Runs as an ordinary user, so that file and folder modes deny access
-    // even when the tests run as root.
-    Unprivileged,
-    // Files may not grow past 1024 bytes (RLIMIT_FSIZE, which binds root too).
-    FileSizeLimit1024,
-};
-
-constexpr unsigned long ChildFileSizeLimit = 1024;
-
-// Runs scenario in a forked child in the current folder, under restriction,
-// recording its messages and close requests. The wait is bounded.
-ChildOutcome RunInChild(ChildRestriction restriction, const std::function<bool()>& scenario);
-
-// Hands the current folder and everything in it to the user that
-// RunInChild(Unprivileged) runs as; does nothing when not root.
-void GiveFolderToUnprivilegedUser();
+// Folder names outside ASCII, as UTF-8: "Cartões" and "João".
+extern const char* const AccentedFolder;
+extern const char* const AccentedSubfolder;
 
 bool operator==(const SettingValue& a, const SettingValue& b);
 std::ostream& operator<<(std::ostream& out, const SettingValue& value);

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,10 +30,6 @@ TEST(ImageMessages, AreTheFourWindows1252Texts) {
     EXPECT_EQ(FromCp1252(MessageOpenError), u"Erro ao tentar abrir arquivo de configuração");
 }
 
-TEST(ImageFileNameTest, IsBrenvolaE2pInTheWorkingFolder) {
-    EXPECT_STREQ(ImageFileName, "./BRENVOLA.E2P");
-}
-
 // First use: no image yet, or an empty file. Both become the erased image,
 // on disk and in memory, without a word to the user.
 struct FirstUseCase {
@@ -46,7 +40,7 @@ struct FirstUseCase {
 TEST_F(ImageTransfer, FirstUseCreatesTheErasedImageSilently) {
     for (const FirstUseCase& c :
          {FirstUseCase{"no file", false}, FirstUseCase{"empty file", true}}) {
-        ::unlink(Name);
+        RemoveFile(Name);
         std::memset(ConfigImage, 0x5C, ImageSize);
         if (c.createEmptyFile) {
             WriteFileBytes(Name, {});
@@ -57,6 +51,17 @@ TEST_F(ImageTransfer, FirstUseCreatesTheErasedImageSilently) {
     }
     EXPECT_EQ(ui.messages, Strings{});
     EXPECT_EQ(ui.closeRequests, 0);
+}
+
+TEST_F(ImageTransfer, FirstUseInAnAccentedFolderCreatesTheImageThere) {
+    MakeFolder(AccentedFolder);
+    EnterFolder(AccentedFolder);
+    MakeFolder(AccentedSubfolder);
+    EnterFolder(AccentedSubfolder);
+    EXPECT_TRUE(LoadImage());
+    EXPECT_EQ(FolderEntries(), Strings{"BRENVOLA.E2P"});
+    EXPECT_EQ(ReadFileBytes(Name), Bytes(ImageSize, 0xFF));
+    EXPECT_EQ(ui.messages, Strings{});
 }
 
 TEST_F(ImageTransfer, LoadReadsAnExistingImageWithoutChangingIt) {
@@ -127,106 +132,16 @@ TEST_F(ImageTransfer, SaveWritesNothingButTheImage) {
 // An image that is there but cannot be used ends the program with the open
 // message, and the file is left exactly as it was.
 TEST_F(ImageTransfer, FolderInPlaceOfTheImageIsAnOpenError) {
-    ASSERT_EQ(::mkdir(Name, 0755), 0);
+    MakeFolder(Name);
     EXPECT_FALSE(LoadImage());
     EXPECT_EQ(ui.messages, Strings{MessageOpenError});
     EXPECT_EQ(ui.closeRequests, 1);
-    struct stat info {};
-    ASSERT_EQ(::stat(Name, &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-}
-
-TEST_F(ImageTransfer, DeviceThatIsNotAnImageIsAnOpenError) {
-    // Reads nothing, like an empty file, but is not one: no first use.
-    ASSERT_EQ(::symlink("/dev/null", Name), 0);
-    EXPECT_FALSE(LoadImage());
-    EXPECT_EQ(ui.messages, Strings{MessageOpenError});
-    EXPECT_EQ(ui.closeRequests, 1);
-}
-
-struct DeniedCase {
-    const char* what;
-    mode_t fileMode; // 0: no file
-    mode_t folderMode;
-    bool (*operation)();
-};
-
-const DeniedCase DeniedCases[] = {
-    {"read-only file, load", 0444, 0755, LoadImage},
-    {"read-only file, save", 0444, 0755, SaveImage},
-    {"write-only file, load", 0200, 0755, LoadImage},
-    {"write-only file, save", 0200, 0755, SaveImage},
-    {"unwritable folder, no file, load", 0, 0555, LoadImage},
-    {"unwritable folder, no file, save", 0, 0555, SaveImage},
-};
-
-// Runs as an ordinary user in a child, so that the modes deny access when
-// the tests run as root too.
-TEST_F(ImageTransfer, DeniedAccessIsAnOpenErrorAndDestroysNothing) {
-    for (const DeniedCase& c : DeniedCases) {
-        SCOPED_TRACE(c.what);
-        ::chmod(".", 0755);
-        ::unlink(Name);
-        const Bytes content = Pattern(ImageSize, 12);
-        if (c.fileMode != 0) {
-            WriteFileBytes(Name, content);
-            ASSERT_EQ(::chmod(Name, c.fileMode), 0);
-        }
-        GiveFolderToUnprivilegedUser();
-        ASSERT_EQ(::chmod(".", c.folderMode), 0);
-
-        const ChildOutcome outcome = RunInChild(ChildRestriction::Unprivileged, c.operation);
-        ::chmod(".", 0755);
-        ASSERT_CHILD_RAN(outcome);
-        EXPECT_FALSE(outcome.result);
-        EXPECT_EQ(outcome.ui.messages, Strings{MessageOpenError});
-        EXPECT_EQ(outcome.ui.closeRequests, 1);
-        if (c.fileMode != 0) {
-            ::chmod(Name, 0600);
-            EXPECT_EQ(ReadFileBytes(Name), content);
-        } else {
-            EXPECT_FALSE(FileExists(Name));
-        }
-    }
-}
-
-// /dev/full takes no byte: the image cannot be brought to its size.
-TEST_F(ImageTransfer, FullDeviceGivesTheOpenErrorAndNoSuccess) {
-    ASSERT_EQ(::symlink("/dev/full", Name), 0);
-    for (bool (*operation)() : {LoadImage, SaveImage}) {
-        ui = {};
-        EXPECT_FALSE(operation());
-        EXPECT_EQ(ui.messages, Strings{MessageOpenError});
-        EXPECT_EQ(ui.closeRequests, 1);
-    }
-}
-
-// The file cannot grow past 1024 bytes, so the write of the whole image
-// fails when it reaches the file at the close.
-TEST_F(ImageTransfer, SaveThatCannotBeWrittenOutGivesTheCloseError) {
-    WriteFileBytes(Name, Pattern(ImageSize, 13));
-    const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024, [] {
-        std::memset(ConfigImage, 0x42, ImageSize);
-        // A file that is shorter than the image must not look saved either.
-        return SaveImage();
-    });
-    ASSERT_CHILD_RAN(outcome);
-    EXPECT_FALSE(outcome.result);
-    EXPECT_EQ(outcome.ui.messages, Strings{MessageCloseError});
-    EXPECT_EQ(outcome.ui.closeRequests, 1);
-}
-
-TEST_F(ImageTransfer, FirstUseThatCannotGrowTheFileGivesTheOpenError) {
-    const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024, LoadImage);
-    ASSERT_CHILD_RAN(outcome);
-    EXPECT_FALSE(outcome.result);
-    EXPECT_EQ(outcome.ui.messages, Strings{MessageOpenError});
-    EXPECT_EQ(outcome.ui.closeRequests, 1);
+    EXPECT_TRUE(IsFolder(Name));
 }
 
 TEST_F(ImageTransfer, FailureWithoutUserInterfaceOnlyReportsFalse) {
     ImageSetup({});
-    ASSERT_EQ(::mkdir(Name, 0755), 0);
+    MakeFolder(Name);
     EXPECT_FALSE(LoadImage());
     EXPECT_FALSE(SaveImage());
 }

@@ -1,0 +1,84 @@
+// The image layer on Windows: UTF-8 paths go through the wide-character API,
+// so that folder names outside the 8-bit code page open too.
+
+#include "image/image_platform.h"
+
+#include "image/image_file.h"
+
+#include "common/wide_text.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <string>
+#include <sys/stat.h>
+#include <windows.h>
+
+const char* const ImageFileName = ".\\BRENVOLA.E2P";
+
+namespace {
+
+// False, with errno set, when path is not valid UTF-8.
+bool WidePath(const char* path, std::wstring& out) {
+    if (!WideFromUtf8(path, out)) {
+        errno = EINVAL;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
+    std::wstring widePath;
+    std::wstring wideMode;
+    if (!WidePath(path, widePath) || !WideFromUtf8(mode, wideMode)) {
+        return nullptr;
+    }
+    // Opens with _SH_DENYNO: other readers and writers are not shut out.
+    return _wfopen(widePath.c_str(), wideMode.c_str());
+}
+
+std::FILE* ImagePlatformCreateNew(const char* path) {
+    std::wstring widePath;
+    if (!WidePath(path, widePath)) {
+        return nullptr;
+    }
+    // The C runtime ignores the "x" of fopen and would empty an existing
+    // file; _O_EXCL is the system's own exclusive create.
+    const int fd =
+        _wopen(widePath.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(fd, "wb");
+    if (stream == nullptr) {
+        _close(fd);
+    }
+    return stream;
+}
+
+bool ImagePlatformSync(std::FILE* stream) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    if (handle == INVALID_HANDLE_VALUE) {
+        return true;
+    }
+    if (!FlushFileBuffers(handle)) {
+        // The device or file system has no flush request at all.
+        const DWORD error = GetLastError();
+        return error != ERROR_INVALID_FUNCTION && error != ERROR_NOT_SUPPORTED;
+    }
+    return false;
+}
+
+bool ImagePlatformIsMissingOrEmpty(const char* path) {
+    std::wstring widePath;
+    if (!WidePath(path, widePath)) {
+        return false;
+    }
+    struct _stat64 info {};
+    if (_wstat64(widePath.c_str(), &info) != 0) {
+        return errno == ENOENT;
+    }
+    return (info.st_mode & _S_IFMT) == _S_IFREG && info.st_size == 0;
+}

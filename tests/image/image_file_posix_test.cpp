@@ -1,0 +1,162 @@
+// File faults in their POSIX forms: another user's modes, a file size limit,
+// the devices /dev/full and /dev/null. The Windows forms are in
+// image_file_windows_test.cpp.
+
+#include "image/image_file.h"
+#include "image_test_posix.h"
+#include "image_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const Name = "BRENVOLA.E2P";
+
+using Strings = std::vector<std::string>;
+using ImageFilePosix = TempDirTest;
+
+TEST(ImageFileNamePosix, IsBrenvolaE2pInTheWorkingFolder) {
+    EXPECT_STREQ(ImageFileName, "./BRENVOLA.E2P");
+}
+
+TEST_F(ImageFilePosix, EnsureSizeFailsWhenTheExtendingByteCannotBeWritten) {
+    ASSERT_EQ(::symlink("/dev/full", Name), 0);
+    EXPECT_TRUE(ImageFileEnsureSize(Name, 2048));
+}
+
+// A run that cannot be written out fails the write that forced it out, and
+// the close; the bytes before the limit are on the file.
+TEST_F(ImageFilePosix, FailedWriteOutIsReportedByTheWriteThatCausedIt) {
+    WriteFileBytes(Name, Pattern(2048, 4));
+    const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024, [] {
+        ImageFile* file = nullptr;
+        if (ImageFileOpen(Name, 2048, file)) {
+            return false;
+        }
+        for (unsigned long offset = 1500; offset < 1600; ++offset) {
+            if (ImageFileWriteByte(offset, 0x11, file)) {
+                return false; // only accepted so far
+            }
+        }
+        const bool writeFailed = ImageFileWriteByte(0, 0x22, file);
+        const bool closeFailed = ImageFileClose(file);
+        return writeFailed && !closeFailed;
+    });
+    ASSERT_CHILD_RAN(outcome);
+    EXPECT_TRUE(outcome.result) << "the write at 0 must fail, the close of byte 0 must not";
+    Bytes expected = Pattern(2048, 4);
+    expected[0] = 0x22;
+    EXPECT_EQ(ReadFileBytes(Name), expected);
+}
+
+TEST_F(ImageFilePosix, FailedWriteOutAtCloseIsACloseFailure) {
+    WriteFileBytes(Name, Pattern(2048, 4));
+    const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024, [] {
+        ImageFile* file = nullptr;
+        if (ImageFileOpen(Name, 2048, file)) {
+            return false;
+        }
+        for (unsigned long offset = 1000; offset < 1100; ++offset) {
+            if (ImageFileWriteByte(offset, 0x11, file)) {
+                return false;
+            }
+        }
+        return ImageFileClose(file);
+    });
+    ASSERT_CHILD_RAN(outcome);
+    EXPECT_TRUE(outcome.result) << "close reported success for bytes that were not written";
+}
+
+TEST_F(ImageFilePosix, DeviceThatIsNotAnImageIsAnOpenError) {
+    // Reads nothing, like an empty file, but is not one: no first use.
+    ASSERT_EQ(::symlink("/dev/null", Name), 0);
+    EXPECT_FALSE(LoadImage());
+    EXPECT_EQ(ui.messages, Strings{MessageOpenError});
+    EXPECT_EQ(ui.closeRequests, 1);
+}
+
+struct DeniedCase {
+    const char* what;
+    mode_t fileMode; // 0: no file
+    mode_t folderMode;
+    bool (*operation)();
+};
+
+const DeniedCase DeniedCases[] = {
+    {"read-only file, load", 0444, 0755, LoadImage},
+    {"read-only file, save", 0444, 0755, SaveImage},
+    {"write-only file, load", 0200, 0755, LoadImage},
+    {"write-only file, save", 0200, 0755, SaveImage},
+    {"unwritable folder, no file, load", 0, 0555, LoadImage},
+    {"unwritable folder, no file, save", 0, 0555, SaveImage},
+};
+
+// Runs as an ordinary user in a child, so that the modes deny access when
+// the tests run as root too.
+TEST_F(ImageFilePosix, DeniedAccessIsAnOpenErrorAndDestroysNothing) {
+    for (const DeniedCase& c : DeniedCases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(".", 0755);
+        RemoveFile(Name);
+        const Bytes content = Pattern(ImageSize, 12);
+        if (c.fileMode != 0) {
+            WriteFileBytes(Name, content);
+            ASSERT_EQ(::chmod(Name, c.fileMode), 0);
+        }
+        GiveFolderToUnprivilegedUser();
+        ASSERT_EQ(::chmod(".", c.folderMode), 0);
+
+        const ChildOutcome outcome = RunInChild(ChildRestriction::Unprivileged, c.operation);
+        ::chmod(".", 0755);
+        ASSERT_CHILD_RAN(outcome);
+        EXPECT_FALSE(outcome.result);
+        EXPECT_EQ(outcome.ui.messages, Strings{MessageOpenError});
+        EXPECT_EQ(outcome.ui.closeRequests, 1);
+        if (c.fileMode != 0) {
+            ::chmod(Name, 0600);
+            EXPECT_EQ(ReadFileBytes(Name), content);
+        } else {
+            EXPECT_FALSE(FileExists(Name));
+        }
+    }
+}
+
+// /dev/full takes no byte: the image cannot be brought to its size.
+TEST_F(ImageFilePosix, FullDeviceGivesTheOpenErrorAndNoSuccess) {
+    ASSERT_EQ(::symlink("/dev/full", Name), 0);
+    for (bool (*operation)() : {LoadImage, SaveImage}) {
+        ui = {};
+        EXPECT_FALSE(operation());
+        EXPECT_EQ(ui.messages, Strings{MessageOpenError});
+        EXPECT_EQ(ui.closeRequests, 1);
+    }
+}
+
+// The file cannot grow past 1024 bytes, so the write of the whole image
+// fails when it reaches the file at the close.
+TEST_F(ImageFilePosix, SaveThatCannotBeWrittenOutGivesTheCloseError) {
+    WriteFileBytes(Name, Pattern(ImageSize, 13));
+    const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024, [] {
+        std::memset(ConfigImage, 0x42, ImageSize);
+        // A file that is shorter than the image must not look saved either.
+        return SaveImage();
+    });
+    ASSERT_CHILD_RAN(outcome);
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.ui.messages, Strings{MessageCloseError});
+    EXPECT_EQ(outcome.ui.closeRequests, 1);
+}
+
+TEST_F(ImageFilePosix, FirstUseThatCannotGrowTheFileGivesTheOpenError) {
+    const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024, LoadImage);
+    ASSERT_CHILD_RAN(outcome);
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.ui.messages, Strings{MessageOpenError});
+    EXPECT_EQ(outcome.ui.closeRequests, 1);
+}
+
+} // namespace
