@@ -1,7 +1,8 @@
 // File faults in their POSIX forms: another user's modes, a file size limit,
-// the devices /dev/full and /dev/null. The Windows forms are in
+// the devices /dev/full and /dev/null, a read that the storage fails. The Windows forms are in
 // image_file_windows_test.cpp.
 
+#include "fread_probe.h"
 #include "image/image_file.h"
 #include "image_test_posix.h"
 #include "image_test_support.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,6 +159,31 @@ TEST_F(ImageFilePosix, FirstUseThatCannotGrowTheFileGivesTheOpenError) {
     EXPECT_FALSE(outcome.result);
     EXPECT_EQ(outcome.ui.messages, Strings{MessageOpenError});
     EXPECT_EQ(outcome.ui.closeRequests, 1);
+}
+
+int OpenDescriptors() {
+    int count = 0;
+    for (int fd = 0; fd < 1024; ++fd)
+        count += ::fcntl(fd, F_GETFD) != -1 ? 1 : 0;
+    return count;
+}
+
+// The storage fails while the image is read: the file is closed again and
+// the program asked to end; nothing claims a loaded image.
+TEST_F(ImageFilePosix, LoadWhoseReadFailsGivesTheReadError) {
+    WriteFileBytes(Name, Pattern(ImageSize, 21));
+    const int descriptorsBefore = OpenDescriptors();
+    {
+        // The first read is the check for a first use, which must still see
+        // an existing image.
+        ScopedReadFailure failure(1);
+        EXPECT_FALSE(LoadImage());
+        EXPECT_GT(failure.Calls(), 1);
+    }
+    EXPECT_EQ(ui.messages, Strings{MessageReadError});
+    EXPECT_EQ(ui.closeRequests, 1);
+    EXPECT_EQ(OpenDescriptors(), descriptorsBefore) << "the image file was left open";
+    EXPECT_EQ(ReadFileBytes(Name), Pattern(ImageSize, 21));
 }
 
 } // namespace
