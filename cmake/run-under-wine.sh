@@ -13,6 +13,9 @@ export WINEDEBUG=-all
 # display to ask on.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# Wine reads the command line through the locale's character set: UTF-8, as
+# the tests write it.
+export LC_ALL=C.UTF-8
 
 wineserver="$(dirname "$(readlink -f "$wine")")/wineserver"
 [[ -x "$wineserver" ]] || wineserver="$(command -v wineserver)"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The command line and standard streams of a console program, alike on every
+// system: arguments arrive as UTF-8 and text is written out as UTF-8.
+
+// The program's arguments in UTF-8, program name first, with the argc/argv
+// view that argument parsers take. On Windows they come from the system's
+// Unicode command line, so that no character is lost to the 8-bit code page
+// ("Cartões", "João"); elsewhere they are argv as given.
+class ProgramArguments {
+public:
+    ProgramArguments(int argc, char** argv);
+    ProgramArguments(const ProgramArguments&) = delete;
+    ProgramArguments& operator=(const ProgramArguments&) = delete;
+
+    int Count() const { return static_cast<int>(texts_.size()); }
+    // Valid while this object lives; ends with a null pointer, as argv does.
+    char** Values() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_;
+};
+
+// Prepares standard output and standard error for UTF-8 text. On Windows:
+// files and pipes receive exactly the bytes written (no line-end
+// translation), and a console shows them as UTF-8 ("Retenção", "Usuário"),
+// its code page being restored when the program ends. Elsewhere nothing
+// needs doing.
+void PrepareUtf8Output();
