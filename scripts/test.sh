@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test with CTest,
-# three times over:
+# four times over:
 #   1. build-test           the ordinary build (RelWithDebInfo), every test;
 #   2. build-test-sanitize  the same suite built with AddressSanitizer and
 #                           UndefinedBehaviorSanitizer (gcc), every test;
 #   3. build-test-fuzz      clang without Qt: the image tests and a bounded
-#                           libFuzzer run over the image and text conversions.
+#                           libFuzzer run over the image and text conversions;
+#   4. build-test-windows   cross build for Windows with MinGW-w64, without
+#                           Qt: the image and command-line tests and the
+#                           Windows package, run under Wine.
 # Each CTest run prints its own summary; the script fails if any of them fails.
-# BRENVOLA_TEST_BUILD moves the three build folders (default: build-test).
+# BRENVOLA_TEST_BUILD moves the four build folders (default: build-test).
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BRENVOLA_TEST_BUILD:-$repo/build-test}"
@@ -37,5 +40,10 @@ CXX=clang++ cmake -S "$repo" -B "$build-fuzz" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVOLA_GUI=OFF -DBRENVOLA_FUZZ=ON
 cmake --build "$build-fuzz"
 run_ctest "Image tests built with clang, and the bounded fuzz run" "$build-fuzz"
+
+cmake -S "$repo" -B "$build-windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DBRENVOLA_GUI=OFF
+cmake --build "$build-windows"
+run_ctest "Windows build (MinGW-w64) under Wine" "$build-windows"
 
 exit "$status"
