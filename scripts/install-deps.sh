@@ -29,8 +29,9 @@ if ((EUID == 0)); then
     "${install[@]}"
 elif command -v sudo >/dev/null; then
     echo "Installing ${missing[*]} with apt-get: sudo asks for your password, because installing packages needs the administrator."
-    sudo -- env DEBIAN_FRONTEND=noninteractive apt-get update
-    sudo -- env DEBIAN_FRONTEND=noninteractive "${install[@]}"
+    # One sudo for both steps, so the password is asked once.
+    sudo -- env DEBIAN_FRONTEND=noninteractive sh -c \
+        'apt-get update && apt-get install -y --no-install-recommends "$@"' sh "${missing[@]}"
 else
     {
         echo "Missing packages: ${missing[*]}."

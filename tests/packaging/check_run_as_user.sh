@@ -75,12 +75,13 @@ chmod a+w "$tmp/apt-get.log" "$tmp/sudo.log"
 
 deps=$src/scripts/install-deps.sh
 install_args="install -y --no-install-recommends $missing_package"
-noninteractive="-- env DEBIAN_FRONTEND=noninteractive apt-get"
+through_sudo="$user -- env DEBIAN_FRONTEND=noninteractive sh -c"
+through_sudo+=" apt-get update && apt-get install -y --no-install-recommends \"\$@\" sh $missing_package"
 # name | runs as | stand-ins | exit status | apt-get log | sudo log | output has
 cases=(
     "all present|$user|recorders|0|||"
     "root installs|root|missing|0|root update\nroot $install_args||Installing: $missing_package"
-    "user through sudo|$user|missing|0||$user $noninteractive update\n$user $noninteractive $install_args|Installing $missing_package with apt-get: sudo asks for your password"
+    "user through sudo|$user|missing|0||$through_sudo|Installing $missing_package with apt-get: sudo asks for your password"
     "user without sudo|$user|missing-no-sudo|1|||    apt-get update && apt-get $install_args"
 )
 for row in "${cases[@]}"; do
