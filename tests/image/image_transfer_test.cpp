@@ -24,12 +24,11 @@ protected:
     }
 };
 
-TEST(ImageMessages, AreTheFourWindows1252Texts) {
-    EXPECT_STREQ(MessageOpenError, "Erro ao tentar abrir arquivo de configura\xE7\xE3o");
-    EXPECT_STREQ(MessageReadError, "Erro ao tentar ler arquivo de configura\xE7\xE3o");
-    EXPECT_STREQ(MessageWriteError, "Erro ao tentar gravar arquivo de configura\xE7\xE3o");
-    EXPECT_STREQ(MessageCloseError, "Erro ao tentar fechar arquivo de configura\xE7\xE3o");
-    EXPECT_EQ(FromCp1252(MessageOpenError), u"Erro ao tentar abrir arquivo de configuração");
+TEST(ImageMessages, AreTheFourFileTexts) {
+    EXPECT_STREQ(MessageOpenError, "Erro ao tentar abrir arquivo de configura\xC3\xA7\xC3\xA3o");
+    EXPECT_STREQ(MessageReadError, "Erro ao tentar ler arquivo de configura\xC3\xA7\xC3\xA3o");
+    EXPECT_STREQ(MessageWriteError, "Erro ao tentar gravar arquivo de configura\xC3\xA7\xC3\xA3o");
+    EXPECT_STREQ(MessageCloseError, "Erro ao tentar fechar arquivo de configura\xC3\xA7\xC3\xA3o");
 }
 
 TEST(ImageFileNameTest, IsBrenvolaE2pInTheWorkingFolder) {
@@ -113,8 +112,8 @@ TEST_F(ImageTransfer, SaveThenLoadGivesBackTheSameImage) {
 TEST_F(ImageTransfer, SaveWritesNothingButTheImage) {
     ASSERT_TRUE(LoadImage());
     SettingValues values = ImageDecodeSettings(ConfigImage);
-    values[Pin].text = "4321";
-    values[Senha].text = "segredo";
+    values[SettingId::Pin].text = "4321";
+    values[SettingId::Senha].text = "segredo";
     ImageEncodeSettings(values, ConfigImage);
     ASSERT_TRUE(SaveImage());
 
