@@ -66,6 +66,9 @@ void CheckLoad(const ViewedImage& image, FileReport& report) {
     }
     const SettingValues defaults = ImageDecodeSettings(image.bytes);
     for (const ReplacedSetting& r : ImageReplacedSettings(image.bytes)) {
+        if (r.erased) {
+            continue; // the device's blank state: the first use writes exactly that
+        }
         report.Problem(std::string(LayoutOf(r.id).name) + ": " + DescribeReplacement(r, false) +
                        "; a load gives " +
                        (IsSecret(r.id)

@@ -62,6 +62,14 @@ int main(int argc, char** argv) {
     diffCommand->add_option("FILE_A", diff.fileA, "The first image")->required();
     diffCommand->add_option("FILE_B", diff.fileB, "The second image")->required();
 
+    // A word where the command goes that names none, as git says it.
+    const std::string first = argc > 1 ? argv[1] : "-";
+    if (first[0] != '-' && first != "show" && first != "check" && first != "set" &&
+        first != "diff") {
+        ReportError("'" + first + "' is not a command: show, check, set or diff (see --help)");
+        return ExitFailure;
+    }
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

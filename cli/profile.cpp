@@ -123,7 +123,7 @@ public:
             what = what.substr(colon + 2);
         }
         keyLine_ = *newlines_ + 1;
-        return Fail("malformed JSON: " + what, false);
+        return Fail("malformed JSON: " + Printable(what), false);
     }
 
 private:

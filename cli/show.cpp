@@ -46,18 +46,30 @@ void PrintTable(const SettingValues& values, const std::vector<ReplacedSetting>&
             shown = HiddenValue;
         }
         for (const ReplacedSetting& r : replaced) {
-            if (r.id == id) {
+            if (r.id == id && !r.erased) {
                 shown += "  (replaced, see below)";
             }
         }
         table.Add({LayoutOf(id).name, WindowCaption(id), shown});
     }
     std::fputs(table.Text().c_str(), stdout);
-    if (!replaced.empty()) {
-        std::printf("\nReplaced by the load's defaults:\n");
-        for (const ReplacedSetting& r : replaced) {
-            std::printf("  %s: %s\n", LayoutOf(r.id).name, DescribeReplacement(r, secrets).c_str());
+
+    std::string erased;
+    std::string notes;
+    for (const ReplacedSetting& r : replaced) {
+        if (r.erased) {
+            erased += std::string(erased.empty() ? "" : ", ") + LayoutOf(r.id).name;
+        } else {
+            notes += std::string("  ") + LayoutOf(r.id).name + ": " +
+                     DescribeReplacement(r, secrets) + "\n";
         }
+    }
+    if (!notes.empty()) {
+        std::printf("\nReplaced by the load's defaults:\n%s", notes.c_str());
+    }
+    if (!erased.empty()) {
+        std::printf("\nErased (every byte 0xFF), shown with the load's defaults: %s\n",
+                    erased.c_str());
     }
 }
 
@@ -74,8 +86,11 @@ ExitStatus RunShow(const ShowOptions& options) {
         std::printf("%s\n", AsJson(values, options.secrets).dump(2).c_str());
         // Standard output stays one JSON object; what was replaced goes beside it.
         for (const ReplacedSetting& r : replaced) {
-            ReportError(Printable(image.path) + ": " + LayoutOf(r.id).name +
-                        " replaced: " + DescribeReplacement(r, options.secrets));
+            if (r.erased) {
+                continue; // the blank state of the device, not a value replaced
+            }
+            ReportError(Printable(image.path) + ": " + LayoutOf(r.id).name + ": " +
+                        DescribeReplacement(r, options.secrets));
         }
     } else {
         PrintTable(values, replaced, options.secrets);

@@ -5,15 +5,29 @@
 
 #include <array>
 
+namespace {
+
+bool IsErased(const SettingLayout& row, const std::uint8_t* image) {
+    for (unsigned i = 0; i < row.width; ++i) {
+        if (image[row.address + i] != 0xFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<ReplacedSetting> ImageReplacedSettings(const std::uint8_t* image) {
     std::vector<ReplacedSetting> replaced;
     for (int i = 0; i < SettingCount; ++i) {
         const SettingLayout& row = ImageLayout[i];
+        const bool erased = IsErased(row, image);
         switch (row.encoding) {
         case SettingEncoding::Text: {
             std::string bytes(row.width, '\0');
             if (ImageGetString(row.address, bytes.data(), row.width, image)) {
-                replaced.push_back({row.id, ReplacedReason::Unterminated, 0, bytes});
+                replaced.push_back({row.id, ReplacedReason::Unterminated, 0, bytes, erased});
             }
             break;
         }
@@ -21,7 +35,7 @@ std::vector<ReplacedSetting> ImageReplacedSettings(const std::uint8_t* image) {
             std::uint16_t word = 0;
             ImageGetWord(row.address, word, image);
             if (word < row.lowest || word > row.highest) {
-                replaced.push_back({row.id, ReplacedReason::OutOfRange, word, {}});
+                replaced.push_back({row.id, ReplacedReason::OutOfRange, word, {}, erased});
             }
             break;
         }
@@ -29,7 +43,7 @@ std::vector<ReplacedSetting> ImageReplacedSettings(const std::uint8_t* image) {
             std::uint8_t position = 0;
             ImageGetByte(row.address, position, image);
             if (position < row.lowest || position > row.highest) {
-                replaced.push_back({row.id, ReplacedReason::UnknownPosition, position, {}});
+                replaced.push_back({row.id, ReplacedReason::UnknownPosition, position, {}, erased});
             }
             break;
         }
@@ -37,7 +51,7 @@ std::vector<ReplacedSetting> ImageReplacedSettings(const std::uint8_t* image) {
             std::uint8_t flag = 0;
             ImageGetByte(row.address, flag, image);
             if (flag != FlagOn && flag != FlagOff) {
-                replaced.push_back({row.id, ReplacedReason::NotAFlag, flag, {}});
+                replaced.push_back({row.id, ReplacedReason::NotAFlag, flag, {}, erased});
             }
             break;
         }

@@ -21,6 +21,7 @@ struct ReplacedSetting {
     ReplacedReason reason;
     std::uint32_t held;    // Word, ListPosition, Flag: the value in the image
     std::string heldBytes; // Text: the field's bytes, as the image holds them
+    bool erased;           // every byte of the setting is 0xFF, the device's blank state
 };
 
 // In address order; empty when a load keeps every value.
