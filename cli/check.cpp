@@ -3,12 +3,12 @@
 
 #include "cli/commands.h"
 #include "cli/image_view.h"
-#include "cli/layout_bridge.h"
 #include "cli/setting_names.h"
 #include "cli/text_forms.h"
 #include "common/errors.h"
 #include "common/int_conversion.h"
 #include "common/text8bit.h"
+#include "image/server_checks.h"
 
 #include <algorithm>
 #include <cstdio>

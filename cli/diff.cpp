@@ -2,7 +2,6 @@
 
 #include "cli/commands.h"
 #include "cli/image_view.h"
-#include "cli/layout_bridge.h"
 #include "cli/setting_names.h"
 #include "cli/table.h"
 #include "cli/text_forms.h"

@@ -1,6 +1,6 @@
 #include "cli/entry_rules.h"
 
-#include "cli/layout_bridge.h"
+#include "cli/setting_names.h"
 #include "cli/text_forms.h"
 
 #include <cstdint>
@@ -89,7 +89,7 @@ std::string TakeWord(const SettingLayout& row, const GivenValue& given, SettingV
     if (value > static_cast<unsigned long>(row.highest)) {
         return "outside " + range;
     }
-    out.number = static_cast<decltype(out.number)>(value);
+    out.number = static_cast<std::int32_t>(value);
     return {};
 }
 
@@ -111,7 +111,7 @@ std::string TakeListPosition(SettingId id, const GivenValue& given, SettingValue
         const std::string folded = FoldForMatching(given.text);
         for (std::size_t i = 0; i < captions.size(); ++i) {
             if (FoldForMatching(captions[i]) == folded) {
-                out.number = static_cast<decltype(out.number)>(i);
+                out.number = static_cast<std::int32_t>(i);
                 return {};
             }
         }
@@ -119,20 +119,20 @@ std::string TakeListPosition(SettingId id, const GivenValue& given, SettingValue
     if (given.text.empty() || !IsDigits(given.text) || DigitsValue(given.text) >= captions.size()) {
         return "no such item" + items;
     }
-    out.number = static_cast<decltype(out.number)>(DigitsValue(given.text));
+    out.number = static_cast<std::int32_t>(DigitsValue(given.text));
     return {};
 }
 
 std::string TakeFlag(const GivenValue& given, SettingValue& out) {
     if (given.kind == Kind::Boolean) {
-        SetOn(out, given.boolean);
+        out.on = given.boolean;
         return {};
     }
     const std::string word = FoldForMatching(given.text);
     if (word == "on" || word == "true" || word == "1") {
-        SetOn(out, true);
+        out.on = true;
     } else if (word == "off" || word == "false" || word == "0") {
-        SetOn(out, false);
+        out.on = false;
     } else {
         return "on, off, true, false, 1 or 0 is expected";
     }

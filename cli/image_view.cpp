@@ -1,7 +1,6 @@
 #include "cli/image_view.h"
 
 #include "cli/exit_status.h"
-#include "cli/layout_bridge.h"
 #include "cli/setting_names.h"
 #include "cli/text_forms.h"
 #include "image/image_read.h"
@@ -38,11 +37,13 @@ std::string ShownSetting(SettingId id, const SettingValue& value) {
         return std::to_string(value.number);
     case SettingEncoding::ListPosition: {
         const std::vector<std::string> captions = ListCaptions(id);
-        const auto position = static_cast<std::size_t>(value.number);
-        return position < captions.size() ? captions[position] : std::to_string(value.number);
+        const bool listed =
+            value.number >= 0 && static_cast<std::size_t>(value.number) < captions.size();
+        return listed ? captions[static_cast<std::size_t>(value.number)]
+                      : std::to_string(value.number);
     }
     case SettingEncoding::Flag:
-        return IsOn(value) ? "on" : "off";
+        return value.on ? "on" : "off";
     }
     return {};
 }

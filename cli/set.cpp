@@ -1,11 +1,11 @@
 // set: the window's load, typed fields and save, for any number of images.
 
 #include "cli/commands.h"
-#include "cli/layout_bridge.h"
 #include "cli/profile.h"
 #include "cli/text_forms.h"
 #include "image/image_file.h"
 #include "image/image_read.h"
+#include "image/server_checks.h"
 
 #include <cerrno>
 #include <cstdio>

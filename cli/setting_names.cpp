@@ -1,7 +1,5 @@
 #include "cli/setting_names.h"
 
-#include "cli/layout_bridge.h"
-
 #include <cctype>
 
 namespace {
@@ -32,7 +30,7 @@ const SettingId WindowOrder[SettingCount] = {
 // clang-format on
 
 std::optional<SettingId> FindSetting(std::string_view name) {
-    for (int i = 0; i < SettingCount; ++i) {
+    for (std::size_t i = 0; i < SettingCount; ++i) {
         const auto id = static_cast<SettingId>(i);
         if (SameIgnoringCase(name, LayoutOf(id).name)) {
             return id;
@@ -90,4 +88,13 @@ const char* WindowCaption(SettingId id) {
 
 bool IsSecret(SettingId id) {
     return id == SettingId::Pin || id == SettingId::Senha;
+}
+
+std::vector<std::string> ListCaptions(SettingId id) {
+    std::vector<std::string> captions;
+    for (const char* const* item = LayoutOf(id).items; item != nullptr && *item != nullptr;
+         ++item) {
+        captions.emplace_back(*item);
+    }
+    return captions;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "image/image_layout.h"
 
@@ -16,3 +18,7 @@ extern const SettingId WindowOrder[SettingCount];
 
 // Pin and Senha: shown only on request.
 bool IsSecret(SettingId id);
+
+// The items of a list setting as the window shows them (UTF-8); empty for
+// the other settings.
+std::vector<std::string> ListCaptions(SettingId id);

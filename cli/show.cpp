@@ -2,7 +2,6 @@
 
 #include "cli/commands.h"
 #include "cli/image_view.h"
-#include "cli/layout_bridge.h"
 #include "cli/setting_names.h"
 #include "cli/table.h"
 #include "cli/text_forms.h"
@@ -16,7 +15,7 @@ namespace {
 // two numbers as numbers, lists by caption, Mode as a boolean.
 nlohmann::ordered_json AsJson(const SettingValues& values, bool secrets) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (int i = 0; i < SettingCount; ++i) {
+    for (std::size_t i = 0; i < SettingCount; ++i) {
         const auto id = static_cast<SettingId>(i);
         if (IsSecret(id) && !secrets) {
             continue;
@@ -27,7 +26,7 @@ nlohmann::ordered_json AsJson(const SettingValues& values, bool secrets) {
             object[LayoutOf(id).name] = value.number;
             break;
         case SettingEncoding::Flag:
-            object[LayoutOf(id).name] = IsOn(value);
+            object[LayoutOf(id).name] = value.on;
             break;
         default:
             object[LayoutOf(id).name] = ShownSetting(id, value);

@@ -17,9 +17,9 @@ extern std::uint8_t ConfigImage[ImageSize];
 extern const char* const ImageFileName;
 
 // What the image layer needs from the user interface: a modal plain message
-// box (text in Windows-1252) and the request to close the main window.
+// box (text in UTF-8) and the request to close the main window.
 struct ImageUi {
-    std::function<void(const std::string& text8bit)> showMessage;
+    std::function<void(const std::string& text)> showMessage;
     std::function<void()> requestClose;
 };
 void ImageSetup(ImageUi ui);
@@ -55,7 +55,7 @@ bool LoadImageFile(const char* path, std::uint8_t* image,
 bool SaveImageFile(const char* path, const std::uint8_t* image,
                    const std::function<void(const ImageFailure&)>& report);
 
-// The four file messages, in Windows-1252.
+// The four file messages.
 extern const char* const MessageOpenError;
 extern const char* const MessageReadError;
 extern const char* const MessageWriteError;

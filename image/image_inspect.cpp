@@ -20,7 +20,7 @@ bool IsErased(const SettingLayout& row, const std::uint8_t* image) {
 
 std::vector<ReplacedSetting> ImageReplacedSettings(const std::uint8_t* image) {
     std::vector<ReplacedSetting> replaced;
-    for (int i = 0; i < SettingCount; ++i) {
+    for (std::size_t i = 0; i < SettingCount; ++i) {
         const SettingLayout& row = ImageLayout[i];
         const bool erased = IsErased(row, image);
         switch (row.encoding) {

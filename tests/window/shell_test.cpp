@@ -51,7 +51,7 @@ TEST_F(ShellTest, PlainMessageIsAModalBoxTitledWithOneOkButtonAndNoIcon) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&corner));
     QRect boxFrame;
     NextBox box([&](QWidget* shown) { boxFrame = shown->geometry(); });
-    ShowPlainMessage("Configura\xE7\xE3o salva com \xEAxito");
+    ShowPlainMessage("Configuração salva com êxito");
     ASSERT_TRUE(box.answered()) << "the box returns only once it is dismissed";
     const SeenBox& seen = box.seen();
     EXPECT_EQ(seen.title, "Brenvola");
