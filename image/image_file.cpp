@@ -6,6 +6,7 @@
 #include "image/image_file.h"
 #include "image/image_platform.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -129,8 +130,13 @@ bool ImageFileEnsureSize(const char* path, unsigned long length) {
     } else {
         // Only a missing file may be created here: an existing one that did
         // not open for reading and writing must never be emptied.
+        const int openError = errno;
         stream = Unbuffered(ImagePlatformCreateNew(path));
         if (stream == nullptr) {
+            // The file is there: why it did not open matters, not that it exists.
+            if (errno == EEXIST) {
+                errno = openError;
+            }
             return true;
         }
         if (length == 0) {

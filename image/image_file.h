@@ -40,6 +40,21 @@ bool ImageFileClose(ImageFile* file);
 bool LoadImage();
 bool SaveImage();
 
+// Why a load or save failed: the message the window shows and the system's
+// error number at the failing step (0 when the system gave none).
+struct ImageFailure {
+    const char* message;
+    int error;
+};
+
+// LoadImage and SaveImage on any path and buffer of ImageSize bytes, through
+// the same steps. A failure is handed to report (may be empty) and nothing
+// else: no message box, no close request. Return true on success.
+bool LoadImageFile(const char* path, std::uint8_t* image,
+                   const std::function<void(const ImageFailure&)>& report);
+bool SaveImageFile(const char* path, const std::uint8_t* image,
+                   const std::function<void(const ImageFailure&)>& report);
+
 // The four file messages.
 extern const char* const MessageOpenError;
 extern const char* const MessageReadError;

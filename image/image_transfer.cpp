@@ -3,6 +3,7 @@
 #include "image/image_file.h"
 #include "image/image_platform.h"
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -17,18 +18,33 @@ namespace {
 
 ImageUi Ui;
 
-// Every file failure ends the program: show the message, close the file if
-// it is open (its result no longer matters), then ask the main window to close.
-void ReportFailure(const char* message, ImageFile* openFile = nullptr) {
-    if (Ui.showMessage) {
-        Ui.showMessage(message);
+// How a transfer tells its caller why it failed: the message, then the file
+// is closed (its result no longer matters), in that order.
+using FailureSink = const std::function<void(const ImageFailure&)>&;
+
+void ReportFailure(FailureSink report, const char* message, int error,
+                   ImageFile* openFile = nullptr) {
+    if (report) {
+        report(ImageFailure{message, error});
     }
     if (openFile != nullptr) {
         ImageFileClose(openFile);
     }
-    if (Ui.requestClose) {
+}
+
+// The window's report: the message box, then the close request that ends the
+// program.
+void ShowFailure(const ImageFailure& failure) {
+    if (Ui.showMessage) {
+        Ui.showMessage(failure.message);
+    }
+}
+
+bool EndOnFailure(bool ok) {
+    if (!ok && Ui.requestClose) {
         Ui.requestClose();
     }
+    return ok;
 }
 
 // First use means no image yet: no file, or an empty one. A file that exists
@@ -44,51 +60,69 @@ void ImageSetup(ImageUi ui) {
     Ui = std::move(ui);
 }
 
-bool SaveImage() {
+bool SaveImageFile(const char* path, const std::uint8_t* image,
+                   const std::function<void(const ImageFailure&)>& report) {
     ImageFile* file = nullptr;
-    if (ImageFileOpen(ImageFileName, ImageSize, file)) {
-        ReportFailure(MessageOpenError);
+    errno = 0;
+    if (ImageFileOpen(path, ImageSize, file)) {
+        ReportFailure(report, MessageOpenError, errno);
         return false;
     }
     for (unsigned long address = 0; address < ImageSize; ++address) {
-        if (ImageFileWriteByte(address, ConfigImage[address], file)) {
-            ReportFailure(MessageWriteError, file);
+        errno = 0;
+        if (ImageFileWriteByte(address, image[address], file)) {
+            ReportFailure(report, MessageWriteError, errno, file);
             return false;
         }
     }
+    errno = 0;
     if (ImageFileClose(file)) {
-        ReportFailure(MessageCloseError);
+        ReportFailure(report, MessageCloseError, errno);
         return false;
     }
     return true;
 }
 
-bool LoadImage() {
+bool LoadImageFile(const char* path, std::uint8_t* image,
+                   const std::function<void(const ImageFailure&)>& report) {
     std::uint8_t scratch = 0;
-    if (ImageFilePeekByte(ImageFileName, 0, scratch)) {
-        if (!IsFirstUse(ImageFileName)) {
-            ReportFailure(MessageOpenError);
+    errno = 0;
+    if (ImageFilePeekByte(path, 0, scratch)) {
+        const int peekError = errno;
+        if (!IsFirstUse(path)) {
+            ReportFailure(report, MessageOpenError, peekError);
             return false;
         }
         // The erased state of the device's memory.
-        std::memset(ConfigImage, 0xFF, ImageSize);
-        return SaveImage();
+        std::memset(image, 0xFF, ImageSize);
+        return SaveImageFile(path, image, report);
     }
 
     ImageFile* file = nullptr;
-    if (ImageFileOpen(ImageFileName, ImageSize, file)) {
-        ReportFailure(MessageOpenError);
+    errno = 0;
+    if (ImageFileOpen(path, ImageSize, file)) {
+        ReportFailure(report, MessageOpenError, errno);
         return false;
     }
     for (unsigned long address = 0; address < ImageSize; ++address) {
-        if (ImageFileReadByte(address, ConfigImage[address], file)) {
-            ReportFailure(MessageReadError, file);
+        errno = 0;
+        if (ImageFileReadByte(address, image[address], file)) {
+            ReportFailure(report, MessageReadError, errno, file);
             return false;
         }
     }
+    errno = 0;
     if (ImageFileClose(file)) {
-        ReportFailure(MessageCloseError);
+        ReportFailure(report, MessageCloseError, errno);
         return false;
     }
     return true;
+}
+
+bool SaveImage() {
+    return EndOnFailure(SaveImageFile(ImageFileName, ConfigImage, ShowFailure));
+}
+
+bool LoadImage() {
+    return EndOnFailure(LoadImageFile(ImageFileName, ConfigImage, ShowFailure));
 }

@@ -1,0 +1,154 @@
+// check: what a load would hide, what the window's save would refuse or
+// change, and what the device may reject.
+
+#include "cli/commands.h"
+#include "cli/image_view.h"
+#include "cli/setting_names.h"
+#include "cli/text_forms.h"
+#include "common/errors.h"
+#include "common/int_conversion.h"
+#include "common/text8bit.h"
+#include "image/server_checks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+// Four decimal numbers from 0 to 255 joined by full stops.
+bool IsDottedIpv4(const std::string& text) {
+    int parts = 0;
+    std::size_t i = 0;
+    while (true) {
+        std::size_t digits = 0;
+        unsigned value = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 4) {
+            value = value * 10 + static_cast<unsigned>(text[i] - '0');
+            ++i, ++digits;
+        }
+        if (digits == 0 || digits > 3 || value > 255) {
+            return false;
+        }
+        ++parts;
+        if (i == text.size()) {
+            return parts == 4;
+        }
+        if (text[i] != '.' || parts == 4) {
+            return false;
+        }
+        ++i;
+    }
+}
+
+class FileReport {
+public:
+    explicit FileReport(const std::string& path) : prefix_(Printable(path) + ": ") {}
+    void Problem(const std::string& text) {
+        std::printf("%s%s\n", prefix_.c_str(), text.c_str());
+        problems_ = true;
+    }
+    void Warning(const std::string& text) {
+        std::printf("%swarning: %s\n", prefix_.c_str(), text.c_str());
+    }
+    bool HasProblems() const { return problems_; }
+
+private:
+    std::string prefix_;
+    bool problems_ = false;
+};
+
+void CheckLoad(const ViewedImage& image, FileReport& report) {
+    if (image.length < ImageSize) {
+        report.Problem("short file: " + std::to_string(image.length) + " of " +
+                       std::to_string(ImageSize) +
+                       " bytes; a load reads 0x00 after its end and extends the file");
+    }
+    const SettingValues defaults = ImageDecodeSettings(image.bytes);
+    for (const ReplacedSetting& r : ImageReplacedSettings(image.bytes)) {
+        if (r.erased) {
+            continue; // the device's blank state: the first use writes exactly that
+        }
+        report.Problem(std::string(LayoutOf(r.id).name) + ": " + DescribeReplacement(r, false) +
+                       "; a load gives " +
+                       (IsSecret(r.id)
+                            ? "the empty text"
+                            : "\"" + Printable(ShownSetting(r.id, defaults[r.id])) + "\""));
+    }
+}
+
+void CheckPort(SettingId id, const std::string& port, FileReport& report) {
+    if (port.empty()) {
+        return;
+    }
+    const std::string shown = "\"" + Printable(Utf8FromImageText(port)) + "\"";
+    try {
+        if (StrToInt(FromCp1252(port)) > 65535) {
+            report.Problem(std::string(LayoutOf(id).name) + ": port " + shown +
+                           " is above 65535; leaving the field makes it 65535");
+        }
+    } catch (const EConvertError&) {
+        report.Problem(std::string(LayoutOf(id).name) + ": port " + shown +
+                       " is not a number; leaving the field raises a conversion error");
+    }
+}
+
+void CheckSave(const SettingValues& values, FileReport& report) {
+    std::istringstream problems(ServerProblems(values));
+    for (std::string line; std::getline(problems, line);) {
+        report.Problem("the save refuses: " + line);
+    }
+    for (const SettingId id :
+         {SettingId::Port0, SettingId::Port1, SettingId::Port2, SettingId::Port3}) {
+        CheckPort(id, values[id].text, report);
+    }
+    const std::string& dns = values[SettingId::Dns].text;
+    if (dns.empty()) {
+        report.Problem(std::string("Dns: empty; a save stores the default DNS server ") +
+                       DefaultDnsServer);
+    } else if (!IsDottedIpv4(dns)) {
+        report.Warning("Dns: \"" + Printable(Utf8FromImageText(dns)) +
+                       "\" is not a dotted IPv4 address");
+    }
+}
+
+void CheckFreeBytes(const ViewedImage& image, FileReport& report) {
+    for (const ImageByteRange& range : ImageFreeRanges()) {
+        // After a short file's end there is nothing on the file to warn about.
+        const unsigned last = std::min<unsigned>(range.last, image.length - 1);
+        unsigned address = range.first;
+        while (address <= last) {
+            if (image.bytes[address] == 0xFF) {
+                ++address;
+                continue;
+            }
+            const unsigned first = address;
+            while (address <= last && image.bytes[address] != 0xFF) {
+                ++address;
+            }
+            report.Warning("bytes " + std::to_string(first) + " to " + std::to_string(address - 1) +
+                           " belong to no setting and are not 0xFF; a save erases them");
+        }
+    }
+}
+
+} // namespace
+
+ExitStatus RunCheck(const CheckOptions& options) {
+    ExitStatus status = ExitOk;
+    for (const std::string& path : options.files) {
+        ViewedImage image;
+        if (!ReadForViewing(path, image)) {
+            status = Worse(status, ExitFailure);
+            continue;
+        }
+        FileReport report(path);
+        CheckLoad(image, report);
+        CheckSave(ImageDecodeSettings(image.bytes), report);
+        CheckFreeBytes(image, report);
+        if (report.HasProblems()) {
+            status = Worse(status, ExitFound);
+        }
+    }
+    return std::fflush(stdout) == 0 ? status : ExitFailure;
+}

@@ -1,0 +1,162 @@
+#include "cli/entry_rules.h"
+
+#include "cli/setting_names.h"
+#include "cli/text_forms.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using Kind = GivenValue::Kind;
+
+constexpr unsigned long PortCeiling = 65535;
+constexpr std::size_t PortDigits = 5;
+
+bool IsDigits(const std::string& text) {
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Decimal digits as a number, saturated well above every setting's range.
+unsigned long DigitsValue(const std::string& digits) {
+    unsigned long value = 0;
+    for (const char c : digits) {
+        value = value * 10 + static_cast<unsigned long>(c - '0');
+        if (value > 1000000) {
+            return 1000000;
+        }
+    }
+    return value;
+}
+
+std::string TakePort(const GivenValue& given, SettingValue& out) {
+    if (given.kind == Kind::Boolean) {
+        return "a port is digits, not true or false";
+    }
+    if (!IsDigits(given.text)) {
+        return "a port is digits only";
+    }
+    if (given.text.size() > PortDigits) {
+        return "a port has at most 5 digits";
+    }
+    // Leaving a port field caps it; the text is otherwise kept as typed.
+    out.text = DigitsValue(given.text) > PortCeiling ? "65535" : given.text;
+    return {};
+}
+
+std::string TakeText(const SettingLayout& row, const GivenValue& given, SettingValue& out) {
+    if (given.kind != Kind::Text) {
+        return "a text is expected (in quotes)";
+    }
+    std::string unstorable;
+    const std::optional<std::string> bytes = ImageTextFromUtf8(given.text, unstorable);
+    if (!bytes) {
+        if (unstorable.empty()) {
+            return "not valid UTF-8";
+        }
+        if (unstorable == std::string(1, '\0')) {
+            return "the NUL character cannot be stored";
+        }
+        return "the character \"" + Printable(unstorable) + "\" has no Windows-1252 form";
+    }
+    const std::size_t limit = row.width - 1u;
+    if (bytes->size() > limit) {
+        return "longer than the field's " + std::to_string(limit) + " characters";
+    }
+    out.text = *bytes;
+    return {};
+}
+
+std::string TakeWord(const SettingLayout& row, const GivenValue& given, SettingValue& out) {
+    if (given.kind == Kind::Boolean) {
+        return "a whole number is expected, not true or false";
+    }
+    const std::string range = std::to_string(row.lowest) + " to " + std::to_string(row.highest);
+    if (!IsDigits(given.text)) {
+        return "a whole number from " + range + " is expected";
+    }
+    const unsigned long value = DigitsValue(given.text);
+    // An empty or zero field falls back to the default when it is left.
+    if (value == 0) {
+        out.number = row.defaultNumber;
+        return {};
+    }
+    if (value > static_cast<unsigned long>(row.highest)) {
+        return "outside " + range;
+    }
+    out.number = static_cast<std::int32_t>(value);
+    return {};
+}
+
+std::string ItemsList(const std::vector<std::string>& captions) {
+    std::string list;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        list += (i == 0 ? "" : ", ") + std::to_string(i) + " \"" + captions[i] + "\"";
+    }
+    return list;
+}
+
+std::string TakeListPosition(SettingId id, const GivenValue& given, SettingValue& out) {
+    const std::vector<std::string> captions = ListCaptions(id);
+    const std::string items = "; the items are " + ItemsList(captions);
+    if (given.kind == Kind::Boolean) {
+        return "an item's caption or position is expected" + items;
+    }
+    if (given.kind == Kind::Text) {
+        const std::string folded = FoldForMatching(given.text);
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            if (FoldForMatching(captions[i]) == folded) {
+                out.number = static_cast<std::int32_t>(i);
+                return {};
+            }
+        }
+    }
+    if (given.text.empty() || !IsDigits(given.text) || DigitsValue(given.text) >= captions.size()) {
+        return "no such item" + items;
+    }
+    out.number = static_cast<std::int32_t>(DigitsValue(given.text));
+    return {};
+}
+
+std::string TakeFlag(const GivenValue& given, SettingValue& out) {
+    if (given.kind == Kind::Boolean) {
+        out.on = given.boolean;
+        return {};
+    }
+    const std::string word = FoldForMatching(given.text);
+    if (word == "on" || word == "true" || word == "1") {
+        out.on = true;
+    } else if (word == "off" || word == "false" || word == "0") {
+        out.on = false;
+    } else {
+        return "on, off, true, false, 1 or 0 is expected";
+    }
+    return {};
+}
+
+bool IsPort(SettingId id) {
+    return id == SettingId::Port0 || id == SettingId::Port1 || id == SettingId::Port2 ||
+           id == SettingId::Port3;
+}
+
+} // namespace
+
+std::string TakeGivenValue(SettingId id, const GivenValue& given, SettingValue& out) {
+    const SettingLayout& row = LayoutOf(id);
+    switch (row.encoding) {
+    case SettingEncoding::Text:
+        return IsPort(id) ? TakePort(given, out) : TakeText(row, given, out);
+    case SettingEncoding::Word:
+        return TakeWord(row, given, out);
+    case SettingEncoding::ListPosition:
+        return TakeListPosition(id, given, out);
+    case SettingEncoding::Flag:
+        return TakeFlag(given, out);
+    }
+    return "unknown setting";
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The program's exit statuses, the same for every subcommand.
+enum ExitStatus : int {
+    ExitOk = 0,      // nothing to report
+    ExitFound = 1,   // check: a problem; diff: a difference; set: an image not written
+    ExitFailure = 2, // bad input or usage; show, check, diff: a file that cannot be read
+};
+
+// The worse of two statuses.
+inline ExitStatus Worse(ExitStatus a, ExitStatus b) {
+    return a > b ? a : b;
+}
+
+// "brenvola-image: <message>" on standard error.
+void ReportError(const std::string& message);

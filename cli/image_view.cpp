@@ -1,0 +1,74 @@
+#include "cli/image_view.h"
+
+#include "cli/exit_status.h"
+#include "cli/setting_names.h"
+#include "cli/text_forms.h"
+#include "image/image_read.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+const char* const HiddenValue = "(hidden)";
+
+void ReportError(const std::string& message) {
+    std::fprintf(stderr, "brenvola-image: %s\n", message.c_str());
+}
+
+bool ReadForViewing(const std::string& path, ViewedImage& image) {
+    image.path = path;
+    int error = 0;
+    if (!ImageReadFile(path.c_str(), image.bytes, image.length, error)) {
+        ReportError(Printable(path) + ": " + std::strerror(error));
+        return false;
+    }
+    if (image.length == 0) {
+        ReportError(Printable(path) + ": empty file, no image");
+        return false;
+    }
+    return true;
+}
+
+std::string ShownSetting(SettingId id, const SettingValue& value) {
+    switch (LayoutOf(id).encoding) {
+    case SettingEncoding::Text:
+        return Utf8FromImageText(value.text);
+    case SettingEncoding::Word:
+        return std::to_string(value.number);
+    case SettingEncoding::ListPosition: {
+        const std::vector<std::string> captions = ListCaptions(id);
+        const bool listed =
+            value.number >= 0 && static_cast<std::size_t>(value.number) < captions.size();
+        return listed ? captions[static_cast<std::size_t>(value.number)]
+                      : std::to_string(value.number);
+    }
+    case SettingEncoding::Flag:
+        return value.on ? "on" : "off";
+    }
+    return {};
+}
+
+std::string DescribeReplacement(const ReplacedSetting& replaced, bool secrets) {
+    const SettingLayout& row = LayoutOf(replaced.id);
+    char hex[8];
+    switch (replaced.reason) {
+    case ReplacedReason::Unterminated: {
+        std::string text =
+            "unterminated text: no zero byte in its " + std::to_string(row.width) + " bytes";
+        if (secrets || !IsSecret(replaced.id)) {
+            text += " \"" + Printable(Utf8FromImageText(replaced.heldBytes)) + "\"";
+        }
+        return text;
+    }
+    case ReplacedReason::OutOfRange:
+        return "out of range: the image holds " + std::to_string(replaced.held) + ", not " +
+               std::to_string(row.lowest) + " to " + std::to_string(row.highest);
+    case ReplacedReason::UnknownPosition:
+        return "unknown list position: the image holds " + std::to_string(replaced.held) +
+               ", the last item is " + std::to_string(row.highest);
+    case ReplacedReason::NotAFlag:
+        std::snprintf(hex, sizeof hex, "0x%02X", replaced.held);
+        return std::string("the Mode byte is ") + hex + ", neither 0x30 nor 0x31";
+    }
+    return {};
+}

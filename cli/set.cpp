@@ -1,0 +1,148 @@
+// set: the window's load, typed fields and save, for any number of images.
+
+#include "cli/commands.h"
+#include "cli/profile.h"
+#include "cli/text_forms.h"
+#include "image/image_file.h"
+#include "image/image_read.h"
+#include "image/server_checks.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+struct Change {
+    SettingId id;
+    SettingValue value;
+};
+
+bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
+    const bool standardInput = path == "-";
+    std::FILE* stream = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    if (stream == nullptr) {
+        error = Printable(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+        text.append(buffer, got);
+    }
+    const bool failed = std::ferror(stream) != 0;
+    const int readError = errno;
+    if (!standardInput) {
+        std::fclose(stream);
+    }
+    if (failed) {
+        error = Printable(path) + ": " + std::strerror(readError);
+        return false;
+    }
+    return true;
+}
+
+// Everything given, checked and turned into the window's values before any
+// image is touched: the profile first, then the -s options over it.
+bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
+    std::vector<Assignment> fromProfile;
+    std::string error;
+    if (!options.profile.empty()) {
+        std::string text;
+        const std::string name = options.profile == "-" ? "<stdin>" : options.profile;
+        if (!ReadWhole(options.profile, text, error) ||
+            !ParseProfile(text, Printable(name), fromProfile, error)) {
+            ReportError(error);
+            return false;
+        }
+    }
+    std::vector<Assignment> fromOptions;
+    for (const std::string& option : options.assignments) {
+        Assignment assignment;
+        if (!ParseSetOption(option, assignment, error)) {
+            ReportError(error);
+            return false;
+        }
+        for (const Assignment& earlier : fromOptions) {
+            if (earlier.id == assignment.id) {
+                ReportError("-s " + Printable(option) + ": " + LayoutOf(assignment.id).name +
+                            " is given twice");
+                return false;
+            }
+        }
+        fromOptions.push_back(assignment);
+    }
+
+    std::vector<Assignment> all = fromProfile;
+    all.insert(all.end(), fromOptions.begin(), fromOptions.end());
+    for (const Assignment& assignment : all) {
+        Change change{assignment.id, {}};
+        const std::string refusal = TakeGivenValue(assignment.id, assignment.value, change.value);
+        if (!refusal.empty()) {
+            ReportError(assignment.where + ": " + Printable(assignment.key) + " " +
+                        ShownValue(assignment.value) + ": " + refusal);
+            return false;
+        }
+        changes.push_back(change);
+    }
+    return true;
+}
+
+// One image: loaded as the window loads it (without touching the file),
+// changed, checked as the save checks, then saved. False when not written.
+bool SetOne(const std::string& path, const std::vector<Change>& changes, bool create) {
+    const std::string name = Printable(path);
+    std::uint8_t image[ImageSize];
+    std::size_t length = 0;
+    int error = 0;
+    if (!ImageReadFile(path.c_str(), image, length, error)) {
+        if (!(error == ENOENT && create)) {
+            ReportError(name + ": " + std::strerror(error) +
+                        (error == ENOENT ? " (--create makes a new image)" : ""));
+            return false;
+        }
+    }
+    if (length == 0) {
+        // No image yet: the first use starts from the erased memory.
+        std::memset(image, 0xFF, ImageSize);
+    }
+
+    SettingValues values = ImageDecodeSettings(image);
+    for (const Change& change : changes) {
+        values[change.id] = change.value;
+    }
+    if (values[SettingId::Dns].text.empty()) {
+        values[SettingId::Dns].text = DefaultDnsServer;
+    }
+    const std::string problems = ServerProblems(values);
+    if (!problems.empty()) {
+        std::istringstream lines(problems);
+        for (std::string line; std::getline(lines, line);) {
+            ReportError(name + ": not written: " + line);
+        }
+        return false;
+    }
+
+    ImageEncodeSettings(values, image);
+    return SaveImageFile(path.c_str(), image, [&name](const ImageFailure& failure) {
+        ReportError(name + ": not written: " +
+                    (failure.error != 0 ? std::strerror(failure.error) : "write failed"));
+    });
+}
+
+} // namespace
+
+ExitStatus RunSet(const SetOptions& options) {
+    std::vector<Change> changes;
+    if (!GatherChanges(options, changes)) {
+        return ExitFailure;
+    }
+    ExitStatus status = ExitOk;
+    for (const std::string& path : options.files) {
+        if (!SetOne(path, changes, options.create)) {
+            status = ExitFound;
+        }
+    }
+    return status;
+}

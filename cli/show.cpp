@@ -1,0 +1,98 @@
+// show: every setting as the window shows it after loading the image.
+
+#include "cli/commands.h"
+#include "cli/image_view.h"
+#include "cli/setting_names.h"
+#include "cli/table.h"
+#include "cli/text_forms.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// The profile form: keys in address order, texts and ports as strings, the
+// two numbers as numbers, lists by caption, Mode as a boolean.
+nlohmann::ordered_json AsJson(const SettingValues& values, bool secrets) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < SettingCount; ++i) {
+        const auto id = static_cast<SettingId>(i);
+        if (IsSecret(id) && !secrets) {
+            continue;
+        }
+        const SettingValue& value = values[id];
+        switch (LayoutOf(id).encoding) {
+        case SettingEncoding::Word:
+            object[LayoutOf(id).name] = value.number;
+            break;
+        case SettingEncoding::Flag:
+            object[LayoutOf(id).name] = value.on;
+            break;
+        default:
+            object[LayoutOf(id).name] = ShownSetting(id, value);
+            break;
+        }
+    }
+    return object;
+}
+
+void PrintTable(const SettingValues& values, const std::vector<ReplacedSetting>& replaced,
+                bool secrets) {
+    Table table({"Setting", "Window", "Value"});
+    for (const SettingId id : WindowOrder) {
+        std::string shown = Printable(ShownSetting(id, values[id]));
+        if (IsSecret(id) && !secrets && !shown.empty()) {
+            shown = HiddenValue;
+        }
+        for (const ReplacedSetting& r : replaced) {
+            if (r.id == id && !r.erased) {
+                shown += "  (replaced, see below)";
+            }
+        }
+        table.Add({LayoutOf(id).name, WindowCaption(id), shown});
+    }
+    std::fputs(table.Text().c_str(), stdout);
+
+    std::string erased;
+    std::string notes;
+    for (const ReplacedSetting& r : replaced) {
+        if (r.erased) {
+            erased += std::string(erased.empty() ? "" : ", ") + LayoutOf(r.id).name;
+        } else {
+            notes += std::string("  ") + LayoutOf(r.id).name + ": " +
+                     DescribeReplacement(r, secrets) + "\n";
+        }
+    }
+    if (!notes.empty()) {
+        std::printf("\nReplaced by the load's defaults:\n%s", notes.c_str());
+    }
+    if (!erased.empty()) {
+        std::printf("\nErased (every byte 0xFF), shown with the load's defaults: %s\n",
+                    erased.c_str());
+    }
+}
+
+} // namespace
+
+ExitStatus RunShow(const ShowOptions& options) {
+    ViewedImage image;
+    if (!ReadForViewing(options.file, image)) {
+        return ExitFailure;
+    }
+    const SettingValues values = ImageDecodeSettings(image.bytes);
+    const std::vector<ReplacedSetting> replaced = ImageReplacedSettings(image.bytes);
+    if (options.json) {
+        std::printf("%s\n", AsJson(values, options.secrets).dump(2).c_str());
+        // Standard output stays one JSON object; what was replaced goes beside it.
+        for (const ReplacedSetting& r : replaced) {
+            if (r.erased) {
+                continue; // the blank state of the device, not a value replaced
+            }
+            ReportError(Printable(image.path) + ": " + LayoutOf(r.id).name + ": " +
+                        DescribeReplacement(r, options.secrets));
+        }
+    } else {
+        PrintTable(values, replaced, options.secrets);
+    }
+    return std::fflush(stdout) == 0 ? ExitOk : ExitFailure;
+}

@@ -1,0 +1,142 @@
+#include "cli_run.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#ifndef _WIN32
+#include <sys/wait.h> // POSIX only: the status that std::system returns
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const std::string& arg) {
+#ifdef _WIN32
+    std::string quoted = "\"";
+    for (const char c : arg) {
+        quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+    }
+    return quoted + "\"";
+#else
+    std::string quoted = "'";
+    for (const char c : arg) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+#endif
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+CliResult Run(const std::string& prefix, const std::vector<std::string>& args,
+              const std::string& input) {
+    // The output files live outside the test's folder, so that a run never
+    // sees them among its images.
+    const fs::path io =
+        fs::temp_directory_path() / ("brenvola-cli-io-" + std::to_string(std::random_device{}()));
+    fs::create_directories(io);
+    { std::ofstream(io / "in", std::ios::binary) << input; }
+    std::string command = prefix + Quoted(BRENVOLA_IMAGE_PROGRAM);
+    for (const std::string& arg : args) {
+        command += " " + Quoted(arg);
+    }
+    command += " <" + Quoted((io / "in").string()) + " >" + Quoted((io / "out").string()) + " 2>" +
+               Quoted((io / "err").string());
+#ifdef _WIN32
+    command = "\"" + command + "\""; // cmd.exe strips the outer quotes
+#endif
+    const int raw = std::system(command.c_str());
+    CliResult result;
+#ifdef _WIN32
+    result.status = raw;
+#else
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+#endif
+    result.out = Slurp(io / "out");
+    result.err = Slurp(io / "err");
+    std::error_code ignored;
+    fs::remove_all(io, ignored);
+    return result;
+}
+
+} // namespace
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
+    return Run("", args, input);
+}
+
+bool CanRunUnprivileged() {
+#ifdef _WIN32
+    return false;
+#else
+    return ::geteuid() != 0 || std::system("setpriv --version >/dev/null 2>&1") == 0;
+#endif
+}
+
+CliResult RunCliUnprivileged(const std::vector<std::string>& args) {
+#ifdef _WIN32
+    return RunCli(args);
+#else
+    // POSIX only: root drops to nobody, whom file modes bind.
+    return Run(::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "", args,
+               "");
+#endif
+}
+
+void CliTest::SetUp() {
+    previous_ = fs::current_path();
+    folder_ =
+        fs::temp_directory_path() / ("brenvola-cli-test-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder_);
+    // Open to the unprivileged user of RunCliUnprivileged.
+    fs::permissions(folder_, fs::perms::all);
+    fs::current_path(folder_);
+}
+
+void CliTest::TearDown() {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+}
+
+void CliTest::WriteBytes(const std::string& name, const ImageBytes& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+ImageBytes CliTest::ReadBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return ImageBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool CliTest::Exists(const std::string& name) {
+    return fs::exists(name);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string TestNameOf(const std::string& caseName) {
+    std::string name;
+    for (const char c : caseName) {
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        name += plain ? c : '_';
+    }
+    return name;
+}

@@ -1,0 +1,398 @@
+// set through the built program: the bytes it writes, the input it refuses
+// before touching any file, and each image handled on its own.
+#include "cli_run.h"
+#include "image/image_layout.h"
+#include "saved_image.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const std::string DefaultDns = DefaultDnsServer;
+
+// An image the window saved with server 1 filled in.
+ImageBytes ServerOneImage() {
+    SavedSettings s;
+    s.serv[0] = "srv.example";
+    s.port[0] = "5000";
+    s.dns = "10.0.0.53";
+    return ImageOf(s);
+}
+
+SavedSettings ServerOneSaved() {
+    SavedSettings s;
+    s.serv[0] = "srv.example";
+    s.port[0] = "5000";
+    s.dns = "10.0.0.53";
+    return s;
+}
+
+struct WrittenCase {
+    const char* name;
+    std::vector<std::string> options;
+    SavedSettings (*expected)();
+    // The image before: ServerOneSaved unless given.
+    SavedSettings (*start)() = nullptr;
+};
+
+class SetWrites : public CliTest, public testing::WithParamInterface<WrittenCase> {};
+
+TEST_P(SetWrites, TheImageTheWindowWouldSave) {
+    WriteBytes("card.e2p", ImageOf(GetParam().start ? GetParam().start() : ServerOneSaved()));
+    std::vector<std::string> args = {"set"};
+    for (const std::string& option : GetParam().options) {
+        args.push_back("-s");
+        args.push_back(option);
+    }
+    args.push_back("card.e2p");
+    const CliResult run = RunCli(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const ImageBytes expected = ImageOf(GetParam().expected());
+    const ImageBytes actual = ReadBytes("card.e2p");
+    EXPECT_TRUE(actual == expected) << FirstDifference(expected, actual);
+}
+
+SavedSettings With(void (*change)(SavedSettings&)) {
+    SavedSettings s = ServerOneSaved();
+    change(s);
+    return s;
+}
+
+// Every list on its last item and direct mode on.
+SavedSettings AllOtherWay() {
+    return With([](SavedSettings& s) {
+        s.pgm = 1;
+        s.e1 = 1;
+        s.e2 = 1;
+        s.band = 4;
+        s.mode = 0x31;
+    });
+}
+
+SavedSettings ModeOnlyOff() {
+    SavedSettings s = AllOtherWay();
+    s.mode = 0x30;
+    return s;
+}
+
+// clang-format off
+const WrittenCase WrittenCases[] = {
+    {"nothing named: saved as loaded", {}, [] { return ServerOneSaved(); }},
+    {"servers and APN", {"Serv1=b.example", "Port1=6000", "Apn=zap.vivo.com.br", "User=vivo"},
+     [] { return With([](SavedSettings& s) {
+         s.serv[1] = "b.example"; s.port[1] = "6000"; s.apn = "zap.vivo.com.br"; s.user = "vivo"; }); }},
+    {"names in any case", {"serv0=other.example", "PORT0=7000"},
+     [] { return With([](SavedSettings& s) { s.serv[0] = "other.example"; s.port[0] = "7000"; }); }},
+    {"port above 65535 capped", {"Port0=65536"},
+     [] { return With([](SavedSettings& s) { s.port[0] = "65535"; }); }},
+    {"port 99999 capped", {"Port0=99999"},
+     [] { return With([](SavedSettings& s) { s.port[0] = "65535"; }); }},
+    {"port keeps leading zeros", {"Port0=00080"},
+     [] { return With([](SavedSettings& s) { s.port[0] = "00080"; }); }},
+    {"empty keep-alive and relay time", {"Ilive=", "TempoPgm="},
+     [] { return With([](SavedSettings& s) { s.ilive = 10; s.tempoPgm = 1; }); }},
+    {"zero keep-alive and relay time", {"Ilive=00", "TempoPgm=0"},
+     [] { return With([](SavedSettings& s) { s.ilive = 10; s.tempoPgm = 1; }); }},
+    {"largest keep-alive and relay time", {"Ilive=99", "TempoPgm=999"},
+     [] { return With([](SavedSettings& s) { s.ilive = 99; s.tempoPgm = 999; }); }},
+    {"relay latch by caption", {"Pgm=Retenção"},
+     [] { return With([](SavedSettings& s) { s.pgm = 1; }); }},
+    {"relay latch without accent or case", {"Pgm=RETENCAO"},
+     [] { return With([](SavedSettings& s) { s.pgm = 1; }); }},
+    {"relay pulse by position", {"Pgm=0", "E1=0", "E2=0", "Band=0", "Mode=0"},
+     [] { return ServerOneSaved(); }, AllOtherWay},
+    {"inputs on opening", {"E1=Evento ao abrir", "E2=1"},
+     [] { return With([](SavedSettings& s) { s.e1 = 1; s.e2 = 1; }); }},
+    {"relay pulse and inputs on closing by caption",
+     {"Pgm=pulso", "E1=evento ao fechar", "E2=Evento ao fechar", "Band=PGSM"},
+     [] { return With([](SavedSettings& s) { s.mode = 0x31; }); }, AllOtherWay},
+    {"band DCS", {"Band=DCS"}, [] { return With([](SavedSettings& s) { s.band = 1; }); }},
+    {"band PCS", {"Band=pcs"}, [] { return With([](SavedSettings& s) { s.band = 2; }); }},
+    {"band EGSM DCS", {"Band=EGSM DCS (Outras)"},
+     [] { return With([](SavedSettings& s) { s.band = 3; }); }},
+    {"band GSM850 PCS", {"Band=GSM850 PCS (Vivo)"},
+     [] { return With([](SavedSettings& s) { s.band = 4; }); }},
+    {"band by position", {"Band=3"}, [] { return With([](SavedSettings& s) { s.band = 3; }); }},
+    {"direct mode on", {"Mode=on"}, [] { return With([](SavedSettings& s) { s.mode = 0x31; }); }},
+    {"direct mode true", {"Mode=TRUE"}, [] { return With([](SavedSettings& s) { s.mode = 0x31; }); }},
+    {"direct mode 1", {"Mode=1"}, [] { return With([](SavedSettings& s) { s.mode = 0x31; }); }},
+    {"direct mode off", {"Mode=off"}, ModeOnlyOff, AllOtherWay},
+    {"direct mode false", {"Mode=False"}, ModeOnlyOff, AllOtherWay},
+    {"hidden PIN", {"Pin=1234"}, [] { return With([](SavedSettings& s) { s.pin = "1234"; }); }},
+    {"Windows-1252 accents", {"User=José", "Senha=ação€"},
+     [] { return With([](SavedSettings& s) { s.user = "Jos\xE9"; s.senha = "a\xE7\xE3o\x80"; }); }},
+    {"empty DNS gets the default", {"Dns="},
+     [] { return With([](SavedSettings& s) { s.dns = DefaultDns; }); }},
+    {"server address at its 40 characters", {"Serv3=" + std::string(40, 'x'), "Port3=1"},
+     [] { return With([](SavedSettings& s) { s.serv[3] = std::string(40, 'x'); s.port[3] = "1"; }); }},
+    {"APN at its 30 characters", {"Apn=" + std::string(30, 'a')},
+     [] { return With([](SavedSettings& s) { s.apn = std::string(30, 'a'); }); }},
+    {"a second server added", {"Serv2=c.example", "Port2=1"},
+     [] { return With([](SavedSettings& s) { s.serv[2] = "c.example"; s.port[2] = "1"; }); }},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetWrites, testing::ValuesIn(WrittenCases), NamedCase());
+
+// Bad input: exit 2, a message that names the key and the value (and the
+// profile's line), and no file touched, not even the ones that would be fine.
+struct BadInputCase {
+    const char* name;
+    std::vector<std::string> options; // -s values
+    const char* profile;              // JSON text, or nullptr for none
+    std::vector<std::string> messageParts;
+};
+
+class SetRefusesInput : public CliTest, public testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(SetRefusesInput, WithExitTwoAndNothingWritten) {
+    const ImageBytes before = ServerOneImage();
+    WriteBytes("a.e2p", before);
+    WriteBytes("b.e2p", ErasedImage());
+    std::vector<std::string> args = {"set"};
+    if (GetParam().profile != nullptr) {
+        args.insert(args.end(), {"--profile", "-"});
+    }
+    for (const std::string& option : GetParam().options) {
+        args.insert(args.end(), {"-s", option});
+    }
+    args.insert(args.end(), {"a.e2p", "b.e2p", "new.e2p", "--create"});
+    const CliResult run = RunCli(args, GetParam().profile ? GetParam().profile : "");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    for (const std::string& part : GetParam().messageParts) {
+        EXPECT_NE(run.err.find(part), std::string::npos) << "no \"" << part << "\" in " << run.err;
+    }
+    EXPECT_TRUE(ReadBytes("a.e2p") == before);
+    EXPECT_TRUE(ReadBytes("b.e2p") == ErasedImage());
+    EXPECT_FALSE(Exists("new.e2p"));
+}
+
+// clang-format off
+const BadInputCase BadInputCases[] = {
+    {"unknown key", {"Server=x"}, nullptr, {"Server"}},
+    {"no equals sign", {"Apn"}, nullptr, {"Apn", "KEY=VALUE"}},
+    {"same key twice", {"Apn=a", "APN=b"}, nullptr, {"APN", "twice"}},
+    {"port with a letter", {"Port0=8o"}, nullptr, {"Port0", "8o", "digits"}},
+    {"negative port", {"Port1=-5"}, nullptr, {"Port1", "-5"}},
+    {"port of six digits", {"Port2=123456"}, nullptr, {"Port2", "123456"}},
+    {"keep-alive above 99", {"Ilive=100"}, nullptr, {"Ilive", "100", "1 to 99"}},
+    {"relay time above 999", {"TempoPgm=1000"}, nullptr, {"TempoPgm", "1000", "1 to 999"}},
+    {"keep-alive not a number", {"Ilive=ten"}, nullptr, {"Ilive", "ten"}},
+    {"keep-alive in hexadecimal", {"Ilive=$A"}, nullptr, {"Ilive", "$A"}},
+    {"server longer than 40", {"Serv0=" + std::string(41, 'x')}, nullptr, {"Serv0", "40"}},
+    {"PIN longer than 4", {"Pin=12345"}, nullptr, {"Pin", "12345", "4"}},
+    {"accent that takes the 41st byte", {"Serv0=" + std::string(39, 'x') + "éé"}, nullptr, {"Serv0"}},
+    {"character outside Windows-1252", {"User=Łukasz"}, nullptr, {"User", "Ł"}},
+    {"emoji", {"Apn=net\xF0\x9F\x93\xB6"}, nullptr, {"Apn", "Windows-1252"}},
+    {"not UTF-8", {"Apn=\xE9t\xE9"}, nullptr, {"Apn", "UTF-8"}},
+    {"unknown band", {"Band=LTE"}, nullptr, {"Band", "LTE", "GSM850 PCS (Vivo)"}},
+    {"list position past the end", {"Pgm=2"}, nullptr, {"Pgm", "2"}},
+    {"mode word", {"Mode=yes"}, nullptr, {"Mode", "yes"}},
+    {"profile malformed", {}, "{\n  \"Apn\": \"a\",\n  \"User\": \n}", {"<stdin>:4", "JSON"}},
+    {"profile duplicate key", {}, "{\"Apn\": \"a\",\n\"apn\": \"b\"}", {"<stdin>:2", "apn", "twice"}},
+    {"profile unknown key", {}, "{\n\n  \"Servidor\": \"x\"}", {"<stdin>:3", "Servidor"}},
+    {"profile keep-alive as boolean", {}, "{\"Ilive\": true}", {"<stdin>:1", "Ilive", "true"}},
+    {"profile keep-alive with a fraction", {}, "{\"Ilive\": 1.5}", {"Ilive", "1.5"}},
+    {"profile keep-alive negative", {}, "{\"Ilive\": -3}", {"Ilive", "-3"}},
+    {"profile port above the field", {}, "{\"Port0\": 123456}", {"Port0", "123456"}},
+    {"profile address as number", {}, "{\"Serv0\": 5}", {"Serv0", "5"}},
+    {"profile null", {}, "{\"Apn\": null}", {"Apn", "null"}},
+    {"profile nested object", {}, "{\"Apn\": {\"a\": 1}}", {"Apn", "object"}},
+    {"profile list value", {}, "{\"Band\": [1]}", {"Band", "list"}},
+    {"profile not an object", {}, "[]", {"<stdin>:1", "object"}},
+    {"profile empty", {}, "", {"<stdin>", "JSON"}},
+    {"profile not UTF-8", {}, "{\"User\": \"Jos\xE9\"}", {"<stdin>:1", "UTF-8"}},
+    {"profile trailing text", {}, "{} x", {"<stdin>:1", "JSON"}},
+    {"profile good, option bad", {"Ilive=0x10"}, "{\"Apn\": \"a\"}", {"-s", "Ilive", "0x10"}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetRefusesInput, testing::ValuesIn(BadInputCases), NamedCase());
+
+// A profile in the form show --json prints, lists also by position and
+// numbers also as strings; -s options apply after it.
+TEST_F(CliTest, SetTakesAProfileThenTheOptions) {
+    WriteBytes("card.e2p", ErasedImage());
+    WriteBytes("profile.json", {});
+    {
+        std::ofstream("profile.json") << R"({
+  "Serv0": "a.example", "Port0": 4000,
+  "Serv1": "b.example", "Port1": "4001",
+  "Ilive": "5", "TempoPgm": 30,
+  "Pgm": 1, "E1": "Evento ao abrir", "Band": "dcs",
+  "Mode": true, "Apn": "apn.example", "Senha": "pässword"
+})";
+    }
+    const CliResult run =
+        RunCli({"set", "--profile", "profile.json", "-s", "Apn=other", "card.e2p"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    SavedSettings s;
+    s.serv[0] = "a.example";
+    s.port[0] = "4000";
+    s.serv[1] = "b.example";
+    s.port[1] = "4001";
+    s.dns = DefaultDns;
+    s.ilive = 5;
+    s.tempoPgm = 30;
+    s.pgm = 1;
+    s.e1 = 1;
+    s.band = 1;
+    s.mode = 0x31;
+    s.apn = "other";
+    s.senha = "p\xE4ssword";
+    const ImageBytes expected = ImageOf(s);
+    EXPECT_TRUE(ReadBytes("card.e2p") == expected)
+        << FirstDifference(expected, ReadBytes("card.e2p"));
+}
+
+// Settings not named keep what the load gives: the image's values, or the
+// defaults in place of bad ones; everything outside the settings is erased.
+TEST_F(CliTest, SetKeepsWhatTheLoadGivesForSettingsNotNamed) {
+    ImageBytes image = ServerOneImage();
+    PutText(image, Address::Pin, "4321");
+    image[Address::Band] = 3;
+    PutBytes(image, Address::Apn, std::string(31, 'z')); // unterminated: loads empty
+    PutWord(image, Address::Ilive, 0);                   // out of range: loads 10
+    PutWord(image, Address::TempoPgm, 1000);             // out of range: loads 1
+    image[Address::E2] = 7;                              // no such item: loads 0
+    image[Address::Mode] = 0x01;                         // reads as off
+    image[300] = 0x12;                                   // free byte
+    PutText(image, Address::User, "u");
+    image[Address::User + 5] = 0x00; // after the text's zero byte
+    WriteBytes("card.e2p", image);
+    const CliResult run = RunCli({"set", "-s", "Port1=1", "-s", "Serv1=b", "card.e2p"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    SavedSettings s = ServerOneSaved();
+    s.serv[1] = "b";
+    s.port[1] = "1";
+    s.pin = "4321";
+    s.band = 3;
+    s.user = "u";
+    const ImageBytes expected = ImageOf(s);
+    EXPECT_TRUE(ReadBytes("card.e2p") == expected)
+        << FirstDifference(expected, ReadBytes("card.e2p"));
+}
+
+// The window's save checks, on each image's resulting settings: refused with
+// the window's reasons, the file left as it was, the other images written.
+TEST_F(CliTest, SetRefusesAnImageTheWindowWouldNotSave) {
+    ImageBytes noServer = ErasedImage();
+    PutText(noServer, Address::Port2, "9");
+    WriteBytes("empty.e2p", noServer);
+    WriteBytes("good.e2p", ServerOneImage());
+    const CliResult run = RunCli({"set", "-s", "Serv1=b.example", "empty.e2p", "good.e2p"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    const std::vector<std::string> expectedLines = {
+        "brenvola-image: empty.e2p: not written: Servidor 1 \xC3\xA9 obrigat\xC3\xB3rio",
+        "brenvola-image: empty.e2p: not written: Servidor 2 preenchimento incorreto",
+        "brenvola-image: empty.e2p: not written: Servidor 3 preenchimento incorreto",
+        "brenvola-image: good.e2p: not written: Servidor 2 preenchimento incorreto",
+    };
+    EXPECT_EQ(Lines(run.err), expectedLines);
+    EXPECT_TRUE(ReadBytes("empty.e2p") == noServer);
+    EXPECT_TRUE(ReadBytes("good.e2p") == ServerOneImage());
+}
+
+// A file that cannot be loaded or saved gets one line with the system's
+// reason and is left as it was; the others are written; the status says so.
+TEST_F(CliTest, SetGoesOnPastFilesThatCannotBeWritten) {
+    WriteBytes("first.e2p", ErasedImage());
+    WriteBytes("last.e2p", ErasedImage());
+    std::filesystem::create_directory("folder.e2p");
+    const CliResult run = RunCli({"set", "-s", "Serv0=s", "-s", "Port0=1", "first.e2p",
+                                  "missing.e2p", "folder.e2p", "no/such/folder.e2p", "last.e2p"});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 3u) << run.err;
+    EXPECT_EQ(lines[0].rfind("brenvola-image: missing.e2p: No such file or directory", 0), 0u);
+    EXPECT_EQ(lines[1], "brenvola-image: folder.e2p: Is a directory");
+    EXPECT_EQ(lines[2].rfind("brenvola-image: no/such/folder.e2p: No such file or directory", 0),
+              0u);
+    SavedSettings s;
+    s.serv[0] = "s";
+    s.port[0] = "1";
+    s.dns = DefaultDns;
+    EXPECT_TRUE(ReadBytes("first.e2p") == ImageOf(s));
+    EXPECT_TRUE(ReadBytes("last.e2p") == ImageOf(s));
+    EXPECT_FALSE(Exists("missing.e2p"));
+}
+
+TEST_F(CliTest, SetCreateMakesAMissingImageAsTheFirstUseDoes) {
+    WriteBytes("empty.e2p", {});
+    const CliResult run =
+        RunCli({"set", "--create", "-s", "Serv0=s", "-s", "Port0=1", "new.e2p", "empty.e2p"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    SavedSettings s;
+    s.serv[0] = "s";
+    s.port[0] = "1";
+    s.dns = DefaultDns;
+    EXPECT_TRUE(ReadBytes("new.e2p") == ImageOf(s));
+    EXPECT_TRUE(ReadBytes("empty.e2p") == ImageOf(s));
+
+    // A refused image is not created.
+    const CliResult refused = RunCli({"set", "--create", "-s", "Apn=a", "other.e2p"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_FALSE(Exists("other.e2p"));
+}
+
+// Only the first 2048 bytes are the image: a longer file keeps its tail, a
+// shorter one is written out whole.
+TEST_F(CliTest, SetOnShortAndLongFiles) {
+    ImageBytes longFile = ServerOneImage();
+    longFile.resize(3000, 0x42);
+    WriteBytes("long.e2p", longFile);
+    ImageBytes shortFile = ServerOneImage();
+    shortFile.resize(200);
+    WriteBytes("short.e2p", shortFile);
+    const CliResult run = RunCli({"set", "-s", "Apn=x", "long.e2p", "short.e2p"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    SavedSettings s = ServerOneSaved();
+    s.apn = "x";
+    ImageBytes expectedLong = ImageOf(s);
+    expectedLong.resize(3000, 0x42);
+    EXPECT_TRUE(ReadBytes("long.e2p") == expectedLong);
+    // The short file loads with zeros after its end: Ilive and the rest
+    // take their defaults; the texts past byte 200 are empty.
+    SavedSettings fromShort = ServerOneSaved();
+    fromShort.apn = "x";
+    EXPECT_TRUE(ReadBytes("short.e2p") == ImageOf(fromShort))
+        << FirstDifference(ImageOf(fromShort), ReadBytes("short.e2p"));
+}
+
+TEST_F(CliTest, SetLeavesAReadOnlyImageAsItWas) {
+    if (!CanRunUnprivileged()) {
+        GTEST_SKIP() << "no way to run as a user whom file modes bind";
+    }
+    WriteBytes("locked.e2p", ServerOneImage());
+    WriteBytes("open.e2p", ServerOneImage());
+    std::filesystem::permissions("locked.e2p", std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
+    std::filesystem::permissions("open.e2p", std::filesystem::perms::all);
+    const CliResult run = RunCliUnprivileged({"set", "-s", "Apn=x", "locked.e2p", "open.e2p"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "brenvola-image: locked.e2p: not written: Permission denied\n");
+    EXPECT_TRUE(ReadBytes("locked.e2p") == ServerOneImage());
+    SavedSettings s = ServerOneSaved();
+    s.apn = "x";
+    EXPECT_TRUE(ReadBytes("open.e2p") == ImageOf(s));
+}
+
+#ifndef _WIN32
+// POSIX only: a device that takes no byte, so the write itself fails.
+TEST_F(CliTest, SetReportsAWriteFailureAsNotWritten) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const CliResult run = RunCli({"set", "-s", "Serv0=s", "-s", "Port0=1", "/dev/full"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "brenvola-image: /dev/full: not written: No space left on device\n");
+}
+#endif
+
+} // namespace

@@ -1,0 +1,269 @@
+// show through the built program: the window's view of an image, as a table
+// or as a profile, and files it only reads.
+#include "cli_run.h"
+#include "image/image_layout.h"
+
+#include <filesystem>
+
+namespace {
+
+// Every setting away from its default, with Windows-1252 accents.
+ImageBytes FullImage() {
+    ImageBytes image = ErasedImage();
+    PutText(image, Address::Serv0, "srv.example");
+    PutText(image, Address::Port0, "5000");
+    PutText(image, Address::Serv1, "b.example");
+    PutText(image, Address::Port1, "70000"); // shown as held: only leaving the field caps it
+    PutText(image, Address::Dns, "10.0.0.53");
+    PutText(image, Address::Pin, "1234");
+    PutText(image, Address::User, "Jos\xE9");
+    PutText(image, Address::Senha, "p\xE4ss\x80");
+    PutWord(image, Address::Ilive, 99);
+    PutWord(image, Address::TempoPgm, 999);
+    image[Address::Pgm] = 1;
+    image[Address::E1] = 1;
+    image[Address::E2] = 0;
+    image[Address::Band] = 4;
+    PutText(image, Address::Apn, "zap.vivo.com.br");
+    image[Address::Mode] = 0x31;
+    return image;
+}
+
+const char* const FullJsonWithSecrets = R"json({
+  "Serv0": "srv.example",
+  "Serv1": "b.example",
+  "Serv2": "",
+  "Serv3": "",
+  "Port0": "5000",
+  "Port1": "70000",
+  "Port2": "",
+  "Port3": "",
+  "Dns": "10.0.0.53",
+  "Pin": "1234",
+  "User": "José",
+  "Senha": "päss€",
+  "Ilive": 99,
+  "TempoPgm": 999,
+  "Pgm": "Retenção",
+  "E1": "Evento ao abrir",
+  "E2": "Evento ao fechar",
+  "Band": "GSM850 PCS (Vivo)",
+  "Apn": "zap.vivo.com.br",
+  "Mode": true
+}
+)json";
+
+TEST_F(CliTest, ShowJsonWithSecretsIsTheWholeProfile) {
+    WriteBytes("card.e2p", FullImage());
+    const CliResult run = RunCli({"show", "--json", "--secrets", "card.e2p"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, FullJsonWithSecrets);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CliTest, ShowJsonLeavesPinAndSenhaOutUnlessAsked) {
+    WriteBytes("card.e2p", FullImage());
+    const CliResult run = RunCli({"show", "--json", "card.e2p"});
+    EXPECT_EQ(run.status, 0);
+    std::string expected = FullJsonWithSecrets;
+    for (const char* secret : {"  \"Pin\": \"1234\",\n", "  \"Senha\": \"päss€\",\n"}) {
+        expected.erase(expected.find(secret), std::string(secret).size());
+    }
+    EXPECT_EQ(run.out, expected);
+}
+
+// The table: one row per setting in the window's order, with its label.
+TEST_F(CliTest, ShowTableHasEveryLabelAndValue) {
+    WriteBytes("card.e2p", FullImage());
+    const CliResult run = RunCli({"show", "card.e2p"});
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 23u) << run.out; // header, 20 settings, erased note
+    // Name, label, value, in that order on each line.
+    const std::vector<std::vector<std::string>> rows = {
+        {"Serv0", "Servidor 1", "srv.example"},
+        {"Port0", "Porta 1", "5000"},
+        {"Serv1", "Servidor 2", "b.example"},
+        {"Port1", "Porta 2", "70000"},
+        {"Serv2", "Servidor 3"},
+        {"Port2", "Porta 3"},
+        {"Serv3", "Servidor 4"},
+        {"Port3", "Porta 4"},
+        {"Dns", "Servidor DNS", "10.0.0.53"},
+        {"Ilive", "Tempo de envio do status de vida em minutos", "99"},
+        {"Band", "Banda", "GSM850 PCS (Vivo)"},
+        {"Pin", "Pin", "(hidden)"},
+        {"Apn", "Apn", "zap.vivo.com.br"},
+        {"User", "Usuário", "José"},
+        {"Senha", "Senha", "(hidden)"},
+        {"Mode", "Modo direto", "on"},
+        {"Pgm", "Módo", "Retenção"},
+        {"TempoPgm", "Tempo em segundos", "999"},
+        {"E1", "1", "Evento ao abrir"},
+        {"E2", "2", "Evento ao fechar"},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string& line = lines[i + 1];
+        std::size_t at = 0;
+        for (const std::string& part : rows[i]) {
+            at = line.find(part, at);
+            ASSERT_NE(at, std::string::npos) << "\"" << part << "\" in: " << line;
+            at += part.size();
+        }
+    }
+    EXPECT_EQ(run.out.find("1234"), std::string::npos);
+    EXPECT_EQ(run.out.find("päss"), std::string::npos);
+
+    const CliResult secrets = RunCli({"show", "--secrets", "card.e2p"});
+    EXPECT_NE(secrets.out.find("1234"), std::string::npos);
+    EXPECT_NE(secrets.out.find("päss€"), std::string::npos);
+}
+
+// What a load replaces, and why.
+struct ReplacedCase {
+    const char* name;
+    void (*craft)(ImageBytes&);
+    const char* jsonValue;        // the replacement as show --json prints it
+    std::vector<std::string> why; // parts of the note
+};
+
+class ShowReplaced : public CliTest, public testing::WithParamInterface<ReplacedCase> {};
+
+TEST_P(ShowReplaced, TheDefaultIsShownWithWhatTheImageHolds) {
+    ImageBytes image = ErasedImage();
+    PutText(image, Address::Serv0, "s");
+    PutText(image, Address::Port0, "1");
+    GetParam().craft(image);
+    WriteBytes("card.e2p", image);
+    const CliResult table = RunCli({"show", "card.e2p"});
+    EXPECT_EQ(table.status, 0);
+    const std::size_t notes = table.out.find("Replaced by the load's defaults:\n");
+    ASSERT_NE(notes, std::string::npos) << table.out;
+    for (const std::string& part : GetParam().why) {
+        EXPECT_NE(table.out.find(part, notes), std::string::npos) << part << " in " << table.out;
+    }
+    const CliResult json = RunCli({"show", "--json", "card.e2p"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.out.find(GetParam().jsonValue), std::string::npos) << json.out;
+    for (const std::string& part : GetParam().why) {
+        EXPECT_NE(json.err.find(part), std::string::npos) << part << " in " << json.err;
+    }
+}
+
+// clang-format off
+const ReplacedCase ReplacedCases[] = {
+    {"unterminated address", [](ImageBytes& i) { PutBytes(i, Address::Serv1, std::string(41, 'q')); },
+     "\"Serv1\": \"\"", {"Serv1: unterminated text", "41 bytes", "qqqq"}},
+    {"unterminated DNS", [](ImageBytes& i) { PutBytes(i, Address::Dns, std::string(16, '9')); },
+     "\"Dns\": \"208.67.222.222\"", {"Dns: unterminated text", "9999"}},
+    {"keep-alive zero", [](ImageBytes& i) { PutWord(i, Address::Ilive, 0); },
+     "\"Ilive\": 10", {"Ilive: out of range", "holds 0", "1 to 99"}},
+    {"keep-alive 100", [](ImageBytes& i) { PutWord(i, Address::Ilive, 100); },
+     "\"Ilive\": 10", {"Ilive: out of range", "holds 100"}},
+    {"relay time 1000", [](ImageBytes& i) { PutWord(i, Address::TempoPgm, 1000); },
+     "\"TempoPgm\": 1", {"TempoPgm: out of range", "holds 1000", "1 to 999"}},
+    {"band 5", [](ImageBytes& i) { i[Address::Band] = 5; },
+     "\"Band\": \"PGSM\"", {"Band: unknown list position", "holds 5"}},
+    {"relay mode 2", [](ImageBytes& i) { i[Address::Pgm] = 2; },
+     "\"Pgm\": \"Pulso\"", {"Pgm: unknown list position", "holds 2"}},
+    {"mode byte 0x00", [](ImageBytes& i) { i[Address::Mode] = 0x00; },
+     "\"Mode\": false", {"Mode", "0x00", "neither 0x30 nor 0x31"}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShowReplaced, testing::ValuesIn(ReplacedCases), NamedCase());
+
+// A secret's bytes stay hidden in the note too.
+TEST_F(CliTest, ShowDoesNotTellAnUnterminatedPassword) {
+    ImageBytes image = ErasedImage();
+    PutBytes(image, Address::Senha, "topsecret-topsec");
+    WriteBytes("card.e2p", image);
+    const CliResult run = RunCli({"show", "card.e2p"});
+    EXPECT_NE(run.out.find("Senha: unterminated text"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("topsecret"), std::string::npos) << run.out;
+}
+
+// Control characters in an image cannot drive the terminal.
+TEST_F(CliTest, ShowEscapesControlCharacters) {
+    ImageBytes image = ErasedImage();
+    PutText(image, Address::Apn, "a\x1b[2Jb\nc\\");
+    WriteBytes("card.e2p", image);
+    const CliResult run = RunCli({"show", "card.e2p"});
+    EXPECT_NE(run.out.find("a\\x1B[2Jb\\nc\\\\"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+// show, check and diff only read: a missing, empty or short file stays so.
+struct ReadOnlyCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+};
+
+class OnlyReads : public CliTest, public testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(OnlyReads, NeverCreatesOrExtendsAFile) {
+    WriteBytes("empty.e2p", {});
+    ImageBytes shortImage = ErasedImage();
+    shortImage.resize(100);
+    WriteBytes("short.e2p", shortImage);
+    const CliResult run = RunCli(GetParam().args);
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
+    EXPECT_FALSE(Exists("missing.e2p"));
+    EXPECT_FALSE(Exists("BRENVOLA.E2P"));
+    EXPECT_TRUE(ReadBytes("empty.e2p").empty());
+    EXPECT_TRUE(ReadBytes("short.e2p") == shortImage);
+}
+
+// clang-format off
+const ReadOnlyCase ReadOnlyCases[] = {
+    {"show missing", {"show", "missing.e2p"}, 2},
+    {"show default file", {"show"}, 2},
+    {"show empty", {"show", "empty.e2p"}, 2},
+    {"show short", {"show", "short.e2p"}, 0},
+    {"show json short", {"show", "--json", "short.e2p"}, 0},
+    {"check missing", {"check", "missing.e2p"}, 2},
+    {"check default file", {"check"}, 2},
+    {"check empty and short", {"check", "empty.e2p", "short.e2p"}, 2},
+    {"check short", {"check", "short.e2p"}, 1},
+    {"diff missing", {"diff", "short.e2p", "missing.e2p"}, 2},
+    {"diff empty", {"diff", "empty.e2p", "short.e2p"}, 2},
+    {"diff short with itself", {"diff", "short.e2p", "short.e2p"}, 0},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnlyReads, testing::ValuesIn(ReadOnlyCases), NamedCase());
+
+TEST_F(CliTest, ShowNamesAFileItCannotRead) {
+    std::filesystem::create_directory("folder.e2p");
+    WriteBytes("empty.e2p", {});
+    const CliResult missing = RunCli({"show", "missing.e2p"});
+    EXPECT_EQ(missing.err, "brenvola-image: missing.e2p: No such file or directory\n");
+    EXPECT_EQ(missing.out, "");
+    const CliResult folder = RunCli({"show", "folder.e2p"});
+    EXPECT_EQ(folder.err, "brenvola-image: folder.e2p: Is a directory\n");
+    const CliResult empty = RunCli({"show", "--json", "empty.e2p"});
+    EXPECT_EQ(empty.err, "brenvola-image: empty.e2p: empty file, no image\n");
+    EXPECT_EQ(empty.out, "");
+}
+
+// What show --json --secrets prints, set takes back: an erased image given
+// that profile holds the same settings.
+TEST_F(CliTest, ShowJsonFedToSetGivesTheSameSettingsBack) {
+    ImageBytes image = FullImage();
+    PutText(image, Address::Port1, "65535"); // a port the window can hold
+    WriteBytes("source.e2p", image);
+    WriteBytes("target.e2p", ErasedImage());
+    const CliResult shown = RunCli({"show", "--json", "--secrets", "source.e2p"});
+    ASSERT_EQ(shown.status, 0);
+    const CliResult set = RunCli({"set", "--profile", "-", "target.e2p"}, shown.out);
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(RunCli({"show", "--json", "--secrets", "target.e2p"}).out, shown.out);
+    // Byte for byte what a save of the source itself leaves.
+    WriteBytes("resaved.e2p", image);
+    ASSERT_EQ(RunCli({"set", "resaved.e2p"}).status, 0);
+    EXPECT_TRUE(ReadBytes("target.e2p") == ReadBytes("resaved.e2p"))
+        << FirstDifference(ReadBytes("resaved.e2p"), ReadBytes("target.e2p"));
+}
+
+} // namespace
