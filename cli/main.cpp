@@ -2,6 +2,7 @@
 // command line, with the same meaning of every byte as the window.
 
 #include "cli/commands.h"
+#include "common/program_arguments.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,7 +21,13 @@ constexpr const char* Footer =
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int systemArgc, char** systemArgv) {
+    // UTF-8 in and out on every system (Windows: the Unicode command line).
+    PrepareUtf8Output();
+    ProgramArguments arguments(systemArgc, systemArgv);
+    const int argc = arguments.Count();
+    char** const argv = arguments.Values();
+
     CLI::App app{"Reads, checks and writes configuration images (BRENVOLA.E2P) of the GPRS "
                  "communicator.",
                  "brenvola-image"};
