@@ -36,7 +36,15 @@ std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
         return nullptr;
     }
     // Opens with _SH_DENYNO: other readers and writers are not shut out.
-    return _wfopen(widePath.c_str(), wideMode.c_str());
+    std::FILE* stream = _wfopen(widePath.c_str(), wideMode.c_str());
+    if (stream == nullptr && errno == EACCES) {
+        // A folder is refused as access denied here; say what it is.
+        const DWORD attributes = GetFileAttributesW(widePath.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            errno = EISDIR;
+        }
+    }
+    return stream;
 }
 
 std::FILE* ImagePlatformCreateNew(const char* path) {
@@ -61,12 +69,17 @@ std::FILE* ImagePlatformCreateNew(const char* path) {
 bool ImagePlatformSync(std::FILE* stream) {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     if (handle == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
         return true;
     }
     if (!FlushFileBuffers(handle)) {
         // The device or file system has no flush request at all.
         const DWORD error = GetLastError();
-        return error != ERROR_INVALID_FUNCTION && error != ERROR_NOT_SUPPORTED;
+        if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED) {
+            return false;
+        }
+        errno = EIO;
+        return true;
     }
     return false;
 }

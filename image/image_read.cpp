@@ -1,6 +1,7 @@
 #include "image/image_read.h"
 
 #include "image/image_file.h"
+#include "image/image_platform.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +12,7 @@ bool ImageReadFile(const char* path, std::uint8_t* image, std::size_t& length, i
     length = 0;
     error = 0;
     errno = 0;
-    std::FILE* stream = std::fopen(path, "rb");
+    std::FILE* stream = ImagePlatformOpen(path, "rb");
     if (stream == nullptr) {
         error = errno != 0 ? errno : EIO;
         return false;
