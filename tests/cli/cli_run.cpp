@@ -6,7 +6,9 @@
 #include <random>
 #include <sstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "common/wide_text.h"
+#else
 #include <sys/wait.h> // POSIX only: the status that std::system returns
 #include <unistd.h>
 #endif
@@ -53,7 +55,19 @@ CliResult Run(const std::string& prefix, const std::vector<std::string>& args,
 #ifdef _WIN32
     command = "\"" + command + "\""; // cmd.exe strips the outer quotes
 #endif
+#ifdef _WIN32
+    // The command line is UTF-16 on Windows: std::system would pass the
+    // arguments through the 8-bit code page. An argument that is no UTF-8
+    // cannot be passed at all.
+    std::wstring wideCommand;
+    if (!WideFromUtf8(command, wideCommand)) {
+        ADD_FAILURE() << "an argument is not UTF-8: no Windows command line can carry it";
+        return {};
+    }
+    const int raw = _wsystem(wideCommand.c_str());
+#else
     const int raw = std::system(command.c_str());
+#endif
     CliResult result;
 #ifdef _WIN32
     result.status = raw;

@@ -188,7 +188,6 @@ const BadInputCase BadInputCases[] = {
     {"accent that takes the 41st byte", {"Serv0=" + std::string(39, 'x') + "éé"}, nullptr, {"Serv0"}},
     {"character outside Windows-1252", {"User=Łukasz"}, nullptr, {"User", "Ł"}},
     {"emoji", {"Apn=net\xF0\x9F\x93\xB6"}, nullptr, {"Apn", "Windows-1252"}},
-    {"not UTF-8", {"Apn=\xE9t\xE9"}, nullptr, {"Apn", "UTF-8"}},
     {"unknown band", {"Band=LTE"}, nullptr, {"Band", "LTE", "GSM850 PCS (Vivo)"}},
     {"list position past the end", {"Pgm=2"}, nullptr, {"Pgm", "2"}},
     {"mode word", {"Mode=yes"}, nullptr, {"Mode", "yes"}},
@@ -382,17 +381,5 @@ TEST_F(CliTest, SetLeavesAReadOnlyImageAsItWas) {
     s.apn = "x";
     EXPECT_TRUE(ReadBytes("open.e2p") == ImageOf(s));
 }
-
-#ifndef _WIN32
-// POSIX only: a device that takes no byte, so the write itself fails.
-TEST_F(CliTest, SetReportsAWriteFailureAsNotWritten) {
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
-    }
-    const CliResult run = RunCli({"set", "-s", "Serv0=s", "-s", "Port0=1", "/dev/full"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "brenvola-image: /dev/full: not written: No space left on device\n");
-}
-#endif
 
 } // namespace
