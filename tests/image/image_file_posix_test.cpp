@@ -186,4 +186,30 @@ TEST_F(ImageFilePosix, LoadWhoseReadFailsGivesTheReadError) {
     EXPECT_EQ(ReadFileBytes(Name), Pattern(ImageSize, 21));
 }
 
+TEST_F(ImageFilePosix, SaveOfAnyPathOntoAFullDeviceGivesNoSpace) {
+    const Bytes image = Pattern(ImageSize, 4);
+    std::vector<int> errors;
+    EXPECT_FALSE(SaveImageFile("/dev/full", image.data(),
+                               [&errors](const ImageFailure& f) { errors.push_back(f.error); }));
+    EXPECT_EQ(errors, std::vector<int>{ENOSPC});
+}
+
+// A read-only image: the reason is the denied access, not that the file
+// exists (which the create-if-missing step also finds).
+TEST_F(ImageFilePosix, SaveOfAReadOnlyImageGivesPermissionDenied) {
+    WriteFileBytes("locked.e2p", Pattern(ImageSize, 5));
+    ASSERT_EQ(::chmod("locked.e2p", 0444), 0);
+    GiveFolderToUnprivilegedUser();
+    const ChildOutcome outcome = RunInChild(ChildRestriction::Unprivileged, [] {
+        int error = 0;
+        const Bytes image(ImageSize, 0x11);
+        const bool saved = SaveImageFile("locked.e2p", image.data(),
+                                         [&error](const ImageFailure& f) { error = f.error; });
+        return !saved && error == EACCES;
+    });
+    ASSERT_CHILD_RAN(outcome);
+    EXPECT_TRUE(outcome.result);
+    EXPECT_EQ(ReadFileBytes("locked.e2p"), Pattern(ImageSize, 5));
+}
+
 } // namespace

@@ -1,0 +1,158 @@
+// brenvola-image set writes the image the window writes when the same values
+// are typed into its fields and saved. The window runs offscreen through its
+// real widgets; the program runs as built.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <fstream>
+#include <iterator>
+
+#include "cli_run.h"
+#include "saved_image.h"
+#include "window_fixture.h"
+
+namespace {
+
+// One field as a user fills it: the window's text, or the item's caption.
+struct Entry {
+    const char* setting;
+    std::string typed; // UTF-8
+};
+
+struct EquivalenceCase {
+    const char* name;
+    std::vector<Entry> entries;
+    int mode = -1; // direct mode ticked (1) or not (0); -1 leaves it
+    // The hidden PIN and band, which only the image can carry into the window.
+    const char* pin = nullptr;
+    int band = -1;
+};
+
+ImageBytes StartImage() {
+    ImageBytes image = ErasedImage();
+    PutText(image, Address::Serv0, "srv.example");
+    PutText(image, Address::Port0, "5000");
+    PutText(image, Address::Dns, "10.0.0.53");
+    return image;
+}
+
+class WindowEquivalence : public WindowTest, public testing::WithParamInterface<EquivalenceCase> {
+protected:
+    QWidget* Control(const std::string& setting) {
+        TFormVisual& f = form();
+        const std::pair<const char*, QWidget*> controls[] = {
+            {"Serv0", f.EditServ0}, {"Serv1", f.EditServ1},       {"Serv2", f.EditServ2},
+            {"Serv3", f.EditServ3}, {"Port0", f.EditPort0},       {"Port1", f.EditPort1},
+            {"Port2", f.EditPort2}, {"Port3", f.EditPort3},       {"Dns", f.EditDns},
+            {"User", f.EditUser},   {"Senha", f.EditSenha},       {"Apn", f.EditApn},
+            {"Ilive", f.EditIlive}, {"TempoPgm", f.EditTempoPgm}, {"Pgm", f.ComboBoxPgm},
+            {"E1", f.ComboBoxE1},   {"E2", f.ComboBoxE2},
+        };
+        for (const auto& [name, control] : controls) {
+            if (setting == name) {
+                return control;
+            }
+        }
+        ADD_FAILURE() << "no control for " << setting;
+        return nullptr;
+    }
+
+    // Types the entry and leaves the field, so that its exit rule runs.
+    void Enter(const Entry& entry) {
+        QWidget* control = Control(entry.setting);
+        ASSERT_NE(control, nullptr);
+        if (auto* list = qobject_cast<TComboBox*>(control)) {
+            EnsureActive();
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+            TypeUnicode(list, QString::fromUtf8(entry.typed));
+            ASSERT_GE(list->itemIndex(), 0) << entry.typed << " selects no item";
+        } else {
+            auto* edit = qobject_cast<TEdit*>(control);
+            ClearField(edit);
+            TypeUnicode(edit, QString::fromUtf8(entry.typed));
+            ASSERT_EQ(edit->text().toStdString(), entry.typed) << entry.setting;
+        }
+        LeaveWithTab();
+    }
+};
+
+TEST_P(WindowEquivalence, SetWritesWhatTheWindowSaves) {
+    const EquivalenceCase& c = GetParam();
+    ImageBytes start = StartImage();
+
+    // The program, on a copy of the image.
+    std::vector<std::string> args = {"set"};
+    for (const Entry& entry : c.entries) {
+        args.insert(args.end(), {"-s", std::string(entry.setting) + "=" + entry.typed});
+    }
+    if (c.mode >= 0) {
+        args.insert(args.end(), {"-s", c.mode ? "Mode=on" : "Mode=off"});
+    }
+    if (c.pin != nullptr) {
+        args.insert(args.end(), {"-s", std::string("Pin=") + c.pin});
+    }
+    if (c.band >= 0) {
+        args.insert(args.end(), {"-s", "Band=" + std::to_string(c.band)});
+    }
+    args.push_back("copy.e2p");
+    {
+        std::ofstream copy("copy.e2p", std::ios::binary);
+        copy.write(reinterpret_cast<const char*>(start.data()), start.size());
+    }
+    const CliResult run = RunCli(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    // The window: the hidden PIN and band come with the image it loads.
+    if (c.pin != nullptr) {
+        PutText(start, Address::Pin, c.pin);
+    }
+    if (c.band >= 0) {
+        start[Address::Band] = static_cast<std::uint8_t>(c.band);
+    }
+    Open(start);
+    for (const Entry& entry : c.entries) {
+        Enter(entry);
+    }
+    if (c.mode >= 0 && form().CheckMode->isChecked() != (c.mode == 1)) {
+        Click(form().CheckMode);
+    }
+    Click(form().ButtonSalvar);
+    ASSERT_EQ(boxes_->texts(), QStringList{Shown::Saved});
+
+    std::ifstream in("copy.e2p", std::ios::binary);
+    const ImageBytes fromProgram{std::istreambuf_iterator<char>(in),
+                                 std::istreambuf_iterator<char>()};
+    const ImageBytes fromWindow = ReadImageFile();
+    EXPECT_TRUE(fromProgram == fromWindow) << FirstDifference(fromWindow, fromProgram);
+}
+
+// clang-format off
+const EquivalenceCase EquivalenceCases[] = {
+    {"nothing changed", {}},
+    {"pulse and inputs on closing, direct mode on",
+     {{"Pgm", "Pulso"}, {"E1", "Evento ao fechar"}, {"E2", "Evento ao fechar"}}, 1},
+    {"latch and inputs on opening, direct mode off",
+     {{"Pgm", "Retenção"}, {"E1", "Evento ao abrir"}, {"E2", "Evento ao abrir"}}, 0},
+    {"hidden PIN and band PGSM", {}, -1, "1234", 0},
+    {"hidden band DCS", {}, -1, "0000", 1},
+    {"hidden band PCS", {}, -1, nullptr, 2},
+    {"hidden band EGSM DCS", {}, -1, nullptr, 3},
+    {"hidden band GSM850 PCS", {}, -1, "9", 4},
+    {"Windows-1252 accents",
+     {{"User", "José"}, {"Senha", "ação€"}, {"Apn", "operadora.ç"}, {"Serv1", "srv-é.example"},
+      {"Port1", "1"}}},
+    {"port above 65535 capped", {{"Serv2", "c.example"}, {"Port2", "70000"}, {"Port0", "00080"}}},
+    {"empty keep-alive and zero relay time", {{"Ilive", ""}, {"TempoPgm", "0"}}},
+    {"largest keep-alive and relay time", {{"Ilive", "99"}, {"TempoPgm", "999"}}},
+    {"empty DNS gets the default", {{"Dns", ""}}},
+    {"every text at its length",
+     {{"Serv3", std::string(40, 'x')}, {"Port3", "65535"}, {"User", std::string(15, 'u')},
+      {"Senha", std::string(15, 's')}, {"Apn", std::string(30, 'a')}, {"Dns", "255.255.255.255"}}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowEquivalence, testing::ValuesIn(EquivalenceCases),
+                         NamedCase());
+
+} // namespace
