@@ -41,8 +41,10 @@ CXX=clang++ cmake -S "$repo" -B "$build-fuzz" -G Ninja \
 cmake --build "$build-fuzz"
 run_ctest "Image tests built with clang, and the bounded fuzz run" "$build-fuzz"
 
+# The ordinary build's brenvola-image is what the Windows one must match.
 cmake -S "$repo" -B "$build-windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DBRENVOLA_GUI=OFF
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DBRENVOLA_GUI=OFF \
+    -DBRENVOLA_LINUX_IMAGE_PROGRAM="$build/cli/brenvola-image"
 cmake --build "$build-windows"
 run_ctest "Windows build (MinGW-w64) under Wine" "$build-windows"
 
