@@ -5,6 +5,11 @@
 
 #include <CLI/CLI.hpp>
 
+#ifdef _WIN32
+#include <fcntl.h> // Windows only: standard output in binary mode
+#include <io.h>
+#endif
+
 #ifndef BRENVOLA_VERSION
 #define BRENVOLA_VERSION "unknown"
 #endif
@@ -21,6 +26,11 @@ constexpr const char* Footer =
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Output byte for byte as written, with no carriage return added, so
+    // that scripts see the same JSON and lines everywhere.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     CLI::App app{"Reads, checks and writes configuration images (BRENVOLA.E2P) of the GPRS "
                  "communicator.",
                  "brenvola-image"};

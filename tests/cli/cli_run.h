@@ -39,6 +39,14 @@ private:
     std::filesystem::path previous_;
 };
 
+// The system's reason for a folder where an image should be: reading one
+// fails on POSIX systems, opening one fails on Windows.
+#ifdef _WIN32
+constexpr const char* FolderReason = "Permission denied";
+#else
+constexpr const char* FolderReason = "Is a directory";
+#endif
+
 // Lines of a text, without their line feeds.
 std::vector<std::string> Lines(const std::string& text);
 

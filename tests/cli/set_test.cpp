@@ -310,7 +310,7 @@ TEST_F(CliTest, SetGoesOnPastFilesThatCannotBeWritten) {
     const std::vector<std::string> lines = Lines(run.err);
     ASSERT_EQ(lines.size(), 3u) << run.err;
     EXPECT_EQ(lines[0].rfind("brenvola-image: missing.e2p: No such file or directory", 0), 0u);
-    EXPECT_EQ(lines[1], "brenvola-image: folder.e2p: Is a directory");
+    EXPECT_EQ(lines[1], std::string("brenvola-image: folder.e2p: ") + FolderReason);
     EXPECT_EQ(lines[2].rfind("brenvola-image: no/such/folder.e2p: No such file or directory", 0),
               0u);
     SavedSettings s;

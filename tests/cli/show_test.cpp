@@ -241,7 +241,7 @@ TEST_F(CliTest, ShowNamesAFileItCannotRead) {
     EXPECT_EQ(missing.err, "brenvola-image: missing.e2p: No such file or directory\n");
     EXPECT_EQ(missing.out, "");
     const CliResult folder = RunCli({"show", "folder.e2p"});
-    EXPECT_EQ(folder.err, "brenvola-image: folder.e2p: Is a directory\n");
+    EXPECT_EQ(folder.err, std::string("brenvola-image: folder.e2p: ") + FolderReason + "\n");
     const CliResult empty = RunCli({"show", "--json", "empty.e2p"});
     EXPECT_EQ(empty.err, "brenvola-image: empty.e2p: empty file, no image\n");
     EXPECT_EQ(empty.out, "");
