@@ -145,12 +145,12 @@ private:
     }
     std::string Where(std::size_t line) const { return sourceName_ + ":" + std::to_string(line); }
     // withKey: the message is about the current key's value.
+    // Keeps the first error, at the line of the key being read; withKey names
+    // that key, for an error about its value.
     bool Fail(const std::string& message, bool withKey = true) {
         if (error.empty()) {
-            const std::size_t line = withKey ? keyLine_ : keyLine_;
-            error = Where(line) + ": " +
-                    (withKey && depth_ >= 1 && !key_.empty() ? Printable(key_) + ": " + message
-                                                             : message);
+            const bool aboutValue = withKey && depth_ >= 1 && !key_.empty();
+            error = Where(keyLine_) + ": " + (aboutValue ? Printable(key_) + ": " : "") + message;
         }
         return false;
     }
