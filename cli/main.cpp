@@ -23,7 +23,7 @@ constexpr const char* Footer =
 
 int main(int systemArgc, char** systemArgv) {
     // UTF-8 in and out on every system (Windows: the Unicode command line).
-    PrepareUtf8Output();
+    PrepareStandardStreams();
     ProgramArguments arguments(systemArgc, systemArgv);
     const int argc = arguments.Count();
     char** const argv = arguments.Values();

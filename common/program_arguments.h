@@ -25,9 +25,9 @@ private:
     std::vector<char*> pointers_;
 };
 
-// Prepares standard output and standard error for UTF-8 text. On Windows:
-// files and pipes receive exactly the bytes written (no line-end
-// translation), and a console shows them as UTF-8 ("Retenção", "Usuário"),
-// its code page being restored when the program ends. Elsewhere nothing
-// needs doing.
-void PrepareUtf8Output();
+// Prepares the standard streams for UTF-8 text. On Windows: standard input,
+// output and error carry exactly the bytes read and written (no line-end
+// translation, no end at 0x1A), as on other systems, and a console shows the
+// output as UTF-8 ("Retenção", "Usuário"), its code page being restored when
+// the program ends. Elsewhere nothing needs doing.
+void PrepareStandardStreams();

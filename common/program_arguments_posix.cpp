@@ -7,4 +7,4 @@ ProgramArguments::ProgramArguments(int argc, char** argv) : texts_(argv, argv + 
     pointers_.push_back(nullptr);
 }
 
-void PrepareUtf8Output() {}
+void PrepareStandardStreams() {}

@@ -42,9 +42,10 @@ ProgramArguments::ProgramArguments(int argc, char** argv) {
     pointers_.push_back(nullptr);
 }
 
-void PrepareUtf8Output() {
+void PrepareStandardStreams() {
     std::fflush(stdout);
     std::fflush(stderr);
+    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     if ((IsConsole(STD_OUTPUT_HANDLE) || IsConsole(STD_ERROR_HANDLE)) &&

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    PrepareUtf8Output();
+    PrepareStandardStreams();
     ProgramArguments arguments(argc, argv);
     std::fputs("Reten\xC3\xA7\xC3\xA3o\n", stdout);
     for (int i = 1; i < arguments.Count(); ++i) {

@@ -1,15 +1,18 @@
 # brenvola-image built for Windows against the device's documented bytes and,
-# when given, against the Linux build: set writes the same image, and
-# show --json --secrets prints the same bytes, accented values included.
+# when given, against the Linux build: set writes the same image, and show
+# (--json and table, with --secrets) prints the same bytes, accented values
+# included.
 #   cmake -DPROGRAM=brenvola-image.exe -DEMULATOR=... -DWORK=folder
 #         [-DLINUX_PROGRAM=brenvola-image] -P same_bytes.cmake
 
 # The image that set --create with these settings must write, put together
 # here from the device's memory map: 2048 bytes of 0xFF, then each setting at
 # its address. Texts are Windows-1252 with their zero byte.
+# Part of them comes as a profile on standard input, the rest as arguments.
 set(settings
     "Serv0=servidor.exemplo" "Port0=5000" "Dns=10.0.0.53"
-    "User=Usuário" "Senha=João" "Apn=Cartões" "Pgm=Retenção")
+    "User=Usuário" "Pgm=Retenção")
+set(profile "{\"Senha\": \"João\",\n \"Apn\": \"Cartões\"}\n")
 string(REPEAT "ff" 2048 expected_image)
 function(put address hex)
     math(EXPR at "${address} * 2")
@@ -51,19 +54,31 @@ function(run_program name)
     foreach(setting IN LISTS settings)
         list(APPEND assignments -s "${setting}")
     endforeach()
-    execute_process(COMMAND ${command} set --create ${assignments} card.e2p
-        WORKING_DIRECTORY ${folder} RESULT_VARIABLE status ERROR_VARIABLE errors)
+    file(WRITE ${folder}/profile.json "${profile}")
+    execute_process(COMMAND ${command} set --create --profile - ${assignments} card.e2p
+        WORKING_DIRECTORY ${folder} INPUT_FILE ${folder}/profile.json
+        RESULT_VARIABLE status ERROR_VARIABLE errors)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "${name}: set ended with ${status}: ${errors}")
     endif()
     file(READ ${folder}/card.e2p image HEX)
-    execute_process(COMMAND ${command} show --json --secrets card.e2p
-        WORKING_DIRECTORY ${folder} OUTPUT_FILE ${folder}/show.json
-        RESULT_VARIABLE status ERROR_VARIABLE errors)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "${name}: show ended with ${status}: ${errors}")
-    endif()
-    file(READ ${folder}/show.json shown HEX)
+    # The JSON form, then the table with its accented captions.
+    set(shown)
+    foreach(form json table)
+        set(output show.${form})
+        set(option)
+        if(form STREQUAL "json")
+            set(option --json)
+        endif()
+        execute_process(COMMAND ${command} show ${option} --secrets card.e2p
+            WORKING_DIRECTORY ${folder} OUTPUT_FILE ${folder}/${output}
+            RESULT_VARIABLE status ERROR_VARIABLE errors)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR "${name}: show ${option} ended with ${status}: ${errors}")
+        endif()
+        file(READ ${folder}/${output} bytes HEX)
+        string(APPEND shown "${output}: ${bytes}\n")
+    endforeach()
     set(${name}_image "${image}" PARENT_SCOPE)
     set(${name}_shown "${shown}" PARENT_SCOPE)
 endfunction()
@@ -95,7 +110,7 @@ if(NOT linux_image STREQUAL windows_image)
     message(FATAL_ERROR "set wrote different images\n windows: ${windows_image}\n   linux: ${linux_image}")
 endif()
 if(NOT linux_shown STREQUAL windows_shown)
-    message(FATAL_ERROR "show --json --secrets printed different bytes\n"
+    message(FATAL_ERROR "show printed different bytes\n"
                         " windows: ${windows_shown}\n   linux: ${linux_shown}")
 endif()
 message(STATUS "The Windows and Linux builds wrote and printed the same bytes")
