@@ -2,13 +2,12 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-// A configuration image as the file holds it, crafted or read byte by byte.
-// The addresses are the device's, written out here rather than taken from the
-// program's own layout table, so that a wrong table shows up as a failure.
-using ImageBytes = std::vector<std::uint8_t>;
+#include "image_file_bytes.h"
 
+// A configuration image crafted byte by byte. The addresses are the device's, written out here
+// rather than taken from the program's own layout table, so that a wrong table shows up as a
+// failure.
 namespace Address {
 constexpr unsigned Serv0 = 0, Serv1 = 41, Serv2 = 82, Serv3 = 123;
 constexpr unsigned Port0 = 164, Port1 = 170, Port2 = 176, Port3 = 182;
@@ -25,10 +24,6 @@ void PutBytes(ImageBytes& image, unsigned address, const std::string& bytes);
 // The text followed by its zero byte.
 void PutText(ImageBytes& image, unsigned address, const std::string& text);
 void PutWord(ImageBytes& image, unsigned address, std::uint16_t value);
-
-// BRENVOLA.E2P in the current working directory.
-void WriteImageFile(const ImageBytes& image);
-ImageBytes ReadImageFile();
 
 // The first byte that differs, for a readable failure message.
 std::string FirstDifference(const ImageBytes& expected, const ImageBytes& actual);
