@@ -1,4 +1,4 @@
-#include "app/shell.h"
+#include "app/run_application.h"
 
 int main(int argc, char** argv) {
     return RunApplication(argc, argv);

@@ -41,8 +41,7 @@ void EndQuietlyOnFatal(QtMsgType type, const QMessageLogContext& context, const 
 } // namespace
 
 void ConnectImageToShell() {
-    ImageSetup(
-        {[](const std::string& text8bit) { ShowPlainMessage(text8bit); }, [] { RequestClose(); }});
+    ImageSetup({[](const std::string& text) { ShowPlainMessage(text); }, [] { RequestClose(); }});
 }
 
 int RunMainWindow(const std::function<QWidget*()>& createMainWindow) {

@@ -14,3 +14,6 @@ void ConnectImageToShell();
 // of the program is requested. An error that escapes is shown by the
 // last-resort display. Always returns 0.
 int RunMainWindow(const std::function<QWidget*()>& createMainWindow);
+
+// The whole program: start-up, the event loop, the end. Always returns 0.
+int RunApplication(int argc, char** argv);

@@ -66,10 +66,10 @@ void RunBox(ShellBox& box) {
 
 } // namespace
 
-void ShowPlainMessage(const std::string& text8bit) {
+void ShowPlainMessage(const std::string& text) {
     if (closeRequested)
         return;
-    ShellBox box(QMessageBox::NoIcon, QString::fromStdU16String(FromCp1252(text8bit)), true);
+    ShellBox box(QMessageBox::NoIcon, QString::fromStdString(text), true);
     RunBox(box);
 }
 

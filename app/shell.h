@@ -12,9 +12,9 @@
 extern const char* const ApplicationTitle; // "Brenvola"
 
 // Modal box titled "Brenvola", no icon, one OK button, centred; the text is
-// 8-bit (Windows-1252). Returns when dismissed, or at once when the end of
-// the program has been requested.
-void ShowPlainMessage(const std::string& text8bit);
+// UTF-8. Returns when dismissed, or at once when the end of the program has
+// been requested.
+void ShowPlainMessage(const std::string& text);
 
 // Asks the main window to close, which ends the program. The handler that
 // asks finishes first; open modal boxes close without waiting for the user;
@@ -44,6 +44,3 @@ template <class Handler> void Guarded(Handler&& handler) {
 // Forgets an earlier close request and the window it applied to, so that a
 // test can start a fresh run in the same process.
 void ShellReset();
-
-// The whole program: start-up, the event loop, the end. Always returns 0.
-int RunApplication(int argc, char** argv);

@@ -21,6 +21,10 @@
 
 namespace {
 
+SettingId IdAt(int i) {
+    return static_cast<SettingId>(i);
+}
+
 [[noreturn]] void Fail(const char* what, int setting = -1) {
     if (setting >= 0)
         std::fprintf(stderr, "fuzz check failed: %s (setting %s)\n", what,
@@ -36,11 +40,12 @@ void Check(bool condition, const char* what, int setting = -1) {
 }
 
 bool SameValues(const SettingValues& a, const SettingValues& b, int& differing) {
-    for (int i = 0; i < SettingCount; ++i) {
-        const bool same = ImageLayout[i].encoding == SettingEncoding::Text ? a[i].text == b[i].text
+    for (int i = 0; i < static_cast<int>(SettingCount); ++i) {
+        const bool same = ImageLayout[i].encoding == SettingEncoding::Text
+                              ? a[IdAt(i)].text == b[IdAt(i)].text
                           : ImageLayout[i].encoding == SettingEncoding::Flag
-                              ? (a[i].number != 0) == (b[i].number != 0)
-                              : a[i].number == b[i].number;
+                              ? a[IdAt(i)].on == b[IdAt(i)].on
+                              : a[IdAt(i)].number == b[IdAt(i)].number;
         if (!same) {
             differing = i;
             return false;
@@ -52,9 +57,9 @@ bool SameValues(const SettingValues& a, const SettingValues& b, int& differing) 
 // Every decoded value is one the window can show: texts fit their fields,
 // numbers and list positions lie in their ranges.
 void CheckInRange(const SettingValues& values) {
-    for (int i = 0; i < SettingCount; ++i) {
+    for (int i = 0; i < static_cast<int>(SettingCount); ++i) {
         const SettingLayout& row = ImageLayout[i];
-        const SettingValue& value = values[i];
+        const SettingValue& value = values[IdAt(i)];
         switch (row.encoding) {
         case SettingEncoding::Text:
             Check(value.text.size() < row.width, "decoded text longer than its field", i);
@@ -75,11 +80,11 @@ void CheckInRange(const SettingValues& values) {
 // 0xFF after an encode.
 void CheckErasedElsewhere(const SettingValues& values, const std::vector<std::uint8_t>& image) {
     std::vector<bool> owned(ImageSize, false);
-    for (int i = 0; i < SettingCount; ++i) {
+    for (int i = 0; i < static_cast<int>(SettingCount); ++i) {
         const SettingLayout& row = ImageLayout[i];
         std::size_t used = row.width;
         if (row.encoding == SettingEncoding::Text)
-            used = values[i].text.size() + 1;
+            used = values[IdAt(i)].text.size() + 1;
         for (std::size_t k = 0; k < used; ++k)
             owned[row.address + k] = true;
     }
@@ -117,19 +122,20 @@ void FuzzImage(const std::uint8_t* data, std::size_t size) {
 void FuzzEncode(const std::uint8_t* data, std::size_t size) {
     SettingValues values;
     std::size_t at = 0;
-    for (int i = 0; i < SettingCount; ++i) {
+    for (int i = 0; i < static_cast<int>(SettingCount); ++i) {
         const SettingLayout& row = ImageLayout[i];
         if (row.encoding == SettingEncoding::Text) {
             const std::size_t length = at < size ? data[at++] % (row.width + 2) : 0;
             for (std::size_t k = 0; k < length && at < size; ++k)
-                values[i].text.push_back(static_cast<char>(data[at++]));
+                values[IdAt(i)].text.push_back(static_cast<char>(data[at++]));
+        } else if (row.encoding == SettingEncoding::Flag) {
+            values[IdAt(i)].on = at < size && (data[at++] & 1) != 0;
         } else {
-            std::uint16_t number = 0;
-            if (at + 1 < size) {
-                number = static_cast<std::uint16_t>(data[at] << 8 | data[at + 1]);
-                at += 2;
-            }
-            values[i].number = number;
+            // Any 32-bit number, as a field's integer conversion may give.
+            std::uint32_t number = 0;
+            for (int k = 0; k < 4 && at < size; ++k)
+                number = number << 8 | data[at++];
+            values[IdAt(i)].number = static_cast<std::int32_t>(number);
         }
     }
 
@@ -138,38 +144,38 @@ void FuzzEncode(const std::uint8_t* data, std::size_t size) {
     const SettingValues decoded = ImageDecodeSettings(image.data());
     CheckInRange(decoded);
 
-    for (int i = 0; i < SettingCount; ++i) {
+    for (int i = 0; i < static_cast<int>(SettingCount); ++i) {
         const SettingLayout& row = ImageLayout[i];
-        const std::string& text = values[i].text;
+        const std::string& text = values[IdAt(i)].text;
         switch (row.encoding) {
         case SettingEncoding::Text: {
             // The zero byte ends the stored text early; a text that does not
             // fit is stored unterminated and reads back as the default.
             const std::string stored = text.substr(0, text.find('\0'));
             if (stored.size() < row.width)
-                Check(decoded[i].text == stored, "a text that fits did not survive", i);
+                Check(decoded[IdAt(i)].text == stored, "a text that fits did not survive", i);
             else
-                Check(decoded[i].text == (row.defaultText ? row.defaultText : ""),
+                Check(decoded[IdAt(i)].text == (row.defaultText ? row.defaultText : ""),
                       "a cut text did not load as default", i);
             break;
         }
         case SettingEncoding::Word: {
-            const std::uint16_t n = values[i].number;
+            const int n = values[IdAt(i)].number & 0xFFFF;
             const bool kept = n >= row.lowest && n <= row.highest;
-            Check(decoded[i].number == (kept ? n : row.defaultNumber), "word round trip", i);
+            Check(decoded[IdAt(i)].number == (kept ? n : row.defaultNumber), "word round trip", i);
             break;
         }
         case SettingEncoding::ListPosition: {
-            const std::uint16_t stored = values[i].number & 0xFF;
+            const int stored = values[IdAt(i)].number & 0xFF;
             const bool kept = stored >= row.lowest && stored <= row.highest;
-            Check(decoded[i].number == (kept ? stored : row.defaultNumber),
+            Check(decoded[IdAt(i)].number == (kept ? stored : row.defaultNumber),
                   "list position round trip", i);
             Check(image[row.address] == stored, "list position not stored as its low byte", i);
             break;
         }
         case SettingEncoding::Flag:
-            Check(image[row.address] == (values[i].number ? FlagOn : FlagOff), "flag byte", i);
-            Check((decoded[i].number != 0) == (values[i].number != 0), "flag round trip", i);
+            Check(image[row.address] == (values[IdAt(i)].on ? FlagOn : FlagOff), "flag byte", i);
+            Check(decoded[IdAt(i)].on == values[IdAt(i)].on, "flag round trip", i);
             break;
         }
     }

@@ -33,7 +33,10 @@ bool SeekTo(std::FILE* stream, unsigned long offset) {
     return std::fseek(stream, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
-// Wipes a buffer that may have held the PIN or the password before freeing it.
+// Clears the file layer's own buffers, which hold image bytes and so the PIN
+// and the password, before they are freed. Only these: ConfigImage, decoded
+// settings and the window's fields keep their copies, as the card itself
+// keeps the texts in plain form.
 void Wipe(std::vector<std::uint8_t>& bytes) {
     volatile std::uint8_t* p = bytes.data();
     for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -17,9 +17,9 @@ extern std::uint8_t ConfigImage[ImageSize];
 extern const char* const ImageFileName;
 
 // What the image layer needs from the user interface: a modal plain message
-// box (text in Windows-1252) and the request to close the main window.
+// box (text in UTF-8) and the request to close the main window.
 struct ImageUi {
-    std::function<void(const std::string& text8bit)> showMessage;
+    std::function<void(const std::string& text)> showMessage;
     std::function<void()> requestClose;
 };
 void ImageSetup(ImageUi ui);
@@ -40,7 +40,7 @@ bool ImageFileClose(ImageFile* file);
 bool LoadImage();
 bool SaveImage();
 
-// The four file messages, in Windows-1252.
+// The four file messages.
 extern const char* const MessageOpenError;
 extern const char* const MessageReadError;
 extern const char* const MessageWriteError;

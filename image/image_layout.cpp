@@ -11,6 +11,12 @@ namespace {
 constexpr char DefaultDnsText[] = "208.67.222.222";
 
 using E = SettingEncoding;
+using S = SettingId;
+
+const char* const PgmItems[] = {"Pulso", "Retenção", nullptr};
+const char* const InputItems[] = {"Evento ao fechar", "Evento ao abrir", nullptr};
+const char* const BandItems[] = {"PGSM", "DCS", "PCS", "EGSM DCS (Outras)", "GSM850 PCS (Vivo)",
+                                 nullptr};
 
 } // namespace
 
@@ -20,27 +26,27 @@ const char* const DefaultDnsServer = DefaultDnsText;
 // longest text the window accepts, for the zero byte.
 // clang-format off
 const std::array<SettingLayout, SettingCount> ImageLayout = {{
-  // id        name        addr  wid   encoding        low  high  def    text
-    {Serv0,    "Serv0",       0,  41,  E::Text,          0,    0,   0,   ""},
-    {Serv1,    "Serv1",      41,  41,  E::Text,          0,    0,   0,   ""},
-    {Serv2,    "Serv2",      82,  41,  E::Text,          0,    0,   0,   ""},
-    {Serv3,    "Serv3",     123,  41,  E::Text,          0,    0,   0,   ""},
-    {Port0,    "Port0",     164,   6,  E::Text,          0,    0,   0,   ""},
-    {Port1,    "Port1",     170,   6,  E::Text,          0,    0,   0,   ""},
-    {Port2,    "Port2",     176,   6,  E::Text,          0,    0,   0,   ""},
-    {Port3,    "Port3",     182,   6,  E::Text,          0,    0,   0,   ""},
-    {Dns,      "Dns",       188,  16,  E::Text,          0,    0,   0,   DefaultDnsText},
-    {Pin,      "Pin",       204,   5,  E::Text,          0,    0,   0,   ""},
-    {User,     "User",      225,  16,  E::Text,          0,    0,   0,   ""},
-    {Senha,    "Senha",     241,  16,  E::Text,          0,    0,   0,   ""},
-    {Ilive,    "Ilive",     257,   2,  E::Word,          1,   99,  10,   nullptr},
-    {TempoPgm, "TempoPgm",  259,   2,  E::Word,          1,  999,   1,   nullptr},
-    {Pgm,      "Pgm",       261,   1,  E::ListPosition,  0,    1,   0,   nullptr},
-    {E1,       "E1",        262,   1,  E::ListPosition,  0,    1,   0,   nullptr},
-    {E2,       "E2",        263,   1,  E::ListPosition,  0,    1,   0,   nullptr},
-    {Band,     "Band",      689,   1,  E::ListPosition,  0,    4,   0,   nullptr},
-    {Apn,      "Apn",       690,  31,  E::Text,          0,    0,   0,   ""},
-    {Mode,     "Mode",      721,   1,  E::Flag,          0,    1,   0,   nullptr},
+  // id           name        addr  wid   encoding        low  high  def  text            items
+    {S::Serv0,    "Serv0",       0,  41,  E::Text,          0,    0,   0,  "",             nullptr},
+    {S::Serv1,    "Serv1",      41,  41,  E::Text,          0,    0,   0,  "",             nullptr},
+    {S::Serv2,    "Serv2",      82,  41,  E::Text,          0,    0,   0,  "",             nullptr},
+    {S::Serv3,    "Serv3",     123,  41,  E::Text,          0,    0,   0,  "",             nullptr},
+    {S::Port0,    "Port0",     164,   6,  E::Text,          0,    0,   0,  "",             nullptr},
+    {S::Port1,    "Port1",     170,   6,  E::Text,          0,    0,   0,  "",             nullptr},
+    {S::Port2,    "Port2",     176,   6,  E::Text,          0,    0,   0,  "",             nullptr},
+    {S::Port3,    "Port3",     182,   6,  E::Text,          0,    0,   0,  "",             nullptr},
+    {S::Dns,      "Dns",       188,  16,  E::Text,          0,    0,   0,  DefaultDnsText, nullptr},
+    {S::Pin,      "Pin",       204,   5,  E::Text,          0,    0,   0,  "",             nullptr},
+    {S::User,     "User",      225,  16,  E::Text,          0,    0,   0,  "",             nullptr},
+    {S::Senha,    "Senha",     241,  16,  E::Text,          0,    0,   0,  "",             nullptr},
+    {S::Ilive,    "Ilive",     257,   2,  E::Word,          1,   99,  10,  nullptr,        nullptr},
+    {S::TempoPgm, "TempoPgm",  259,   2,  E::Word,          1,  999,   1,  nullptr,        nullptr},
+    {S::Pgm,      "Pgm",       261,   1,  E::ListPosition,  0,    1,   0,  nullptr,        PgmItems},
+    {S::E1,       "E1",        262,   1,  E::ListPosition,  0,    1,   0,  nullptr,        InputItems},
+    {S::E2,       "E2",        263,   1,  E::ListPosition,  0,    1,   0,  nullptr,        InputItems},
+    {S::Band,     "Band",      689,   1,  E::ListPosition,  0,    4,   0,  nullptr,        BandItems},
+    {S::Apn,      "Apn",       690,  31,  E::Text,          0,    0,   0,  "",             nullptr},
+    {S::Mode,     "Mode",      721,   1,  E::Flag,          0,    1,   0,  nullptr,        nullptr},
 }};
 // clang-format on
 
@@ -49,8 +55,9 @@ namespace {
 // The order in which a save writes the settings. They share no byte, so the
 // order does not change the image.
 constexpr SettingId EncodeOrder[] = {
-    Pin,   Apn,   User,  Senha, Ilive,    Dns, Serv0, Serv1, Serv2, Serv3,
-    Port0, Port1, Port2, Port3, TempoPgm, Pgm, E1,    E2,    Band,  Mode,
+    S::Pin,      S::Apn,   S::User,  S::Senha, S::Ilive, S::Dns,   S::Serv0,
+    S::Serv1,    S::Serv2, S::Serv3, S::Port0, S::Port1, S::Port2, S::Port3,
+    S::TempoPgm, S::Pgm,   S::E1,    S::E2,    S::Band,  S::Mode,
 };
 static_assert(sizeof(EncodeOrder) / sizeof(EncodeOrder[0]) == SettingCount);
 
@@ -82,7 +89,7 @@ SettingValue DecodeSetting(const SettingLayout& row, const std::uint8_t* image) 
     case E::Flag: {
         std::uint8_t flag = 0;
         ImageGetByte(row.address, flag, image);
-        value.number = flag == FlagOn ? 1 : 0;
+        value.on = flag == FlagOn;
         break;
     }
     }
@@ -96,19 +103,24 @@ void EncodeSetting(const SettingLayout& row, const SettingValue& value, std::uin
         ImageSetString(row.address, value.text.c_str(), row.width, image);
         break;
     case E::Word:
-        ImageSetWord(row.address, value.number, image);
+        // The device keeps the low 16 bits of whatever number was given.
+        ImageSetWord(row.address, static_cast<std::uint16_t>(value.number & 0xFFFF), image);
         break;
     case E::ListPosition:
         // No selection (-1) arrives as 0xFF: the low 8 bits of the position.
         ImageSetByte(row.address, static_cast<std::uint8_t>(value.number & 0xFF), image);
         break;
     case E::Flag:
-        ImageSetByte(row.address, value.number != 0 ? FlagOn : FlagOff, image);
+        ImageSetByte(row.address, value.on ? FlagOn : FlagOff, image);
         break;
     }
 }
 
 } // namespace
+
+const SettingLayout& LayoutOf(SettingId id) {
+    return ImageLayout[static_cast<std::size_t>(id)];
+}
 
 SettingValues ImageDecodeSettings(const std::uint8_t* image) {
     SettingValues values;
@@ -122,6 +134,6 @@ void ImageEncodeSettings(const SettingValues& values, std::uint8_t* image) {
     // Start from the erased memory: free ranges and the tails of texts are 0xFF.
     std::memset(image, 0xFF, ImageSize);
     for (const SettingId id : EncodeOrder) {
-        EncodeSetting(ImageLayout[id], values[id], image);
+        EncodeSetting(LayoutOf(id), values[id], image);
     }
 }

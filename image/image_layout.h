@@ -1,19 +1,34 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 // The twenty settings of the configuration memory, in address order.
-enum SettingId : int {
-    Serv0, Serv1, Serv2, Serv3,
-    Port0, Port1, Port2, Port3,
-    Dns, Pin, User, Senha,
-    Ilive, TempoPgm,
-    Pgm, E1, E2,
-    Band, Apn, Mode,
-    SettingCount
+enum class SettingId : int {
+    Serv0,
+    Serv1,
+    Serv2,
+    Serv3,
+    Port0,
+    Port1,
+    Port2,
+    Port3,
+    Dns,
+    Pin,
+    User,
+    Senha,
+    Ilive,
+    TempoPgm,
+    Pgm,
+    E1,
+    E2,
+    Band,
+    Apn,
+    Mode,
 };
+constexpr std::size_t SettingCount = 20;
 
 enum class SettingEncoding {
     Text,         // 8-bit characters and a zero byte within the width
@@ -28,14 +43,16 @@ struct SettingLayout {
     std::uint16_t address;
     std::uint8_t width;
     SettingEncoding encoding;
-    std::uint16_t lowest;        // Word and ListPosition: kept on load when
-    std::uint16_t highest;       // lowest <= value <= highest
-    std::uint16_t defaultNumber; // Word and ListPosition default
-    const char* defaultText;     // Text default (8-bit)
+    int lowest;               // Word and ListPosition: kept on load when
+    int highest;              // lowest <= value <= highest
+    int defaultNumber;        // Word and ListPosition default
+    const char* defaultText;  // Text default (8-bit)
+    const char* const* items; // ListPosition: captions (UTF-8), null-ended
 };
 
-// One row per setting, indexed by SettingId.
+// One row per setting, in SettingId order.
 extern const std::array<SettingLayout, SettingCount> ImageLayout;
+const SettingLayout& LayoutOf(SettingId id);
 
 // The DNS server used where none is stored or typed.
 extern const char* const DefaultDnsServer;
@@ -43,14 +60,26 @@ extern const char* const DefaultDnsServer;
 constexpr std::uint8_t FlagOn = 0x31;
 constexpr std::uint8_t FlagOff = 0x30;
 
-// A decoded or to-be-encoded setting. Texts are 8-bit (Windows-1252).
-// number holds a Word, a list position (0xFF for no selection when
-// encoding) or a flag (non-zero = on).
+// A decoded or to-be-encoded setting; which member counts depends on the
+// setting's encoding. The encoder decides the bytes.
 struct SettingValue {
-    std::string text;
-    std::uint16_t number = 0;
+    std::string text;        // Text: 8-bit (Windows-1252)
+    std::int32_t number = 0; // Word: the value, of which the low 16 bits are
+                             // stored; ListPosition: -1 (no item) to the last
+                             // position, of which the low 8 bits are stored
+    bool on = false;         // Flag
 };
-using SettingValues = std::array<SettingValue, SettingCount>;
+
+class SettingValues {
+public:
+    SettingValue& operator[](SettingId id) { return values_[static_cast<std::size_t>(id)]; }
+    const SettingValue& operator[](SettingId id) const {
+        return values_[static_cast<std::size_t>(id)];
+    }
+
+private:
+    std::array<SettingValue, SettingCount> values_;
+};
 
 // Reads every setting; unterminated texts and out-of-range numbers take their
 // defaults, Mode is on exactly when its byte is 0x31.

@@ -11,10 +11,10 @@ std::uint8_t ConfigImage[ImageSize];
 
 const char* const ImageFileName = "./BRENVOLA.E2P";
 
-const char* const MessageOpenError = "Erro ao tentar abrir arquivo de configura\xE7\xE3o";
-const char* const MessageReadError = "Erro ao tentar ler arquivo de configura\xE7\xE3o";
-const char* const MessageWriteError = "Erro ao tentar gravar arquivo de configura\xE7\xE3o";
-const char* const MessageCloseError = "Erro ao tentar fechar arquivo de configura\xE7\xE3o";
+const char* const MessageOpenError = "Erro ao tentar abrir arquivo de configuração";
+const char* const MessageReadError = "Erro ao tentar ler arquivo de configuração";
+const char* const MessageWriteError = "Erro ao tentar gravar arquivo de configuração";
+const char* const MessageCloseError = "Erro ao tentar fechar arquivo de configuração";
 
 namespace {
 

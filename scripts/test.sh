@@ -29,13 +29,8 @@ run_ctest "Tests" "$build"
 cmake -S "$repo" -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DBRENVOLA_SANITIZE=ON
 cmake --build "$build-sanitize"
-# libdbus (the accessibility bus connection Qt opens) sometimes still holds a
-# message when the program ends on its own; leaks anywhere else still fail.
-printf 'leak:libdbus-1.so\n' >"$build-sanitize/lsan.supp"
-ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
-LSAN_OPTIONS="suppressions='$build-sanitize/lsan.supp':print_suppressions=0" \
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    run_ctest "Tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
+# The tree's ctest sets the sanitizer options and leak suppressions itself.
+run_ctest "Tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
     "$build-sanitize"
 
 CXX=clang++ cmake -S "$repo" -B "$build-fuzz" -G Ninja \

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <variant>
 
+#include "image/image_layout.h"
 #include "window/controls.h"
 #include "window/unit_visual.h"
 
@@ -51,12 +52,14 @@ const LabelDesign Labels[] = {
 using ControlMember = std::variant<TEdit * TFormVisual::*, TComboBox * TFormVisual::*,
                                    TButton * TFormVisual::*, TCheckBox * TFormVisual::*>;
 
-const char* const PgmItems[] = {"Pulso", "Retenção", nullptr};
-const char* const InputItems[] = {"Evento ao fechar", "Evento ao abrir", nullptr};
-const char* const BandItems[] = {"PGSM", "DCS", "PCS", "EGSM DCS (Outras)", "GSM850 PCS (Vivo)",
-                                 nullptr};
+// The lists show the captions of the settings they hold.
+const char* const* const PgmItems = LayoutOf(SettingId::Pgm).items;
+const char* const* const InputItems = LayoutOf(SettingId::E1).items;
+const char* const* const BandItems = LayoutOf(SettingId::Band).items;
 
-enum Flags : unsigned { None = 0, Digits = 1, Hidden = 2, Masked = 4 };
+namespace Flag {
+enum : unsigned { None = 0, Digits = 1, Hidden = 2, Masked = 4 };
+}
 
 struct ControlDesign {
     ControlMember member;
@@ -64,7 +67,7 @@ struct ControlDesign {
     int left, top, width, height;
     const char* text;         // caption, or the text an edit or a list starts with
     int maxLength;            // edits only; 0 when unlimited
-    unsigned flags;           // Flags
+    unsigned flags;           // Flag values
     const char* const* items; // lists only
     int itemIndex;            // lists only: the item selected at start, -1 for none
     const char* accessibleName;
@@ -72,42 +75,49 @@ struct ControlDesign {
 
 // Creation order, which is also the focus order.
 const ControlDesign Controls[] = {
-    {&TFormVisual::EditServ0, "EditServ0", 34, 27, 320, 21, "", 40, None, nullptr, -1,
+    {&TFormVisual::EditServ0, "EditServ0", 34, 27, 320, 21, "", 40, Flag::None, nullptr, -1,
      "Servidor 1"},
-    {&TFormVisual::EditServ1, "EditServ1", 34, 54, 320, 21, "", 40, None, nullptr, -1,
+    {&TFormVisual::EditServ1, "EditServ1", 34, 54, 320, 21, "", 40, Flag::None, nullptr, -1,
      "Servidor 2"},
-    {&TFormVisual::EditServ2, "EditServ2", 34, 81, 320, 21, "", 40, None, nullptr, -1,
+    {&TFormVisual::EditServ2, "EditServ2", 34, 81, 320, 21, "", 40, Flag::None, nullptr, -1,
      "Servidor 3"},
-    {&TFormVisual::EditPort0, "EditPort0", 360, 27, 52, 21, "", 5, Digits, nullptr, -1, "Porta 1"},
-    {&TFormVisual::EditPort1, "EditPort1", 360, 54, 52, 21, "", 5, Digits, nullptr, -1, "Porta 2"},
-    {&TFormVisual::EditPort2, "EditPort2", 360, 81, 52, 21, "", 5, Digits, nullptr, -1, "Porta 3"},
-    {&TFormVisual::EditServ3, "EditServ3", 34, 108, 320, 21, "", 40, None, nullptr, -1,
+    {&TFormVisual::EditPort0, "EditPort0", 360, 27, 52, 21, "", 5, Flag::Digits, nullptr, -1,
+     "Porta 1"},
+    {&TFormVisual::EditPort1, "EditPort1", 360, 54, 52, 21, "", 5, Flag::Digits, nullptr, -1,
+     "Porta 2"},
+    {&TFormVisual::EditPort2, "EditPort2", 360, 81, 52, 21, "", 5, Flag::Digits, nullptr, -1,
+     "Porta 3"},
+    {&TFormVisual::EditServ3, "EditServ3", 34, 108, 320, 21, "", 40, Flag::None, nullptr, -1,
      "Servidor 4"},
-    {&TFormVisual::EditPort3, "EditPort3", 360, 108, 52, 21, "", 5, Digits, nullptr, -1, "Porta 4"},
-    {&TFormVisual::EditPin, "EditPin", 8, 241, 90, 21, "", 4, Digits | Hidden, nullptr, -1, "Pin"},
-    {&TFormVisual::EditApn, "EditApn", 104, 241, 116, 21, "", 30, None, nullptr, -1, "Apn"},
-    {&TFormVisual::EditUser, "EditUser", 226, 241, 90, 21, "", 15, None, nullptr, -1, "Usuário"},
-    {&TFormVisual::EditSenha, "EditSenha", 322, 241, 90, 21, "", 15, Masked, nullptr, -1, "Senha"},
-    {&TFormVisual::EditDns, "EditDns", 254, 135, 158, 21, "", 15, None, nullptr, -1,
+    {&TFormVisual::EditPort3, "EditPort3", 360, 108, 52, 21, "", 5, Flag::Digits, nullptr, -1,
+     "Porta 4"},
+    {&TFormVisual::EditPin, "EditPin", 8, 241, 90, 21, "", 4, Flag::Digits | Flag::Hidden, nullptr,
+     -1, "Pin"},
+    {&TFormVisual::EditApn, "EditApn", 104, 241, 116, 21, "", 30, Flag::None, nullptr, -1, "Apn"},
+    {&TFormVisual::EditUser, "EditUser", 226, 241, 90, 21, "", 15, Flag::None, nullptr, -1,
+     "Usuário"},
+    {&TFormVisual::EditSenha, "EditSenha", 322, 241, 90, 21, "", 15, Flag::Masked, nullptr, -1,
+     "Senha"},
+    {&TFormVisual::EditDns, "EditDns", 254, 135, 158, 21, "", 15, Flag::None, nullptr, -1,
      "Servidor DNS"},
-    {&TFormVisual::EditIlive, "EditIlive", 360, 162, 52, 21, "", 2, Digits, nullptr, -1,
+    {&TFormVisual::EditIlive, "EditIlive", 360, 162, 52, 21, "", 2, Flag::Digits, nullptr, -1,
      "Tempo de envio do status de vida em minutos"},
-    {&TFormVisual::ButtonSalvar, "ButtonSalvar", 254, 391, 158, 25, "Salvar configuração", 0, None,
-     nullptr, -1, "Salvar configuração"},
-    {&TFormVisual::ComboBoxPgm, "ComboBoxPgm", 110, 328, 90, 21, "Pulso", 0, None, PgmItems, -1,
-     "Modo"},
-    {&TFormVisual::ComboBoxE1, "ComboBoxE1", 254, 328, 158, 21, "", 0, None, InputItems, 0,
+    {&TFormVisual::ButtonSalvar, "ButtonSalvar", 254, 391, 158, 25, "Salvar configuração", 0,
+     Flag::None, nullptr, -1, "Salvar configuração"},
+    {&TFormVisual::ComboBoxPgm, "ComboBoxPgm", 110, 328, 90, 21, "Pulso", 0, Flag::None, PgmItems,
+     -1, "Modo"},
+    {&TFormVisual::ComboBoxE1, "ComboBoxE1", 254, 328, 158, 21, "", 0, Flag::None, InputItems, 0,
      "Entrada 1"},
-    {&TFormVisual::ComboBoxE2, "ComboBoxE2", 254, 355, 158, 21, "", 0, None, InputItems, 0,
+    {&TFormVisual::ComboBoxE2, "ComboBoxE2", 254, 355, 158, 21, "", 0, Flag::None, InputItems, 0,
      "Entrada 2"},
-    {&TFormVisual::EditTempoPgm, "EditTempoPgm", 148, 355, 52, 21, "", 3, Digits, nullptr, -1,
+    {&TFormVisual::EditTempoPgm, "EditTempoPgm", 148, 355, 52, 21, "", 3, Flag::Digits, nullptr, -1,
      "Tempo em segundos"},
-    {&TFormVisual::ButtonVerLog, "ButtonVerLog", 8, 391, 75, 25, "Ver Log", 0, None, nullptr, -1,
-     "Ver Log"},
-    {&TFormVisual::ComboBoxBand, "ComboBoxBand", 226, 195, 186, 21, "PGSM", 0, Hidden, BandItems,
-     -1, "Banda"},
-    {&TFormVisual::CheckMode, "CheckMode", 12, 278, 97, 17, "Modo direto", 0, None, nullptr, -1,
-     "Modo direto"},
+    {&TFormVisual::ButtonVerLog, "ButtonVerLog", 8, 391, 75, 25, "Ver Log", 0, Flag::None, nullptr,
+     -1, "Ver Log"},
+    {&TFormVisual::ComboBoxBand, "ComboBoxBand", 226, 195, 186, 21, "PGSM", 0, Flag::Hidden,
+     BandItems, -1, "Banda"},
+    {&TFormVisual::CheckMode, "CheckMode", 12, 278, 97, 17, "Modo direto", 0, Flag::None, nullptr,
+     -1, "Modo direto"},
 };
 
 // One font object for the whole window; the controls inherit it.
@@ -121,8 +131,8 @@ QFont DesignFont(int pixelSize) {
 TEdit* MakeEdit(const ControlDesign& design, QWidget* parent) {
     auto* edit = new TEdit(parent);
     edit->setMaxLength(design.maxLength);
-    edit->setNumbersOnly(design.flags & Digits);
-    if (design.flags & Masked)
+    edit->setNumbersOnly(design.flags & Flag::Digits);
+    if (design.flags & Flag::Masked)
         edit->setEchoMode(QLineEdit::Password);
     edit->setText(QString::fromUtf8(design.text));
     return edit;
@@ -194,7 +204,7 @@ void TFormVisual::buildDesign() {
         // on its own.
         if (auto* list = qobject_cast<TComboBox*>(control))
             list->lineEdit()->setAccessibleName(control->accessibleName());
-        control->setHidden(design.flags & Hidden);
+        control->setHidden(design.flags & Flag::Hidden);
         if (previous)
             setTabOrder(previous, control);
         previous = control;

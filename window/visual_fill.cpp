@@ -30,31 +30,32 @@ void TFormVisual::FormCreate(QObject*) {
 
     // Unterminated texts and out-of-range numbers come back as their
     // defaults; the image itself is left as read until the next save.
+    using S = SettingId;
     const SettingValues values = ImageDecodeSettings(ConfigImage);
 
     // Selecting from code raises no change event and setting texts is no
     // focus change, so none of the entry rules runs while filling.
-    ComboBoxBand->setItemIndex(values[Band].number);
-    CheckMode->setChecked(values[Mode].number != 0);
-    ComboBoxPgm->setItemIndex(values[Pgm].number);
-    ApplyRelayTimeVisibility(*this, values[Pgm].number);
-    ComboBoxE1->setItemIndex(values[E1].number);
-    ComboBoxE2->setItemIndex(values[E2].number);
-    EditTempoPgm->setText(ShownNumber(values[TempoPgm]));
-    EditPin->setText(ShownText(values[Pin]));
-    EditApn->setText(ShownText(values[Apn]));
-    EditUser->setText(ShownText(values[User]));
-    EditSenha->setText(ShownText(values[Senha]));
-    EditIlive->setText(ShownNumber(values[Ilive]));
-    EditDns->setText(ShownText(values[Dns]));
-    EditServ0->setText(ShownText(values[Serv0]));
-    EditPort0->setText(ShownText(values[Port0]));
-    EditServ1->setText(ShownText(values[Serv1]));
-    EditPort1->setText(ShownText(values[Port1]));
-    EditServ2->setText(ShownText(values[Serv2]));
-    EditPort2->setText(ShownText(values[Port2]));
-    EditServ3->setText(ShownText(values[Serv3]));
-    EditPort3->setText(ShownText(values[Port3]));
+    ComboBoxBand->setItemIndex(values[S::Band].number);
+    CheckMode->setChecked(values[S::Mode].on);
+    ComboBoxPgm->setItemIndex(values[S::Pgm].number);
+    ApplyRelayTimeVisibility(*this, values[S::Pgm].number);
+    ComboBoxE1->setItemIndex(values[S::E1].number);
+    ComboBoxE2->setItemIndex(values[S::E2].number);
+    EditTempoPgm->setText(ShownNumber(values[S::TempoPgm]));
+    EditPin->setText(ShownText(values[S::Pin]));
+    EditApn->setText(ShownText(values[S::Apn]));
+    EditUser->setText(ShownText(values[S::User]));
+    EditSenha->setText(ShownText(values[S::Senha]));
+    EditIlive->setText(ShownNumber(values[S::Ilive]));
+    EditDns->setText(ShownText(values[S::Dns]));
+    EditServ0->setText(ShownText(values[S::Serv0]));
+    EditPort0->setText(ShownText(values[S::Port0]));
+    EditServ1->setText(ShownText(values[S::Serv1]));
+    EditPort1->setText(ShownText(values[S::Port1]));
+    EditServ2->setText(ShownText(values[S::Serv2]));
+    EditPort2->setText(ShownText(values[S::Port2]));
+    EditServ3->setText(ShownText(values[S::Serv3]));
+    EditPort3->setText(ShownText(values[S::Port3]));
 
     // The watch starts only once every control holds its value.
     TimerRemove->start();

@@ -1,3 +1,4 @@
+#include "device_memory_map.h"
 #include "image/image_file.h"
 #include "image/image_layout.h"
 #include "image_test_support.h"
@@ -12,43 +13,57 @@ namespace {
 
 using E = SettingEncoding;
 
-// The device's memory map, written out once more from its documentation so
-// that a slip in the program's table shows up here.
-struct ExpectedRow {
-    SettingId id;
-    unsigned address;
-    unsigned width;
-    E encoding;
-};
-
-const ExpectedRow DeviceMap[] = {
-    {Serv0, 0, 41, E::Text},       {Serv1, 41, 41, E::Text},      {Serv2, 82, 41, E::Text},
-    {Serv3, 123, 41, E::Text},     {Port0, 164, 6, E::Text},      {Port1, 170, 6, E::Text},
-    {Port2, 176, 6, E::Text},      {Port3, 182, 6, E::Text},      {Dns, 188, 16, E::Text},
-    {Pin, 204, 5, E::Text},        {User, 225, 16, E::Text},      {Senha, 241, 16, E::Text},
-    {Ilive, 257, 2, E::Word},      {TempoPgm, 259, 2, E::Word},   {Pgm, 261, 1, E::ListPosition},
-    {E1, 262, 1, E::ListPosition}, {E2, 263, 1, E::ListPosition}, {Band, 689, 1, E::ListPosition},
-    {Apn, 690, 31, E::Text},       {Mode, 721, 1, E::Flag},
-};
-
-struct Range {
-    unsigned first;
-    unsigned last;
-};
-const Range FreeRanges[] = {{209, 224}, {264, 688}, {722, 2047}};
+using S = SettingId;
 
 std::vector<std::uint8_t> ImageOf(std::uint8_t fill) {
     return std::vector<std::uint8_t>(ImageSize, fill);
 }
 
+SettingEncoding EncodingOf(Stored stored) {
+    switch (stored) {
+    case Stored::Text:
+        return E::Text;
+    case Stored::Word:
+        return E::Word;
+    case Stored::ListPosition:
+        return E::ListPosition;
+    case Stored::Flag:
+        break;
+    }
+    return E::Flag;
+}
+
 TEST(ImageLayoutTable, MatchesTheDeviceMemoryMap) {
-    ASSERT_EQ(std::size(DeviceMap), static_cast<std::size_t>(SettingCount));
-    for (const ExpectedRow& row : DeviceMap) {
-        const SettingLayout& layout = ImageLayout[row.id];
-        EXPECT_EQ(layout.id, row.id) << "row " << row.id << " is out of place";
-        EXPECT_EQ(layout.address, row.address) << layout.name;
-        EXPECT_EQ(layout.width, row.width) << layout.name;
-        EXPECT_EQ(layout.encoding, row.encoding) << layout.name;
+    ASSERT_EQ(DeviceSettingCount, SettingCount);
+    for (std::size_t i = 0; i < SettingCount; ++i) {
+        const DeviceSetting& expected = DeviceSettings[i];
+        const SettingLayout& layout = ImageLayout[i];
+        EXPECT_STREQ(layout.name, expected.name) << "row " << i;
+        EXPECT_EQ(static_cast<std::size_t>(layout.id), i) << layout.name << " is out of place";
+        EXPECT_EQ(&LayoutOf(layout.id), &layout) << layout.name;
+        EXPECT_EQ(layout.address, expected.address) << layout.name;
+        EXPECT_EQ(layout.width, expected.width) << layout.name;
+        EXPECT_EQ(layout.encoding, EncodingOf(expected.stored)) << layout.name;
+    }
+}
+
+// The captions the window shows for each list position.
+TEST(ImageLayoutTable, ListsCarryTheirItemCaptionsInPositionOrder) {
+    using Captions = std::vector<std::string>;
+    const std::pair<SettingId, Captions> lists[] = {
+        {S::Pgm, {"Pulso", "Retenção"}},
+        {S::E1, {"Evento ao fechar", "Evento ao abrir"}},
+        {S::E2, {"Evento ao fechar", "Evento ao abrir"}},
+        {S::Band, {"PGSM", "DCS", "PCS", "EGSM DCS (Outras)", "GSM850 PCS (Vivo)"}},
+    };
+    for (const auto& [id, expected] : lists) {
+        const SettingLayout& row = LayoutOf(id);
+        ASSERT_NE(row.items, nullptr) << row.name;
+        Captions captions;
+        for (const char* const* item = row.items; *item != nullptr; ++item)
+            captions.emplace_back(*item);
+        EXPECT_EQ(captions, expected) << row.name;
+        EXPECT_EQ(row.highest + 1, static_cast<int>(expected.size())) << row.name;
     }
 }
 
@@ -58,12 +73,12 @@ TEST(ImageLayoutTable, SettingsNeitherOverlapNorLeaveTheFreeRanges) {
         ASSERT_LE(row.address + row.width, 722u) << row.name;
         for (unsigned a = row.address; a < row.address + row.width; ++a) {
             EXPECT_EQ(owner[a], -1) << row.name << " overlaps at " << a;
-            owner[a] = row.id;
+            owner[a] = static_cast<int>(row.id);
         }
     }
     for (unsigned a = 0; a < ImageSize; ++a) {
         bool free = false;
-        for (const Range& r : FreeRanges) {
+        for (const FreeRange& r : FreeRanges) {
             free = free || (a >= r.first && a <= r.last);
         }
         EXPECT_EQ(owner[a] == -1, free) << "address " << a;
@@ -73,15 +88,15 @@ TEST(ImageLayoutTable, SettingsNeitherOverlapNorLeaveTheFreeRanges) {
 TEST(ImageLayoutTable, DefaultDnsServerIsAFourteenCharacterAddress) {
     EXPECT_STREQ(DefaultDnsServer, "208.67.222.222");
     EXPECT_EQ(std::strlen(DefaultDnsServer), 14u);
-    EXPECT_STREQ(ImageLayout[Dns].defaultText, DefaultDnsServer);
+    EXPECT_STREQ(LayoutOf(S::Dns).defaultText, DefaultDnsServer);
 }
 
 // The values every test image loads with when nothing in it is usable.
 SettingValues Defaults(const std::string& dns) {
     SettingValues values;
-    values[Dns].text = dns;
-    values[Ilive].number = 10;
-    values[TempoPgm].number = 1;
+    values[S::Dns].text = dns;
+    values[S::Ilive].number = 10;
+    values[S::TempoPgm].number = 1;
     return values;
 }
 
@@ -106,47 +121,51 @@ TEST(ImageDecodeSettings, AllZeroImageLoadsEmptyTextsIncludingDns) {
 struct NumberCase {
     SettingId id;
     std::vector<std::uint8_t> bytes;
-    std::uint16_t loads;
+    std::int32_t loads;
 };
 
 const NumberCase NumberCases[] = {
-    {Ilive, {0x00, 0x00}, 10},
-    {Ilive, {0x00, 0x01}, 1},
-    {Ilive, {0x00, 0x63}, 99},
-    {Ilive, {0x00, 0x64}, 10},
-    {Ilive, {0x01, 0x00}, 10},
-    {Ilive, {0x01, 0x01}, 10},
-    {TempoPgm, {0x00, 0x00}, 1},
-    {TempoPgm, {0x00, 0x02}, 2},
-    {TempoPgm, {0x03, 0xE7}, 999},
-    {TempoPgm, {0x03, 0xE8}, 1},
-    {TempoPgm, {0xFF, 0xFF}, 1},
-    {Pgm, {0x00}, 0},
-    {Pgm, {0x01}, 1},
-    {Pgm, {0x02}, 0},
-    {Pgm, {0xFF}, 0},
-    {E1, {0x01}, 1},
-    {E1, {0x02}, 0},
-    {E2, {0x01}, 1},
-    {E2, {0x80}, 0},
-    {Band, {0x00}, 0},
-    {Band, {0x04}, 4},
-    {Band, {0x05}, 0},
-    {Band, {0xFF}, 0},
-    {Mode, {0x31}, 1},
-    {Mode, {0x30}, 0},
-    {Mode, {0x01}, 0},
-    {Mode, {0x00}, 0},
-    {Mode, {0xFF}, 0},
-    {Mode, {0x32}, 0},
+    {S::Ilive, {0x00, 0x00}, 10},
+    {S::Ilive, {0x00, 0x01}, 1},
+    {S::Ilive, {0x00, 0x63}, 99},
+    {S::Ilive, {0x00, 0x64}, 10},
+    {S::Ilive, {0x01, 0x00}, 10},
+    {S::Ilive, {0x01, 0x01}, 10},
+    {S::TempoPgm, {0x00, 0x00}, 1},
+    {S::TempoPgm, {0x00, 0x02}, 2},
+    {S::TempoPgm, {0x03, 0xE7}, 999},
+    {S::TempoPgm, {0x03, 0xE8}, 1},
+    {S::TempoPgm, {0xFF, 0xFF}, 1},
+    {S::Pgm, {0x00}, 0},
+    {S::Pgm, {0x01}, 1},
+    {S::Pgm, {0x02}, 0},
+    {S::Pgm, {0xFF}, 0},
+    {S::E1, {0x01}, 1},
+    {S::E1, {0x02}, 0},
+    {S::E2, {0x01}, 1},
+    {S::E2, {0x80}, 0},
+    {S::Band, {0x00}, 0},
+    {S::Band, {0x04}, 4},
+    {S::Band, {0x05}, 0},
+    {S::Band, {0xFF}, 0},
 };
 
 TEST(ImageDecodeSettings, NumbersOutsideTheirRangeLoadTheDefault) {
     for (const NumberCase& c : NumberCases) {
         auto image = ImageOf(0xFF);
-        std::copy(c.bytes.begin(), c.bytes.end(), image.begin() + ImageLayout[c.id].address);
+        std::copy(c.bytes.begin(), c.bytes.end(), image.begin() + LayoutOf(c.id).address);
         EXPECT_EQ(ImageDecodeSettings(image.data())[c.id].number, c.loads)
-            << ImageLayout[c.id].name << " bytes " << int(c.bytes[0]);
+            << LayoutOf(c.id).name << " bytes " << int(c.bytes[0]);
+    }
+}
+
+TEST(ImageDecodeSettings, ModeIsOnExactlyForTheCharacterOne) {
+    const std::pair<std::uint8_t, bool> cases[] = {{0x31, true},  {0x30, false}, {0x01, false},
+                                                   {0x00, false}, {0xFF, false}, {0x32, false}};
+    for (const auto& [byte, on] : cases) {
+        auto image = ImageOf(0xFF);
+        image[Address::Mode] = byte;
+        EXPECT_EQ(ImageDecodeSettings(image.data())[S::Mode].on, on) << "byte " << int(byte);
     }
 }
 
@@ -170,33 +189,33 @@ TEST(ImageDecodeSettings, TextFieldsWithoutZeroLoadTheDefault) {
 TEST(ImageDecodeSettings, TextKeepsItsEightBitCharacters) {
     auto image = ImageOf(0xFF);
     const char apn[] = "opera\xE7\xE3o\x81\x9D";
-    std::memcpy(image.data() + ImageLayout[Apn].address, apn, sizeof apn);
-    EXPECT_EQ(ImageDecodeSettings(image.data())[Apn].text, std::string(apn));
+    std::memcpy(image.data() + LayoutOf(S::Apn).address, apn, sizeof apn);
+    EXPECT_EQ(ImageDecodeSettings(image.data())[S::Apn].text, std::string(apn));
 }
 
 // A set of values that uses every field.
 SettingValues SampleValues() {
     SettingValues v;
-    v[Serv0].text = "server0.example.com";
-    v[Serv1].text = "10.0.0.1";
-    v[Serv2].text = "";
-    v[Serv3].text = "s3";
-    v[Port0].text = "8080";
-    v[Port1].text = "65535";
-    v[Port2].text = "1";
-    v[Port3].text = "";
-    v[Dns].text = "8.8.4.4";
-    v[Pin].text = "1234";
-    v[User].text = "usu\xE1rio";
-    v[Senha].text = "segredo";
-    v[Ilive].number = 10;
-    v[TempoPgm].number = 1;
-    v[Pgm].number = 1;
-    v[E1].number = 0;
-    v[E2].number = 1;
-    v[Band].number = 4;
-    v[Apn].text = "zap.vivo.com.br";
-    v[Mode].number = 1;
+    v[S::Serv0].text = "server0.example.com";
+    v[S::Serv1].text = "10.0.0.1";
+    v[S::Serv2].text = "";
+    v[S::Serv3].text = "s3";
+    v[S::Port0].text = "8080";
+    v[S::Port1].text = "65535";
+    v[S::Port2].text = "1";
+    v[S::Port3].text = "";
+    v[S::Dns].text = "8.8.4.4";
+    v[S::Pin].text = "1234";
+    v[S::User].text = "usu\xE1rio";
+    v[S::Senha].text = "segredo";
+    v[S::Ilive].number = 10;
+    v[S::TempoPgm].number = 1;
+    v[S::Pgm].number = 1;
+    v[S::E1].number = 0;
+    v[S::E2].number = 1;
+    v[S::Band].number = 4;
+    v[S::Apn].text = "zap.vivo.com.br";
+    v[S::Mode].on = true;
     return v;
 }
 
@@ -217,7 +236,7 @@ TEST(ImageEncodeSettings, WritesTheDocumentedBytes) {
 TEST(ImageEncodeSettings, ErasesFreeRangesAndTextTails) {
     auto image = ImageOf(0x55);
     ImageEncodeSettings(SampleValues(), image.data());
-    for (const Range& r : FreeRanges) {
+    for (const FreeRange& r : FreeRanges) {
         for (unsigned a = r.first; a <= r.last; ++a) {
             ASSERT_EQ(image[a], 0xFF) << "free address " << a;
         }
@@ -237,8 +256,8 @@ TEST(ImageEncodeSettings, ErasesFreeRangesAndTextTails) {
 
 TEST(ImageEncodeSettings, LongestTextFitsOneMoreIsCutAndLoadsAsDefault) {
     SettingValues values = SampleValues();
-    values[Serv0].text = std::string(40, 's');
-    values[Dns].text = std::string(16, '9');
+    values[S::Serv0].text = std::string(40, 's');
+    values[S::Dns].text = std::string(16, '9');
     auto image = ImageOf(0x00);
     ImageEncodeSettings(values, image.data());
     EXPECT_EQ(image[39], 's');
@@ -248,56 +267,71 @@ TEST(ImageEncodeSettings, LongestTextFitsOneMoreIsCutAndLoadsAsDefault) {
         EXPECT_EQ(image[a], '9');
     }
     const SettingValues loaded = ImageDecodeSettings(image.data());
-    EXPECT_EQ(loaded[Serv0].text, std::string(40, 's'));
-    EXPECT_EQ(loaded[Dns].text, DefaultDnsServer);
+    EXPECT_EQ(loaded[S::Serv0].text, std::string(40, 's'));
+    EXPECT_EQ(loaded[S::Dns].text, DefaultDnsServer);
 
-    values[Serv0].text = std::string(41, 's');
+    values[S::Serv0].text = std::string(41, 's');
     ImageEncodeSettings(values, image.data());
     EXPECT_EQ(image[40], 's');
     EXPECT_EQ(image[41], '1') << "a cut text must not run into Serv1";
-    EXPECT_EQ(ImageDecodeSettings(image.data())[Serv0].text, "");
+    EXPECT_EQ(ImageDecodeSettings(image.data())[S::Serv0].text, "");
 }
 
 struct ListCase {
     SettingId id;
-    std::uint16_t number;
+    std::int32_t position;
     std::uint8_t byte;
-    std::uint16_t loadsBack;
+    std::int32_t loadsBack;
 };
 
+// The low 8 bits of the position are stored; no selection (-1) is 0xFF.
 const ListCase ListCases[] = {
-    {Pgm, 0, 0x00, 0},      {Pgm, 1, 0x01, 1},      {Pgm, 0xFF, 0xFF, 0},    {E1, 0xFF, 0xFF, 0},
-    {E2, 1, 0x01, 1},       {Band, 4, 0x04, 4},     {Band, 5, 0x05, 0},      {Band, 0xFF, 0xFF, 0},
-    {Band, 0x1FF, 0xFF, 0}, {Pgm, 0x0101, 0x01, 1}, {Mode, 0, 0x30, 0},      {Mode, 1, 0x31, 1},
-    {Mode, 2, 0x31, 1},     {Mode, 0xFF, 0x31, 1},  {Mode, 0xFFFF, 0x31, 1}, {Mode, 0x100, 0x31, 1},
+    {S::Pgm, 0, 0x00, 0},  {S::Pgm, 1, 0x01, 1},      {S::Pgm, -1, 0xFF, 0},
+    {S::E1, -1, 0xFF, 0},  {S::E2, 1, 0x01, 1},       {S::Band, 4, 0x04, 4},
+    {S::Band, 5, 0x05, 0}, {S::Band, 0x1FF, 0xFF, 0}, {S::Pgm, 0x0101, 0x01, 1},
 };
 
-TEST(ImageEncodeSettings, ListPositionsAndModeWriteTheirByte) {
+TEST(ImageEncodeSettings, ListPositionsWriteTheirLowByte) {
     for (const ListCase& c : ListCases) {
         SettingValues values = SampleValues();
-        values[c.id].number = c.number;
+        values[c.id].number = c.position;
         auto image = ImageOf(0x00);
         ImageEncodeSettings(values, image.data());
-        EXPECT_EQ(image[ImageLayout[c.id].address], c.byte)
-            << ImageLayout[c.id].name << " " << c.number;
+        EXPECT_EQ(image[LayoutOf(c.id).address], c.byte)
+            << LayoutOf(c.id).name << " " << c.position;
         EXPECT_EQ(ImageDecodeSettings(image.data())[c.id].number, c.loadsBack)
-            << ImageLayout[c.id].name << " " << c.number;
+            << LayoutOf(c.id).name << " " << c.position;
     }
 }
 
-TEST(ImageEncodeSettings, WordsStoreTheNumberAsIs) {
-    SettingValues values = SampleValues();
-    values[Ilive].number = 0xABCD; // out of range: stored, and loads back as 10
-    values[TempoPgm].number = 999;
-    auto image = ImageOf(0x00);
-    ImageEncodeSettings(values, image.data());
-    EXPECT_EQ(image[257], 0xAB);
-    EXPECT_EQ(image[258], 0xCD);
-    EXPECT_EQ(image[259], 0x03);
-    EXPECT_EQ(image[260], 0xE7);
-    const SettingValues loaded = ImageDecodeSettings(image.data());
-    EXPECT_EQ(loaded[Ilive].number, 10);
-    EXPECT_EQ(loaded[TempoPgm].number, 999);
+TEST(ImageEncodeSettings, ModeWritesTheCharacterOneOrZero) {
+    for (const bool on : {false, true}) {
+        SettingValues values = SampleValues();
+        values[S::Mode].on = on;
+        auto image = ImageOf(0x00);
+        ImageEncodeSettings(values, image.data());
+        EXPECT_EQ(image[Address::Mode], on ? 0x31 : 0x30);
+        EXPECT_EQ(ImageDecodeSettings(image.data())[S::Mode].on, on);
+    }
+}
+
+// A field's whole integer arrives; the device keeps its low 16 bits.
+TEST(ImageEncodeSettings, WordsStoreTheLowSixteenBitsOfTheNumber) {
+    const std::pair<std::int32_t, std::vector<std::uint8_t>> cases[] = {
+        {999, {0x03, 0xE7}}, {0xABCD, {0xAB, 0xCD}}, {0x1000A, {0x00, 0x0A}},
+        {-1, {0xFF, 0xFF}},  {-65535, {0x00, 0x01}},
+    };
+    for (const auto& [number, bytes] : cases) {
+        SettingValues values = SampleValues();
+        values[S::Ilive].number = number;
+        values[S::TempoPgm].number = number;
+        auto image = ImageOf(0x00);
+        ImageEncodeSettings(values, image.data());
+        EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + 257, image.begin() + 259), bytes)
+            << number;
+        EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + 259, image.begin() + 261), bytes)
+            << number;
+    }
 }
 
 TEST(ImageEncodeSettings, SampleValuesLoadBackUnchanged) {

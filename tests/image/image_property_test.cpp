@@ -59,7 +59,7 @@ unsigned KeptLength(const SettingLayout& row, const std::uint8_t* image) {
         return zero ? static_cast<unsigned>(static_cast<const std::uint8_t*>(zero) - field) + 1 : 0;
     }
     case E::Word: {
-        const unsigned value = field[0] * 256u + field[1];
+        const int value = field[0] * 256 + field[1];
         return value >= row.lowest && value <= row.highest ? 2 : 0;
     }
     case E::ListPosition:

@@ -39,9 +39,9 @@ struct SyncFailureCase {
 };
 
 TEST_F(ImageSync, FailedSyncIsACloseFailureUnlessTheStorageCannotSync) {
-    for (const SyncFailureCase& c :
-         {SyncFailureCase{EIO, false}, SyncFailureCase{ENOSPC, false},
-          SyncFailureCase{EDQUOT, false}, SyncFailureCase{EINVAL, true}}) {
+    for (const SyncFailureCase& c : {SyncFailureCase{EIO, false}, SyncFailureCase{ENOSPC, false},
+                                     SyncFailureCase{EDQUOT, false}, SyncFailureCase{EINVAL, true},
+                                     SyncFailureCase{EROFS, true}}) {
         SCOPED_TRACE(c.error);
         WriteFileBytes(Name, Pattern(ImageSize, 1));
         ui = {};

@@ -247,9 +247,10 @@ ChildOutcome RunInChild(ChildRestriction restriction, const std::function<bool()
 }
 
 bool operator==(const SettingValue& a, const SettingValue& b) {
-    return a.text == b.text && a.number == b.number;
+    return a.text == b.text && a.number == b.number && a.on == b.on;
 }
 
 std::ostream& operator<<(std::ostream& out, const SettingValue& value) {
-    return out << "{text \"" << value.text << "\", number " << value.number << "}";
+    return out << "{text \"" << value.text << "\", number " << value.number << ", on " << value.on
+               << "}";
 }

@@ -1,4 +1,4 @@
-#include "common/text8bit.h"
+#include "fread_probe.h"
 #include "image/image_file.h"
 #include "image/image_layout.h"
 #include "image_test_support.h"
@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,12 +25,11 @@ protected:
     }
 };
 
-TEST(ImageMessages, AreTheFourWindows1252Texts) {
-    EXPECT_STREQ(MessageOpenError, "Erro ao tentar abrir arquivo de configura\xE7\xE3o");
-    EXPECT_STREQ(MessageReadError, "Erro ao tentar ler arquivo de configura\xE7\xE3o");
-    EXPECT_STREQ(MessageWriteError, "Erro ao tentar gravar arquivo de configura\xE7\xE3o");
-    EXPECT_STREQ(MessageCloseError, "Erro ao tentar fechar arquivo de configura\xE7\xE3o");
-    EXPECT_EQ(FromCp1252(MessageOpenError), u"Erro ao tentar abrir arquivo de configuração");
+TEST(ImageMessages, AreTheFourFileTexts) {
+    EXPECT_STREQ(MessageOpenError, "Erro ao tentar abrir arquivo de configura\xC3\xA7\xC3\xA3o");
+    EXPECT_STREQ(MessageReadError, "Erro ao tentar ler arquivo de configura\xC3\xA7\xC3\xA3o");
+    EXPECT_STREQ(MessageWriteError, "Erro ao tentar gravar arquivo de configura\xC3\xA7\xC3\xA3o");
+    EXPECT_STREQ(MessageCloseError, "Erro ao tentar fechar arquivo de configura\xC3\xA7\xC3\xA3o");
 }
 
 TEST(ImageFileNameTest, IsBrenvolaE2pInTheWorkingFolder) {
@@ -113,8 +113,8 @@ TEST_F(ImageTransfer, SaveThenLoadGivesBackTheSameImage) {
 TEST_F(ImageTransfer, SaveWritesNothingButTheImage) {
     ASSERT_TRUE(LoadImage());
     SettingValues values = ImageDecodeSettings(ConfigImage);
-    values[Pin].text = "4321";
-    values[Senha].text = "segredo";
+    values[SettingId::Pin].text = "4321";
+    values[SettingId::Senha].text = "segredo";
     ImageEncodeSettings(values, ConfigImage);
     ASSERT_TRUE(SaveImage());
 
@@ -222,6 +222,31 @@ TEST_F(ImageTransfer, FirstUseThatCannotGrowTheFileGivesTheOpenError) {
     EXPECT_FALSE(outcome.result);
     EXPECT_EQ(outcome.ui.messages, Strings{MessageOpenError});
     EXPECT_EQ(outcome.ui.closeRequests, 1);
+}
+
+int OpenDescriptors() {
+    int count = 0;
+    for (int fd = 0; fd < 1024; ++fd)
+        count += ::fcntl(fd, F_GETFD) != -1 ? 1 : 0;
+    return count;
+}
+
+// The storage fails while the image is read: the file is closed again and
+// the program asked to end; nothing claims a loaded image.
+TEST_F(ImageTransfer, LoadWhoseReadFailsGivesTheReadError) {
+    WriteFileBytes(Name, Pattern(ImageSize, 21));
+    const int descriptorsBefore = OpenDescriptors();
+    {
+        // The first read is the check for a first use, which must still see
+        // an existing image.
+        ScopedReadFailure failure(1);
+        EXPECT_FALSE(LoadImage());
+        EXPECT_GT(failure.Calls(), 1);
+    }
+    EXPECT_EQ(ui.messages, Strings{MessageReadError});
+    EXPECT_EQ(ui.closeRequests, 1);
+    EXPECT_EQ(OpenDescriptors(), descriptorsBefore) << "the image file was left open";
+    EXPECT_EQ(ReadFileBytes(Name), Pattern(ImageSize, 21));
 }
 
 TEST_F(ImageTransfer, FailureWithoutUserInterfaceOnlyReportsFalse) {

@@ -42,23 +42,39 @@ TEST(ToCp1252, ConvertsEachCase) {
     }
 }
 
-struct DecodeCase {
+struct CodePageRow {
     std::uint8_t byte;
-    char16_t expected;
+    char16_t character;
 };
 
-const DecodeCase DecodeCases[] = {
-    {0x00, u'\0'},  {0x41, u'A'},   {0x7F, 0x007F}, {0x80, 0x20AC}, {0x81, 0x0081},
-    {0x8A, 0x0160}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090}, {0x96, 0x2013},
-    {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE7, 0x00E7}, {0xFF, 0x00FF},
+// The code page's 0x80 to 0x9F row as Windows-1252 defines it. The five
+// bytes it leaves undefined keep the C1 control of the same number.
+const CodePageRow Windows1252HighRow[] = {
+    {0x80, 0x20AC}, {0x81, 0x0081}, {0x82, 0x201A}, {0x83, 0x0192}, {0x84, 0x201E}, {0x85, 0x2026},
+    {0x86, 0x2020}, {0x87, 0x2021}, {0x88, 0x02C6}, {0x89, 0x2030}, {0x8A, 0x0160}, {0x8B, 0x2039},
+    {0x8C, 0x0152}, {0x8D, 0x008D}, {0x8E, 0x017D}, {0x8F, 0x008F}, {0x90, 0x0090}, {0x91, 0x2018},
+    {0x92, 0x2019}, {0x93, 0x201C}, {0x94, 0x201D}, {0x95, 0x2022}, {0x96, 0x2013}, {0x97, 0x2014},
+    {0x98, 0x02DC}, {0x99, 0x2122}, {0x9A, 0x0161}, {0x9B, 0x203A}, {0x9C, 0x0153}, {0x9D, 0x009D},
+    {0x9E, 0x017E}, {0x9F, 0x0178},
 };
 
-TEST(FromCp1252, ConvertsEachByte) {
-    for (const DecodeCase& c : DecodeCases) {
-        const std::string bytes(1, static_cast<char>(c.byte));
-        EXPECT_EQ(FromCp1252(bytes), std::u16string(1, c.expected))
-            << "byte 0x" << std::hex << int(c.byte);
-    }
+// Elsewhere a byte is the character of the same number.
+const CodePageRow OtherBytes[] = {
+    {0x00, 0x0000}, {0x41, 0x0041}, {0x7F, 0x007F}, {0xA0, 0x00A0}, {0xE7, 0x00E7}, {0xFF, 0x00FF},
+};
+
+TEST(Cp1252, EveryByteOfTheHighRowIsItsDefinedCharacterBothWays) {
+    ASSERT_EQ(std::size(Windows1252HighRow), 32u);
+    auto check = [](const CodePageRow& row) {
+        const std::string byte(1, static_cast<char>(row.byte));
+        const std::u16string character(1, row.character);
+        EXPECT_EQ(FromCp1252(byte), character) << "byte 0x" << std::hex << int(row.byte);
+        EXPECT_EQ(ToCp1252(character), byte) << "U+" << std::hex << int(row.character);
+    };
+    for (const CodePageRow& row : Windows1252HighRow)
+        check(row);
+    for (const CodePageRow& row : OtherBytes)
+        check(row);
 }
 
 TEST(FromCp1252, KeepsEmbeddedZeroAndLength) {

@@ -60,7 +60,7 @@ TEST_F(CloseRequestTest, MadeInAHandlerLetsTheHandlerFinishThenEndsTheLoop) {
     QTimer::singleShot(0, [&] {
         Guarded([&] {
             RequestClose();
-            ShowPlainMessage("n\xE3o deve aparecer"); // returns at once
+            ShowPlainMessage("não deve aparecer"); // returns at once
             handlerFinished = true;
         });
     });

@@ -64,7 +64,7 @@ TEST_F(ShellTest, PlainMessageIsAModalBoxTitledWithOneOkButtonAndNoIcon) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&corner));
     QRect boxFrame;
     boxes_.setWhileOpen([&](QMessageBox& shown) { boxFrame = shown.geometry(); });
-    ShowPlainMessage("Configura\xE7\xE3o salva com \xEAxito");
+    ShowPlainMessage("Configuração salva com êxito");
     const SeenBox& seen = onlyBox();
     EXPECT_EQ(seen.title, "Brenvola");
     EXPECT_EQ(seen.text, QString::fromUtf8("Configuração salva com êxito"));
