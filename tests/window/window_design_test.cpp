@@ -13,6 +13,11 @@
 
 namespace {
 
+// Where Verdana is missing, its substitute (DejaVu Sans Bold on Debian) runs
+// up to 2 pixels wider than the designed label widths at 11 and 13 pixels; a
+// label may grow by at most 3.
+constexpr int FontSubstitutionMargin = 3;
+
 struct LabelRow {
     const char* name;
     int left, top, width, height;
@@ -178,11 +183,11 @@ TEST_F(DesignedWindowTest, LabelsSitWhereDesignedWithTheirCaptions) {
         EXPECT_EQ(label->text(), Text(row.caption));
         EXPECT_EQ(label->pos(), QPoint(row.left, row.top));
         EXPECT_EQ(label->height(), row.height);
-        // Sized to the text: wider than designed only when the substitute
-        // font needs it, and never cutting the caption.
+        // Sized to the text: as designed, or wider by no more than the font
+        // substitution margin, and never cutting the caption.
+        EXPECT_GE(label->width(), row.width);
+        EXPECT_LE(label->width(), row.width + FontSubstitutionMargin);
         EXPECT_GE(label->width(), label->sizeHint().width());
-        if (label->width() != row.width)
-            EXPECT_EQ(label->width(), label->sizeHint().width());
         EXPECT_EQ(label->isHidden(), row.hidden);
         EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
         QWidget* buddy = row.buddy ? form().findChild<QWidget*>(row.buddy) : nullptr;
