@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, the Debian packages listed in scripts/packages-run.txt
-# and, with --test, scripts/packages-test.txt, that this machine does not have
-# yet. Run as root.
+# Installs the Debian packages listed in scripts/packages-run.txt and, with
+# --test, scripts/packages-test.txt, that this machine does not have yet.
+# Only apt-get needs the administrator: as root it runs directly, as anyone
+# else through sudo; without sudo this stops and prints the line to run as
+# root. With every package present it does nothing and asks for nothing.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -17,10 +19,24 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
+install=(apt-get install -y --no-install-recommends "${missing[@]}")
+if ((EUID == 0)); then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
+    "${install[@]}"
+elif command -v sudo >/dev/null; then
+    echo "Installing ${missing[*]} with apt-get: sudo asks for your password, because installing packages needs the administrator."
+    # One sudo for both steps, so the password is asked once.
+    sudo -- env DEBIAN_FRONTEND=noninteractive sh -c \
+        'apt-get update && apt-get install -y --no-install-recommends "$@"' sh "${missing[@]}"
+else
+    {
+        echo "Missing packages: ${missing[*]}."
+        echo "Installing them needs the administrator and sudo is not available. As root, run:"
+        echo "    apt-get update && ${install[*]}"
+    } >&2
+    exit 1
 fi

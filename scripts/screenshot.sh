@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes a picture of the window on a virtual X display: starts the program in
 # a fresh temporary folder (so it makes a new BRENVOLA.E2P there), waits for
-# the window to be mapped and saves the whole screen as PNG.
+# the window to be mapped and saves the window as PNG.
 # Usage: scripts/screenshot.sh [OUTPUT.png] [PROGRAM]
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,12 +18,15 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$folder"' EXIT
 cd "$folder"
 QT_QPA_PLATFORM=xcb "$program" &
 pid=$!
+window=
 for _ in $(seq 50); do
-    if xdotool search --name "Configurador Gprs Ostrevin" >/dev/null 2>&1; then
-        break
-    fi
+    window=$(xdotool search --onlyvisible --name "Configurador Gprs Ostrevin" 2>/dev/null |
+        head -n1) || true
+    [[ -n $window ]] && break
     sleep 0.1
 done
+[[ -n $window ]] || { echo "the window did not appear" >&2; exit 1; }
 sleep 0.5 # let the window paint
-import -window root "$out"
+# Without a window manager there is no frame: the picture is the client area.
+import -window "$window" -strip "$out"
 echo "$out"

@@ -7,7 +7,8 @@
 #   launcher     the launcher starts the program inside the image's folder
 #   launch-real  the staged launcher starts the staged program, which creates
 #                its image in a folder whose name has blanks and quotes
-#   deb          cpack builds a .deb with shlibdeps and the README description
+#   deb          cpack builds a .deb with shlibdeps and its description
+#   lintian      lintian finds no error and no warning in that .deb
 set -uo pipefail
 
 check=$1
@@ -52,9 +53,14 @@ files)
         [[ -f $usr/$f && -x $usr/$f ]] || fail "$f missing or not executable"
     done
     for f in share/applications/brenvola.desktop share/mime/packages/brenvola.xml \
-        share/icons/hicolor/scalable/apps/brenvola.svg; do
+        share/icons/hicolor/scalable/apps/brenvola.svg share/doc/brenvola/copyright; do
         [[ -s $usr/$f ]] || fail "$f missing or empty"
     done
+    for f in share/doc/brenvola/changelog.gz share/man/man1/brenvola-open.1.gz; do
+        gzip -t "$usr/$f" 2>/dev/null || fail "$f missing or not gzip"
+    done
+    zcat "$usr/share/man/man1/brenvola-open.1.gz" 2>/dev/null | grep -q '^\.TH "brenvola-open" "1"' ||
+        fail "the launcher's manual page has no title line"
     pngs=0
     for png in "$usr"/share/icons/hicolor/*x*/apps/brenvola.png; do
         [[ -e $png ]] || continue
@@ -233,21 +239,44 @@ deb)
     description=$(field Description)
     [[ $description == "GPRS communicator configuration editor"$'\n'* ]] ||
         fail "summary line: ${description%%$'\n'*}"
-    [[ $description == *"configuration memory"* ]] || fail "no README text in the description"
-    [[ $description != *'`'* ]] || fail "Markdown left in the description"
-    # Lines that start with two blanks are shown verbatim; a lone "." line
-    # right after the summary is an empty paragraph.
-    [[ $(dpkg-deb -f "$deb" Description | sed -n 2p) == " Brenvola "* ]] ||
-        fail "the long description does not start with the README's introduction"
-    ! grep -q '^  ' <<<"$(dpkg-deb -f "$deb" Description)" || fail "verbatim lines in the description"
+    # In the control file the long description's lines start with one blank,
+    # a " ." line separates paragraphs and two blanks would mean verbatim text.
+    control=$(dpkg-deb -f "$deb" Description)
+    [[ $(sed -n 2p <<<"$control") == " Brenvola "* ]] || fail "no long description"
+    grep -qx ' \.' <<<"$control" || fail "the paragraphs of the description ran together"
+    ! grep -q '^  ' <<<"$control" || fail "verbatim lines in the description"
     contents=$(dpkg-deb -c "$deb")
     for f in ./usr/bin/brenvola ./usr/bin/brenvola-open ./usr/share/applications/brenvola.desktop \
-        ./usr/share/mime/packages/brenvola.xml ./usr/share/icons/hicolor/scalable/apps/brenvola.svg; do
+        ./usr/share/mime/packages/brenvola.xml ./usr/share/icons/hicolor/scalable/apps/brenvola.svg \
+        ./usr/share/doc/brenvola/copyright ./usr/share/doc/brenvola/changelog.gz; do
         grep -q " $f\$" <<<"$contents" || fail "$f not in the package"
     done
     mkdir -p "$out/x"
     dpkg-deb -x "$deb" "$out/x"
     file "$out/x/usr/bin/brenvola" | grep -q ', stripped' || fail "the binary is not stripped"
+    finish
+    ;;
+
+lintian)
+    deb=$(ls "$work"/deb/brenvola_*.deb 2>/dev/null | head -n1)
+    [[ -n $deb ]] || {
+        fail "no brenvola_*.deb in $work/deb"
+        finish
+    }
+    # lintian says as root that root is not recommended; only tags count.
+    out=$(lintian --fail-on none "$deb" 2>&1) || fail "lintian did not run: $out"
+    tags=$(grep -E '^[EW]: ' <<<"$out")
+    # The program's own manual page is written with the command-line
+    # program's pages. Until the package carries it, lintian's warning about
+    # it is the one let through, and said so.
+    missing_page='W: brenvola: no-manual-page [usr/bin/brenvola]'
+    contents=$(dpkg-deb -c "$deb")
+    if ! grep -q ' \./usr/share/man/man1/brenvola\.1\.gz$' <<<"$contents" &&
+        grep -qxF "$missing_page" <<<"$tags"; then
+        echo "note: let through: $missing_page"
+        tags=$(grep -vxF "$missing_page" <<<"$tags")
+    fi
+    [[ -z $tags ]] || fail "lintian:"$'\n'"$tags"
     finish
     ;;
 
