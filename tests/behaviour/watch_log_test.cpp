@@ -59,8 +59,10 @@ TEST_F(WatchTest, UnreadableImageClosesTheWindowSilently) {
 TEST_F(WatchTest, ImageWithItsFirstByteKeepsTheWindowOpen) {
     Open(ServerOne);
     ASSERT_TRUE(QFile::resize("BRENVOLA.E2P", 1));
-    // Long enough for at least two ticks of the watch.
-    QTest::qWait(2500);
+    ASSERT_TRUE(form().TimerRemove->isActive());
+    // Two ticks of the watch, delivered now instead of waited for.
+    for (int tick = 0; tick < 2; ++tick)
+        ASSERT_TRUE(QMetaObject::invokeMethod(form().TimerRemove, "timeout"));
     EXPECT_FALSE(CloseRequested());
     EXPECT_TRUE(form().isVisible());
     EXPECT_TRUE(boxes_->seen().empty());
