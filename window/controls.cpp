@@ -10,14 +10,23 @@ bool IsDigit(char16_t key) {
     return key >= u'0' && key <= u'9';
 }
 
-// A key that would put text into the edit, as opposed to an editing key or a
-// shortcut; the same test the line edit itself applies before inserting.
-bool TypesText(const QKeyEvent* event) {
+// Whether the line edit would insert the key's text. This is the rule of
+// Qt's own input control, which takes keys with Alt, Meta or Ctrl+Alt (AltGr)
+// held, format characters such as U+200B, private-use characters and
+// surrogate pairs; only Ctrl and Ctrl+Shift chords insert nothing. Every key
+// that passes this test must go through the typing filters.
+bool InsertsText(const QKeyEvent* event) {
     const QString text = event->text();
-    if (text.isEmpty() || !text.at(0).isPrint())
+    if (text.isEmpty())
         return false;
-    return (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
-           Qt::NoModifier;
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers held = event->modifiers();
+    if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
+           (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
 } // namespace
@@ -34,16 +43,25 @@ bool TEdit::numbersOnly() const {
 }
 
 // Runs the key hook, then the digits-only rule, on each typed character.
-// Returns the characters that get through.
+// A surrogate pair is one character: the hook sees its first half, and the
+// pair goes through whole only if the hook leaves that unchanged. Returns
+// the characters that get through.
 QString TEdit::filterTyped(const QString& typed) {
     QString passed;
-    for (QChar c : typed) {
-        char16_t key = c.unicode();
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        QString character(typed.at(i));
+        if (typed.at(i).isHighSurrogate() && i + 1 < typed.size() &&
+            typed.at(i + 1).isLowSurrogate())
+            character += typed.at(++i);
+        char16_t key = character.front().unicode();
         if (onKeyPress)
             onKeyPress(key);
         if (key == 0 || (numbersOnly_ && !IsDigit(key)))
             continue;
-        passed.append(QChar(key));
+        if (key == character.front().unicode())
+            passed += character;
+        else
+            passed += QChar(key);
     }
     return passed;
 }
@@ -61,7 +79,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    if (!TypesText(event) || (!onKeyPress && !numbersOnly_)) {
+    if (!InsertsText(event) || (!onKeyPress && !numbersOnly_)) {
         QLineEdit::keyPressEvent(event);
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "app/shell.h"
 #include "window/controls.h"
+#include "window/interrupted_press.h"
 
 TFormVisual* FormVisual = nullptr;
 
@@ -57,6 +58,7 @@ void TFormVisual::bindEvents() {
     // field's rule applies before a button's click.
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { focusMoved(now); });
+    interruptedPress_ = new InterruptedPress(this);
 
     EditDns->onKeyPress = [this](char16_t& key) {
         Guarded([&] { EditDnsKeyPress(EditDns, key); });
@@ -83,7 +85,7 @@ void TFormVisual::focusMoved(QWidget* now) {
     focusedControl_ = now;
     for (const ExitBinding& binding : ExitBindings) {
         if (left && left == this->*binding.field) {
-            Guarded([&] { (this->*binding.handler)(left); });
+            interruptedPress_->run([&] { Guarded([&] { (this->*binding.handler)(left); }); });
             break;
         }
     }

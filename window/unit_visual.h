@@ -9,6 +9,7 @@ class QCheckBox;
 class QTimer;
 class TEdit;
 class TComboBox;
+class InterruptedPress;
 
 using TLabel = QLabel;
 using TButton = QPushButton;
@@ -93,6 +94,8 @@ private:
     // The control of this window that had the focus last; a field is left
     // only when the focus moves from it to another control of this window.
     QPointer<QWidget> focusedControl_;
+    // Drops the rest of a mouse press whose focus change showed a box.
+    InterruptedPress* interruptedPress_ = nullptr;
 };
 
 // The program's one main window; set as soon as the object exists.

@@ -166,6 +166,8 @@ void TFormVisual::buildDesign() {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         // Labels are sized to their text: the substitute font may run wider
         // than the designed width, and a label must never clip its caption.
+        // DejaVu Sans Bold, Debian's stand-in for Verdana, runs at most 2
+        // pixels wider; the design test allows a margin of 3.
         const int width = std::max(design.width, label->sizeHint().width());
         label->setGeometry(design.left, design.top, width, design.height);
         label->setHidden(design.hidden);

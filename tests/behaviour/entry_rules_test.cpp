@@ -6,6 +6,8 @@
 #include <QtTest/QTest>
 #include <vector>
 
+#include "app/shell.h"
+#include "image_bytes.h"
 #include "window_fixture.h"
 
 namespace {
@@ -71,55 +73,59 @@ TEST_F(EntryRulesTest, KeepAliveAndRelayTimeFallBackWhenEmptyOrZero) {
 }
 
 // Pasting gets any text past the digits-only filter; the rules then see it.
+// Text that is not an integer raises the conversion error in the
+// last-resort display and stays in the field.
 struct PastedCase {
     const char* name;
+    TEdit* TFormVisual::*field;
     const char* pasted;
     const char* shown;    // what the field holds afterwards
     bool conversionError; // the error box quoting the text
 };
 
-TEST_F(EntryRulesTest, PastedTextsInNumericFields) {
-    const PastedCase cases[] = {
-        {"port", "-5", "-5", false},      {"port", "abc", "abc", true},
-        {"port", "9x", "9x", true},       {"port", "$FFFF", "$FFFF", false},
-        {"keepalive", "ab", "ab", true},  {"keepalive", "x0", "10", false},
-        {"keepalive", " 7", " 7", false}, {"relay", "z", "z", true},
-        {"relay", "-0", "1", false},
-    };
-    for (const PastedCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.name << " pasted \"" << c.pasted << "\"");
-        TEdit* field = std::string(c.name) == "port"        ? form().EditPort3
-                       : std::string(c.name) == "keepalive" ? form().EditIlive
-                                                            : form().EditTempoPgm;
-        boxes_->clear();
-        PasteReplacing(field, c.pasted);
-        ASSERT_EQ(field->text(), c.pasted) << "the paste did not reach the field";
-        LeaveWithTab();
-        EXPECT_EQ(field->text(), c.shown);
-        if (c.conversionError) {
-            ASSERT_EQ(boxes_->seen().size(), 1u);
-            EXPECT_EQ(boxes_->seen()[0].text, Shown::NotAnInteger(c.pasted));
-            EXPECT_EQ(boxes_->seen()[0].title, "Brenvola");
-            EXPECT_EQ(boxes_->seen()[0].icon, QMessageBox::Critical);
-        } else {
-            EXPECT_TRUE(boxes_->seen().empty());
-        }
+class PastedIntoANumericField : public EntryRulesTest,
+                                public testing::WithParamInterface<PastedCase> {};
+
+TEST_P(PastedIntoANumericField, RuleSeesThePastedText) {
+    const PastedCase& c = GetParam();
+    TEdit* field = form().*c.field;
+    PasteReplacing(field, c.pasted);
+    ASSERT_EQ(field->text(), c.pasted) << "the paste did not reach the field";
+    LeaveWithTab();
+    EXPECT_EQ(field->text(), c.shown);
+    if (!c.conversionError) {
+        EXPECT_TRUE(boxes_->seen().empty());
+        return;
     }
+    ASSERT_EQ(boxes_->seen().size(), 1u);
+    const SeenBox& error = boxes_->seen()[0];
+    EXPECT_EQ(error.text, Shown::NotAnInteger(c.pasted));
+    EXPECT_EQ(error.title, Shown::Title);
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(error.owner, &form());
+    EXPECT_TRUE(form().isVisible()) << "the program goes on";
+    EXPECT_FALSE(CloseRequested());
 }
 
-// Every numeric field reports pasted letters when it is left, and keeps them.
-TEST_F(EntryRulesTest, PastedLettersInEveryNumericFieldAreReported) {
-    TEdit* const fields[] = {Port(0), Port(1),          Port(2),
-                             Port(3), form().EditIlive, form().EditTempoPgm};
-    for (TEdit* field : fields) {
-        SCOPED_TRACE(field->objectName().toStdString());
-        boxes_->clear();
-        PasteReplacing(field, "1a");
-        LeaveWithTab();
-        EXPECT_EQ(field->text(), "1a");
-        EXPECT_EQ(boxes_->texts(), QStringList({Shown::NotAnInteger("1a")}));
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PastedIntoANumericField,
+    testing::Values(
+        PastedCase{"Port1Letters", &TFormVisual::EditPort0, "1a", "1a", true},
+        PastedCase{"Port2Letters", &TFormVisual::EditPort1, "1a", "1a", true},
+        PastedCase{"Port3Letters", &TFormVisual::EditPort2, "1a", "1a", true},
+        PastedCase{"Port4Letters", &TFormVisual::EditPort3, "1a", "1a", true},
+        PastedCase{"Port4OnlyLetters", &TFormVisual::EditPort3, "abc", "abc", true},
+        PastedCase{"Port4LetterAfterDigit", &TFormVisual::EditPort3, "9x", "9x", true},
+        PastedCase{"Port4Negative", &TFormVisual::EditPort3, "-5", "-5", false},
+        PastedCase{"Port4Hexadecimal", &TFormVisual::EditPort3, "$FFFF", "$FFFF", false},
+        PastedCase{"KeepAliveLetters", &TFormVisual::EditIlive, "1a", "1a", true},
+        PastedCase{"KeepAliveOnlyLetters", &TFormVisual::EditIlive, "ab", "ab", true},
+        PastedCase{"KeepAliveHexadecimalZero", &TFormVisual::EditIlive, "x0", "10", false},
+        PastedCase{"KeepAliveLeadingBlank", &TFormVisual::EditIlive, " 7", " 7", false},
+        PastedCase{"RelayTimeLetters", &TFormVisual::EditTempoPgm, "1a", "1a", true},
+        PastedCase{"RelayTimeOnlyLetter", &TFormVisual::EditTempoPgm, "z", "z", true},
+        PastedCase{"RelayTimeNegativeZero", &TFormVisual::EditTempoPgm, "-0", "1", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A paste longer than a field is cut at the field's limit, which leaves room
 // in the image for the text's zero byte.
@@ -156,21 +162,52 @@ TEST_F(EntryRulesTest, ConversionErrorRepeatsOnEveryLeave) {
     EXPECT_EQ(boxes_->seen().size(), 2u);
 }
 
-TEST_F(EntryRulesTest, DnsFieldTakesOnlyDigitsAndFullStops) {
+// The DNS field takes only digits and full stops by typing, whatever
+// modifiers are held and however the character is coded; backspace deletes.
+struct DnsTypingCase {
+    const char* name;
+    std::vector<Keys> keys;
+    const char* shown;
+};
+
+class DnsTyping : public EntryRulesTest, public testing::WithParamInterface<DnsTypingCase> {};
+
+TEST_P(DnsTyping, LetsOnlyDigitsFullStopsAndBackspaceThrough) {
     TEdit* dns = form().EditDns;
     ClearField(dns);
     ASSERT_EQ(dns->text(), "");
-    Type(dns, "a1b 9-,");
-    TypeUnicode(dns, QStringLiteral(u"é€.Ω"));
-    QTest::keyClick(dns, Qt::Key_Return);
-    QTest::keyClick(dns, Qt::Key_Enter);
-    Type(dns, "2.3");
-    EXPECT_EQ(dns->text(), "19.2.3");
-    QTest::keyClick(dns, Qt::Key_Backspace);
-    QTest::keyClick(dns, Qt::Key_Backspace);
-    EXPECT_EQ(dns->text(), "19.2");
+    TypeKeys(dns, GetParam().keys);
+    EXPECT_EQ(dns->text(), GetParam().shown);
     EXPECT_TRUE(boxes_->seen().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DnsTyping,
+    testing::Values(
+        DnsTypingCase{"DigitsAndFullStops", {{"192.168.0.1"}}, "192.168.0.1"},
+        DnsTypingCase{"LettersBlanksSigns", {{"1a9 2.,16-8.0.x1"}}, "192.168.0.1"},
+        DnsTypingCase{"AccentedAndOtherScripts", {{QStringLiteral(u"1é€.Ω2")}}, "1.2"},
+        DnsTypingCase{"EnterKeys", {{"1\r2"}, {"\r", Qt::KeypadModifier}, {"3"}}, "123"},
+        DnsTypingCase{"Backspace", {{"19.2.3\b\b"}}, "19.2"},
+        DnsTypingCase{"AltLetter", {{"8"}, {"b", Qt::AltModifier}, {".8"}}, "8.8"},
+        DnsTypingCase{"SuperLetter", {{"8"}, {"c", Qt::MetaModifier}, {".8"}}, "8.8"},
+        DnsTypingCase{
+            "CtrlAltLetter", {{"8"}, {"d", Qt::ControlModifier | Qt::AltModifier}, {".8"}}, "8.8"},
+        DnsTypingCase{"AltDigit", {{"8"}, {"4", Qt::AltModifier}}, "84"},
+        DnsTypingCase{"Emoji", {{QStringLiteral(u"8\U0001F600.8")}}, "8.8"},
+        DnsTypingCase{"ZeroWidthSpace",
+                      {{QStringLiteral(u"1\u200B"
+                                       "0.0")}},
+                      "10.0"},
+        DnsTypingCase{"DirectionMark",
+                      {{QStringLiteral(u"1\u200E"
+                                       "0.0")}},
+                      "10.0"},
+        DnsTypingCase{"PrivateUse",
+                      {{QStringLiteral(u"1\uE000"
+                                       "0.0")}},
+                      "10.0"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EntryRulesTest, DnsFieldDoesNotFilterPastedText) {
     PasteReplacing(form().EditDns, "dns.example");
@@ -214,6 +251,12 @@ TEST_F(EntryRulesTest, RelayTimeShownOnlyForPulse) {
     EXPECT_TRUE(shown());
 
     EXPECT_EQ(form().EditTempoPgm->text(), "25") << "hiding keeps the relay time";
+
+    // Selecting from code raises no change event, so nothing is shown again.
+    QTest::keyClick(mode, Qt::Key_Down);
+    ASSERT_FALSE(shown());
+    mode->setItemIndex(0);
+    EXPECT_FALSE(shown());
 }
 
 // A value loaded from the image is only corrected once the user has been in

@@ -9,6 +9,7 @@
 #include "app/shell.h"
 #include "image/image_file.h"
 #include "image/image_layout.h"
+#include "image_bytes.h"
 #include "window_fixture.h"
 
 namespace {

@@ -1,12 +1,6 @@
 #include "image_bytes.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
-
-namespace {
-const char* const ImagePath = "BRENVOLA.E2P";
-}
 
 ImageBytes ErasedImage() {
     return ImageBytes(2048, 0xFF);
@@ -28,17 +22,6 @@ void PutText(ImageBytes& image, unsigned address, const std::string& text) {
 void PutWord(ImageBytes& image, unsigned address, std::uint16_t value) {
     image.at(address) = static_cast<std::uint8_t>(value >> 8);
     image.at(address + 1) = static_cast<std::uint8_t>(value & 0xFF);
-}
-
-void WriteImageFile(const ImageBytes& image) {
-    std::ofstream out(ImagePath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(image.data()),
-              static_cast<std::streamsize>(image.size()));
-}
-
-ImageBytes ReadImageFile() {
-    std::ifstream in(ImagePath, std::ios::binary);
-    return ImageBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string FirstDifference(const ImageBytes& expected, const ImageBytes& actual) {

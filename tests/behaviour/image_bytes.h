@@ -2,13 +2,11 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "device_memory_map.h"
+#include "image_file_bytes.h"
 
-// A configuration image as the file holds it, crafted or read byte by byte.
-using ImageBytes = std::vector<std::uint8_t>;
-
+// Configuration images crafted byte by byte, at the device's addresses.
 ImageBytes ErasedImage();
 ImageBytes ZeroImage();
 
@@ -17,10 +15,6 @@ void PutBytes(ImageBytes& image, unsigned address, const std::string& bytes);
 // The text followed by its zero byte.
 void PutText(ImageBytes& image, unsigned address, const std::string& text);
 void PutWord(ImageBytes& image, unsigned address, std::uint16_t value);
-
-// BRENVOLA.E2P in the current working directory.
-void WriteImageFile(const ImageBytes& image);
-ImageBytes ReadImageFile();
 
 // The first byte that differs, for a readable failure message.
 std::string FirstDifference(const ImageBytes& expected, const ImageBytes& actual);

@@ -10,6 +10,7 @@
 
 #include "app/shell.h"
 #include "image/image_layout.h"
+#include "image_bytes.h"
 #include "saved_image.h"
 #include "window_fixture.h"
 
@@ -334,7 +335,10 @@ TEST_F(SaveTest, PortLeftByClickingSaveIsCappedFirst) {
     Type(Server(0), "srv.example");
     Type(Port(0), "99999");
     ASSERT_EQ(form().EditPort0->text(), "99999");
+    QString portWhenSaved;
+    boxes_->setWhileOpen([&](QMessageBox&) { portWhenSaved = form().EditPort0->text(); });
     ClickSave();
+    EXPECT_EQ(portWhenSaved, "65535") << "capped before the save's message";
     SavedSettings expected = ServerOneSaved();
     expected.port[0] = "65535";
     ExpectSaved(expected);

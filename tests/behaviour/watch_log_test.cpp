@@ -1,5 +1,6 @@
 // The image watch ends the program once the image can no longer be read; the
 // log button hands GPRSLOG.TXT to the desktop and shows nothing.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 #include <QtTest/QTest>
 
 #include "app/shell.h"
+#include "image_bytes.h"
 #include "log_request_recorder.h"
 #include "window_fixture.h"
 
@@ -44,6 +46,7 @@ TEST_F(WatchTest, UnreadableImageClosesTheWindowSilently) {
         Open(ServerOne);
         boxes_->clear();
         ASSERT_TRUE(form().isVisible());
+        ASSERT_TRUE(form().TimerRemove->isActive());
         removal.apply();
         EXPECT_TRUE(WaitForClose());
         EXPECT_TRUE(boxes_->seen().empty()) << "the watch shows no message";
@@ -56,8 +59,10 @@ TEST_F(WatchTest, UnreadableImageClosesTheWindowSilently) {
 TEST_F(WatchTest, ImageWithItsFirstByteKeepsTheWindowOpen) {
     Open(ServerOne);
     ASSERT_TRUE(QFile::resize("BRENVOLA.E2P", 1));
-    // Long enough for at least two ticks of the watch.
-    QTest::qWait(2500);
+    ASSERT_TRUE(form().TimerRemove->isActive());
+    // Two ticks of the watch, delivered now instead of waited for.
+    for (int tick = 0; tick < 2; ++tick)
+        ASSERT_TRUE(QMetaObject::invokeMethod(form().TimerRemove, "timeout"));
     EXPECT_FALSE(CloseRequested());
     EXPECT_TRUE(form().isVisible());
     EXPECT_TRUE(boxes_->seen().empty());
@@ -80,12 +85,13 @@ TEST_F(WatchTest, OpenMessageBoxClosesWhenTheImageGoes) {
         Open(c.image);
         boxes_->clear();
         boxes_->setAnswering(false);
-        boxes_->setOnShown([](QMessageBox&) { QFile::remove("BRENVOLA.E2P"); });
+        boxes_->setWhileOpen([](QMessageBox&) { QFile::remove("BRENVOLA.E2P"); });
         Click(form().ButtonSalvar); // returns once the box has closed
-        boxes_->setOnShown(nullptr);
+        boxes_->setWhileOpen(nullptr);
         boxes_->setAnswering(true);
         EXPECT_EQ(boxes_->texts(), QStringList{c.text});
         EXPECT_EQ(boxes_->forcedAnswers(), 0) << "the box waited for an answer";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(WaitForClose());
         EXPECT_FALSE(QFile::exists("BRENVOLA.E2P")) << "nothing is written on the way out";
     }

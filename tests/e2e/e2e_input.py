@@ -9,6 +9,11 @@ from e2e_session import find_tool
 _XDOTOOL_TIMEOUT = 20
 
 
+class Chord(str):
+    """Keys pressed together, in xdotool's spelling ("alt+b"): one part of a
+    typed input whose other parts are plain text."""
+
+
 class Input:
     def __init__(self, session):
         self._env = session.env
@@ -38,6 +43,15 @@ class Input:
 
     def key(self, *names):
         self._run("key", "--delay", "25", *names)
+
+    def type_parts(self, parts):
+        """Types each part in turn: plain text key by key, a Chord as one
+        chord with its modifiers held."""
+        for part in parts:
+            if isinstance(part, Chord):
+                self.key(part)
+            elif part:
+                self.type_text(part)
 
     def visible_windows_of(self, pid):
         result = subprocess.run(

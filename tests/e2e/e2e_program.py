@@ -188,8 +188,7 @@ class RunningProgram:
         old_length = MASKED_MAX_LENGTH if masked else len(access.text_of(node))
         if old_length:
             self.input.key("End", *["BackSpace"] * old_length)
-        if text:
-            self.input.type_text(text)
+        self.input.type_parts((text,) if isinstance(text, str) else text)
         if leave:
             self.input.key("Tab")
             wait_until(lambda: not access.is_focused(node), STEP_TIMEOUT, f"Tab out of {name}")
@@ -197,7 +196,8 @@ class RunningProgram:
 
     def type_into(self, name, text, expected=None):
         """replace_text, then waits until the field shows expected (by default
-        the typed text). The masked password field shows nothing to read."""
+        the typed text; text may be a tuple of parts, see Input.type_parts).
+        The masked password field shows nothing to read."""
         node = self.replace_text(name, text)
         if access.role_of(node) == "password text":
             return

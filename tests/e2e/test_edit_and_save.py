@@ -8,12 +8,16 @@ sys.dont_write_bytecode = True
 import e2e_controls as ui  # noqa: E402
 from e2e_case import EndToEndCase, main  # noqa: E402
 from e2e_image import FREE_RANGES, differences, saved_image  # noqa: E402
+from e2e_input import Chord  # noqa: E402
 from e2e_program import STEP_TIMEOUT  # noqa: E402
 
 # (control, typed keys, what the field shows afterwards); typed in this order,
 # each field left with Tab.
 TYPED = (
     (ui.SERVERS[0], "gprs.exemplo.com.br", None),
+    # A letter typed with Alt held is still typed: the digits-only field
+    # refuses it as it refuses the plain one.
+    (ui.PORTS[0], ("12a", Chord("alt+b"), "3"), "123"),
     (ui.PORTS[0], "9000", None),
     (ui.SERVERS[1], "10.0.0.2", None),
     (ui.SERVERS[3], "reserva.exemplo.net", None),

@@ -11,6 +11,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 inline void PrintTo(const QStringList& texts, std::ostream* out) {
     *out << '{';
     for (const QString& text : texts)
-        *out << '"' << text.toStdString() << "\" ";
-    *out << '}';
+        *out << ' ' << '"' << text.toStdString() << '"';
+    *out << " }";
 }

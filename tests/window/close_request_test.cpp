@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/run_application.h"
+#include "app/shell.h"
 #include "window_fixture.h"
 
 namespace {
@@ -55,8 +57,7 @@ protected:
 
 TEST_F(CloseRequestTest, MadeInAHandlerLetsTheHandlerFinishThenEndsTheLoop) {
     bool handlerFinished = false;
-    NextBox noBox(nullptr, 1000);
-    QTimer::singleShot(10, [&] {
+    QTimer::singleShot(0, [&] {
         Guarded([&] {
             RequestClose();
             ShowPlainMessage("não deve aparecer"); // returns at once
@@ -67,7 +68,7 @@ TEST_F(CloseRequestTest, MadeInAHandlerLetsTheHandlerFinishThenEndsTheLoop) {
     EXPECT_TRUE(handlerFinished);
     EXPECT_TRUE(showWatch_.shown);
     EXPECT_FALSE(timedOut_);
-    EXPECT_FALSE(noBox.answered());
+    EXPECT_TRUE(boxes_->seen().empty());
 }
 
 TEST_F(CloseRequestTest, MadeDuringCreationEndsBeforeTheWindowIsShownOrTheLoopRuns) {
@@ -84,11 +85,8 @@ TEST_F(CloseRequestTest, MadeDuringCreationEndsBeforeTheWindowIsShownOrTheLoopRu
 
 TEST_F(CloseRequestTest, FailedImageLoadEndsBeforeTheWindowIsShown) {
     ASSERT_TRUE(QDir(folder_->path()).mkdir("BRENVOLA.E2P"));
-    NextBox loadMessage;
     EXPECT_EQ(run([] { return new TFormVisual; }), 0);
-    EXPECT_TRUE(loadMessage.answered());
-    EXPECT_EQ(loadMessage.seen().text,
-              QString::fromUtf8("Erro ao tentar abrir arquivo de configuração"));
+    EXPECT_EQ(boxes_->texts(), QStringList{Shown::OpenFailed});
     EXPECT_FALSE(showWatch_.shown);
     EXPECT_FALSE(loopRan_);
     EXPECT_EQ(FormVisual, nullptr) << "the window is gone";
@@ -97,16 +95,17 @@ TEST_F(CloseRequestTest, FailedImageLoadEndsBeforeTheWindowIsShown) {
 TEST_F(CloseRequestTest, MadeWhileABoxIsOpenClosesTheBoxWithoutTheUser) {
     bool boxReturned = false;
     bool boxWasOpen = false;
-    QTimer::singleShot(10, [&] {
+    boxes_->setAnswering(false);
+    // Runs from a tick that the box's own loop dispatches.
+    boxes_->setWhileOpen([&](QMessageBox&) {
+        boxWasOpen = OpenModalBox().has_value();
+        Guarded([] { RequestClose(); });
+    });
+    QTimer::singleShot(0, [&] {
         Guarded([&] {
             ShowPlainMessage("aberta");
             boxReturned = true;
         });
-    });
-    // A later tick, dispatched by the box's own loop.
-    QTimer::singleShot(200, [&] {
-        boxWasOpen = LookAtModalBox().shown;
-        Guarded([] { RequestClose(); });
     });
     EXPECT_EQ(run([] { return new QWidget; }), 0);
     EXPECT_TRUE(boxWasOpen);
@@ -115,42 +114,26 @@ TEST_F(CloseRequestTest, MadeWhileABoxIsOpenClosesTheBoxWithoutTheUser) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(CloseRequestTest, ImageRemovedWhileTheSaveMessageIsOpenEndsTheProgram) {
-    bool boxWasOpen = false;
-    QTimer::singleShot(10, [] { QTest::mouseClick(FormVisual->ButtonSalvar, Qt::LeftButton); });
-    QTimer::singleShot(300, [&] {
-        boxWasOpen = LookAtModalBox().shown;
-        QFile::remove("BRENVOLA.E2P");
-    });
-    EXPECT_EQ(run([] { return new TFormVisual; }), 0);
-    EXPECT_TRUE(boxWasOpen);
-    EXPECT_TRUE(showWatch_.shown);
-    EXPECT_FALSE(timedOut_);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-}
-
 TEST_F(CloseRequestTest, ClosingTheMainWindowEndsTheLoop) {
     QWidget* made = nullptr;
-    QTimer::singleShot(10, [&] { made->close(); });
+    QTimer::singleShot(0, [&] { made->close(); });
     EXPECT_EQ(run([&] { return made = new QWidget; }), 0);
     EXPECT_FALSE(timedOut_);
 }
 
 TEST_F(CloseRequestTest, ErrorDuringStartUpIsShownAndEndsTheProgram) {
-    NextBox error;
     EXPECT_EQ(run([]() -> QWidget* { throw Exception(u"Falha na cria\u00e7\u00e3o"); }), 0);
-    ASSERT_TRUE(error.answered());
-    EXPECT_EQ(error.seen().text, QString::fromUtf8("Falha na criação."));
-    EXPECT_EQ(error.seen().icon, QMessageBox::Critical);
+    ASSERT_EQ(boxes_->seen().size(), 1u);
+    EXPECT_EQ(boxes_->seen()[0].text, QString::fromUtf8("Falha na criação."));
+    EXPECT_EQ(boxes_->seen()[0].icon, QMessageBox::Critical);
     EXPECT_FALSE(timedOut_);
 }
 
 TEST_F(CloseRequestTest, OtherErrorDuringStartUpShowsAnEmptyBox) {
-    NextBox error;
     EXPECT_EQ(run([]() -> QWidget* { throw std::bad_alloc(); }), 0);
-    ASSERT_TRUE(error.answered());
-    EXPECT_EQ(error.seen().text, "");
-    EXPECT_EQ(error.seen().title, "Brenvola");
+    ASSERT_EQ(boxes_->seen().size(), 1u);
+    EXPECT_EQ(boxes_->seen()[0].text, "");
+    EXPECT_EQ(boxes_->seen()[0].title, Shown::Title);
 }
 
 } // namespace

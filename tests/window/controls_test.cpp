@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "qt_printing.h"
 #include "typing.h"
@@ -47,8 +48,9 @@ protected:
 };
 
 struct TypingCase {
+    const char* name;
     bool digitsOnly;
-    const char* typed;
+    std::vector<Keys> keys;
     const char* expected;
 };
 
@@ -57,16 +59,54 @@ class DigitsOnlyTyping : public ControlsTest, public ::testing::WithParamInterfa
 TEST_P(DigitsOnlyTyping, KeepsOnlyWhatTheModeAccepts) {
     const TypingCase& c = GetParam();
     TEdit* edit = makeEdit(c.digitsOnly);
-    TypeText(edit, QString::fromUtf8(c.typed));
+    TypeKeys(edit, c.keys);
     EXPECT_EQ(edit->text(), QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DigitsOnlyTyping,
-                         ::testing::Values(TypingCase{true, "12a3", "123"},
-                                           TypingCase{true, "-1 2.5+x", "125"},
-                                           TypingCase{true, "éç٣9", "9"},
-                                           TypingCase{true, "abc", ""},
-                                           TypingCase{false, "a1-b.2 ç", "a1-b.2 ç"}));
+// Whatever modifiers are held, a key whose text the edit would insert is a
+// typed character; AltGr arrives as Ctrl+Alt on some desktops.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DigitsOnlyTyping,
+    ::testing::Values(
+        TypingCase{"LettersAmongDigits", true, {{"12a3"}}, "123"},
+        TypingCase{"SignsAndBlanks", true, {{"-1 2.5+x"}}, "125"},
+        TypingCase{"AccentsAndOtherDigits",
+                   true,
+                   {{QStringLiteral(u"éç٣"
+                                    "9")}},
+                   "9"},
+        TypingCase{"OnlyLetters", true, {{"abc"}}, ""},
+        TypingCase{"AltLetter", true, {{"12"}, {"b", Qt::AltModifier}, {"3"}}, "123"},
+        TypingCase{"SuperLetter", true, {{"12"}, {"d", Qt::MetaModifier}, {"3"}}, "123"},
+        TypingCase{"CtrlAltLetter",
+                   true,
+                   {{"12"}, {"d", Qt::ControlModifier | Qt::AltModifier}, {"3"}},
+                   "123"},
+        TypingCase{
+            "CtrlAltDigit", true, {{"1"}, {"5", Qt::ControlModifier | Qt::AltModifier}}, "15"},
+        TypingCase{"AltDigit", true, {{"1"}, {"7", Qt::AltModifier}}, "17"},
+        TypingCase{"Emoji",
+                   true,
+                   {{QStringLiteral(u"1😀"
+                                    "2")}},
+                   "12"},
+        TypingCase{"ZeroWidthSpace",
+                   true,
+                   {{QStringLiteral(u"1​"
+                                    "2")}},
+                   "12"},
+        TypingCase{"DirectionMark",
+                   true,
+                   {{QStringLiteral(u"1‎"
+                                    "2")}},
+                   "12"},
+        TypingCase{"PrivateUse",
+                   true,
+                   {{QStringLiteral(u"1"
+                                    "2")}},
+                   "12"},
+        TypingCase{"AnythingWithoutTheMode", false, {{QStringLiteral(u"a1-b.2 ç")}}, "a1-b.2 ç"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlsTest, DigitsOnlyLetsEditingKeysThrough) {
     TEdit* edit = makeEdit(true);
@@ -116,15 +156,18 @@ TEST_F(ControlsTest, KeyHookSeesEveryTypedCharacterAndCanDiscardIt) {
             key = u'Q';
     };
     QTest::keyClicks(edit, "1xq");
+    TypeText(edit, "x", Qt::AltModifier);          // typed too, and discarded
+    TypeText(edit, QStringLiteral(u"\U0001F600")); // one character, kept whole
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClick(edit, Qt::Key_Left); // an editing key, not a character
-    EXPECT_EQ(seen, u"1xq\b");
-    EXPECT_EQ(edit->text(), "ab1Q") << "x and the backspace were discarded, q replaced";
+    EXPECT_EQ(seen, u"1xqx\xD83D\b");
+    EXPECT_EQ(edit->text(), QStringLiteral(u"ab1Q\U0001F600"))
+        << "the x keys and the backspace were discarded, q replaced";
 
     edit->onKeyPress = [](char16_t&) {};
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClick(edit, Qt::Key_Backspace);
-    EXPECT_EQ(edit->text(), "ab1") << "a backspace that is let through deletes";
+    EXPECT_EQ(edit->text(), "ab1Q") << "a backspace that is let through deletes a whole pair";
 }
 
 TEST_F(ControlsTest, KeyHookDoesNotSeePastedText) {

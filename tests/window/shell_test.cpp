@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "app/shell.h"
-#include "modal_box.h"
+#include "message_boxes.h"
 #include "qt_printing.h"
 
 namespace {
@@ -16,7 +16,20 @@ namespace {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override { ShellReset(); }
-    void TearDown() override { ShellReset(); }
+    void TearDown() override {
+        EXPECT_EQ(boxes_.forcedAnswers(), 0) << "a message box was left open";
+        ShellReset();
+    }
+
+    // The one box the step showed, answered once it was on the screen.
+    const SeenBox& onlyBox() {
+        EXPECT_EQ(boxes_.seen().size(), 1u);
+        EXPECT_FALSE(OpenModalBox()) << "the box returns only once it is dismissed";
+        static const SeenBox none;
+        return boxes_.seen().empty() ? none : boxes_.seen().front();
+    }
+
+    MessageBoxWatcher boxes_;
 };
 
 struct FullStopCase {
@@ -50,10 +63,9 @@ TEST_F(ShellTest, PlainMessageIsAModalBoxTitledWithOneOkButtonAndNoIcon) {
     corner.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&corner));
     QRect boxFrame;
-    NextBox box([&](QWidget* shown) { boxFrame = shown->geometry(); });
+    boxes_.setWhileOpen([&](QMessageBox& shown) { boxFrame = shown.geometry(); });
     ShowPlainMessage("Configuração salva com êxito");
-    ASSERT_TRUE(box.answered()) << "the box returns only once it is dismissed";
-    const SeenBox& seen = box.seen();
+    const SeenBox& seen = onlyBox();
     EXPECT_EQ(seen.title, "Brenvola");
     EXPECT_EQ(seen.text, QString::fromUtf8("Configuração salva com êxito"));
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
@@ -67,11 +79,10 @@ TEST_F(ShellTest, PlainMessageIsAModalBoxTitledWithOneOkButtonAndNoIcon) {
 }
 
 TEST_F(ShellTest, PlainMessageShowsMarkupAndLineFeedsAsText) {
-    NextBox box;
     ShowPlainMessage("<b>Servidor 1</b>\n");
-    ASSERT_TRUE(box.answered());
-    EXPECT_EQ(box.seen().text, "<b>Servidor 1</b>\n");
-    EXPECT_EQ(box.seen().textFormat, Qt::PlainText);
+    const SeenBox& seen = onlyBox();
+    EXPECT_EQ(seen.text, "<b>Servidor 1</b>\n");
+    EXPECT_EQ(seen.textFormat, Qt::PlainText);
 }
 
 TEST_F(ShellTest, LastResortDisplayHasTheStopIconAndBelongsToTheActiveWindow) {
@@ -79,48 +90,43 @@ TEST_F(ShellTest, LastResortDisplayHasTheStopIconAndBelongsToTheActiveWindow) {
     active.show();
     active.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
-    NextBox box;
     ShowException(EConvertError(u"''12a'' is not a valid integer value"));
-    ASSERT_TRUE(box.answered());
-    EXPECT_EQ(box.seen().title, "Brenvola");
-    EXPECT_EQ(box.seen().text, "''12a'' is not a valid integer value.");
-    EXPECT_EQ(box.seen().icon, QMessageBox::Critical);
-    EXPECT_EQ(box.seen().buttons.size(), 1);
-    EXPECT_TRUE(box.seen().modal);
-    EXPECT_EQ(box.seen().owner, &active);
+    const SeenBox& seen = onlyBox();
+    EXPECT_EQ(seen.title, "Brenvola");
+    EXPECT_EQ(seen.text, "''12a'' is not a valid integer value.");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons.size(), 1);
+    EXPECT_TRUE(seen.modal);
+    EXPECT_EQ(seen.owner, &active);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&active)) << "activation comes back";
 }
 
 TEST_F(ShellTest, GuardShowsAnEscapingErrorAndCarriesOn) {
     bool after = false;
-    NextBox box;
     Guarded([&] {
         throw EConvertError(u"''x'' is not a valid integer value");
         after = true;
     });
-    ASSERT_TRUE(box.answered());
+    const SeenBox& seen = onlyBox();
     EXPECT_FALSE(after) << "the handler ends at the error";
-    EXPECT_EQ(box.seen().text, "''x'' is not a valid integer value.");
+    EXPECT_EQ(seen.text, "''x'' is not a valid integer value.");
     EXPECT_FALSE(CloseRequested());
 }
 
 TEST_F(ShellTest, GuardShowsAnyOtherErrorAsAnEmptyText) {
-    NextBox box;
     Guarded([] { throw std::runtime_error("not for the user"); });
-    ASSERT_TRUE(box.answered());
-    EXPECT_EQ(box.seen().text, "");
-    EXPECT_EQ(box.seen().icon, QMessageBox::Critical);
+    const SeenBox& seen = onlyBox();
+    EXPECT_EQ(seen.text, "");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
 }
 
 TEST_F(ShellTest, AfterACloseRequestBoxesAreNoLongerShown) {
     RequestClose();
     ASSERT_TRUE(CloseRequested());
-    NextBox box(nullptr, 300);
     ShowPlainMessage("Erro");
     ShowException(Exception(u"Erro"));
     Guarded([] { throw Exception(u"Erro"); });
-    QTest::qWait(50);
-    EXPECT_FALSE(box.answered());
+    EXPECT_TRUE(boxes_.seen().empty());
     ShellReset();
     EXPECT_FALSE(CloseRequested());
 }

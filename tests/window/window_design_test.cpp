@@ -2,14 +2,21 @@
 // captions, limits, lists and focus order.
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "app/shell.h"
 #include "window_fixture.h"
 
 namespace {
+
+// Where Verdana is missing, its substitute (DejaVu Sans Bold on Debian) runs
+// up to 2 pixels wider than the designed label widths at 11 and 13 pixels; a
+// label may grow by at most 3.
+constexpr int FontSubstitutionMargin = 3;
 
 struct LabelRow {
     const char* name;
@@ -118,10 +125,27 @@ QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
+// The window as designed, before any setting fills it: the image cannot be
+// loaded (a folder stands where the file should be, which fails for root
+// too), so the creation handler stops at once after its message.
+class DesignedWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(QDir(folder_->path()).mkdir(QStringLiteral("BRENVOLA.E2P")));
+        Open();
+        ASSERT_TRUE(CloseRequested()) << "the failed load asks for the close";
+        ASSERT_EQ(boxes_->seen().size(), 1u);
+        loadMessage_ = boxes_->seen().front();
+    }
+
+    SeenBox loadMessage_;
+};
+
 } // namespace
 
 TEST_F(DesignedWindowTest, WindowHasItsTitleFixedSizeAndTitleBarButtons) {
-    TFormVisual& window = *window_;
+    TFormVisual& window = form();
     EXPECT_EQ(FormVisual, &window);
     EXPECT_EQ(window.objectName(), "FormVisual");
     EXPECT_EQ(window.windowTitle(), "Configurador Gprs Ostrevin");
@@ -139,7 +163,7 @@ TEST_F(DesignedWindowTest, WindowHasItsTitleFixedSizeAndTitleBarButtons) {
 }
 
 TEST_F(DesignedWindowTest, HasFortyFourComponentsEachUnderItsName) {
-    TFormVisual& window = *window_;
+    TFormVisual& window = form();
     EXPECT_EQ(window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly).size(), 21);
     EXPECT_EQ(window.findChildren<TEdit*>(Qt::FindDirectChildrenOnly).size(), 15);
     EXPECT_EQ(window.findChildren<TComboBox*>(Qt::FindDirectChildrenOnly).size(), 4);
@@ -154,19 +178,19 @@ TEST_F(DesignedWindowTest, HasFortyFourComponentsEachUnderItsName) {
 TEST_F(DesignedWindowTest, LabelsSitWhereDesignedWithTheirCaptions) {
     for (const LabelRow& row : LabelTable) {
         SCOPED_TRACE(row.name);
-        auto* label = window_->findChild<QLabel*>(row.name);
+        auto* label = form().findChild<QLabel*>(row.name);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), Text(row.caption));
         EXPECT_EQ(label->pos(), QPoint(row.left, row.top));
         EXPECT_EQ(label->height(), row.height);
-        // Sized to the text: wider than designed only when the substitute
-        // font needs it, and never cutting the caption.
+        // Sized to the text: as designed, or wider by no more than the font
+        // substitution margin, and never cutting the caption.
+        EXPECT_GE(label->width(), row.width);
+        EXPECT_LE(label->width(), row.width + FontSubstitutionMargin);
         EXPECT_GE(label->width(), label->sizeHint().width());
-        if (label->width() != row.width)
-            EXPECT_EQ(label->width(), label->sizeHint().width());
         EXPECT_EQ(label->isHidden(), row.hidden);
         EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
-        QWidget* buddy = row.buddy ? window_->findChild<QWidget*>(row.buddy) : nullptr;
+        QWidget* buddy = row.buddy ? form().findChild<QWidget*>(row.buddy) : nullptr;
         EXPECT_EQ(label->buddy(), buddy);
     }
 }
@@ -174,7 +198,7 @@ TEST_F(DesignedWindowTest, LabelsSitWhereDesignedWithTheirCaptions) {
 TEST_F(DesignedWindowTest, ControlsSitWhereDesignedWithTheirSettings) {
     for (const ControlRow& row : ControlTable) {
         SCOPED_TRACE(row.name);
-        auto* control = window_->findChild<QWidget*>(row.name);
+        auto* control = form().findChild<QWidget*>(row.name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->geometry(), QRect(row.left, row.top, row.width, row.height));
         EXPECT_EQ(control->isHidden(), row.hidden);
@@ -218,42 +242,42 @@ TEST_F(DesignedWindowTest, ControlsSitWhereDesignedWithTheirSettings) {
         }
         }
     }
-    EXPECT_EQ(window_->EditSenha->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(form().EditSenha->echoMode(), QLineEdit::Password);
 }
 
 TEST_F(DesignedWindowTest, EveryControlButTheRevisionMarkUsesTheWindowFont) {
-    const QFont font = window_->font();
+    const QFont font = form().font();
     EXPECT_EQ(font.pixelSize(), 11);
     EXPECT_TRUE(font.bold());
     EXPECT_EQ(font.family(), "Verdana");
-    for (QWidget* child : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child : form().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         SCOPED_TRACE(child->objectName().toStdString());
-        if (child == window_->LabelRev)
+        if (child == form().LabelRev)
             continue;
         EXPECT_EQ(child->font(), font);
     }
-    const QFont rev = window_->LabelRev->font();
+    const QFont rev = form().LabelRev->font();
     EXPECT_EQ(rev.family(), "Verdana");
     EXPECT_EQ(rev.pixelSize(), 13);
     EXPECT_TRUE(rev.bold());
-    EXPECT_FALSE(window_->LabelRev->isEnabled());
-    EXPECT_EQ(window_->LabelRev->palette().color(QPalette::Active, QPalette::WindowText),
+    EXPECT_FALSE(form().LabelRev->isEnabled());
+    EXPECT_EQ(form().LabelRev->palette().color(QPalette::Active, QPalette::WindowText),
               QColor(Qt::green));
 }
 
 TEST_F(DesignedWindowTest, TimerIsStoppedWithAPeriodOfOneSecond) {
-    EXPECT_FALSE(window_->TimerRemove->isActive());
-    EXPECT_EQ(window_->TimerRemove->interval(), 1000);
+    EXPECT_FALSE(form().TimerRemove->isActive());
+    EXPECT_EQ(form().TimerRemove->interval(), 1000);
 }
 
 TEST_F(DesignedWindowTest, FailedLoadShowsItsMessageWhileTheWindowIsBeingCreated) {
-    EXPECT_TRUE(loadMessage_.shown);
-    EXPECT_EQ(loadMessage_.title, "Brenvola");
-    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(loadMessage_.text, Shown::OpenFailed);
+    EXPECT_EQ(loadMessage_.title, Shown::Title);
+    EXPECT_FALSE(form().isVisible());
 }
 
 TEST_F(WindowTest, FocusStartsOnTheFirstFieldAndTabFollowsTheDesignedOrder) {
-    TFormVisual& window = showWindow();
+    TFormVisual& window = Open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.EditServ0->hasFocus(); }, 2000));
     QStringList forward;
     for (const ControlRow& row : ControlTable) {
@@ -291,7 +315,7 @@ TEST_F(WindowTest, FocusStartsOnTheFirstFieldAndTabFollowsTheDesignedOrder) {
 TEST_F(DesignedWindowTest, ScreenReaderNamesEveryControlAndEveryLabelsBuddy) {
     for (const ControlRow& row : ControlTable) {
         SCOPED_TRACE(row.name);
-        QWidget* widget = window_->findChild<QWidget*>(row.name);
+        QWidget* widget = form().findChild<QWidget*>(row.name);
         // Qt names a list after its value on this platform; its text field,
         // where the user types, carries the name.
         if (auto* list = qobject_cast<TComboBox*>(widget))
@@ -305,7 +329,7 @@ TEST_F(DesignedWindowTest, ScreenReaderNamesEveryControlAndEveryLabelsBuddy) {
             continue;
         SCOPED_TRACE(row.name);
         QAccessibleInterface* label =
-            QAccessible::queryAccessibleInterface(window_->findChild<QWidget*>(row.name));
+            QAccessible::queryAccessibleInterface(form().findChild<QWidget*>(row.name));
         ASSERT_NE(label, nullptr);
         const auto labelled = label->relations(QAccessible::Labelled);
         ASSERT_EQ(labelled.size(), 1);

@@ -1,15 +1,15 @@
-// The window's events reach their handlers: leaving a field, typing into the
-// DNS field, changing the relay mode, the buttons and the watch timer.
+// The window's events reach their handlers at the right moment: leaving a
+// field runs its rule before anything else happens, and only when the focus
+// moves to another control of the window. What each rule does is tested
+// with the rules themselves.
+#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
-#include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
-#include "typing.h"
+#include "app/shell.h"
 #include "window_fixture.h"
 
 namespace {
@@ -19,11 +19,11 @@ class LeaveTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        TFormVisual& window = showWindow();
-        QTest::mouseClick(window.EditPort0, Qt::LeftButton);
-        ASSERT_TRUE(window.EditPort0->hasFocus());
-        TypeText(window.EditPort0, "99999");
-        ASSERT_EQ(window.EditPort0->text(), "99999");
+        Open();
+        Click(form().EditPort0);
+        ASSERT_TRUE(form().EditPort0->hasFocus());
+        TypeText(form().EditPort0, "99999");
+        ASSERT_EQ(form().EditPort0->text(), "99999");
     }
 };
 
@@ -36,9 +36,8 @@ struct LeaveWay {
 class LeavingAField : public LeaveTest, public ::testing::WithParamInterface<LeaveWay> {};
 
 TEST_P(LeavingAField, RunsTheFieldsExitRule) {
-    TFormVisual& window = *window_;
-    GetParam().leave(window);
-    EXPECT_EQ(window.EditPort0->text(), "65535");
+    GetParam().leave(form());
+    EXPECT_EQ(form().EditPort0->text(), "65535");
     EXPECT_EQ(QApplication::focusWidget()->objectName(), GetParam().focusedAfter);
 }
 
@@ -59,17 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "CheckMode"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LeaveTest, RuleAppliesBeforeTheClickOnTheSaveButtonIsHandled) {
-    TFormVisual& window = *window_;
-    QString portWhenSaving;
-    NextBox saveMessage([&](QWidget*) { portWhenSaving = window.EditPort0->text(); });
-    QTest::mouseClick(window.ButtonSalvar, Qt::LeftButton);
-    ASSERT_TRUE(saveMessage.waitAnswered()) << "the save click shows its message";
-    EXPECT_EQ(portWhenSaving, "65535");
-}
-
 TEST_F(LeaveTest, WindowLosingActivationLeavesNoField) {
-    TFormVisual& window = *window_;
     QWidget other;
     auto* otherField = new QLineEdit(&other);
     other.show();
@@ -77,118 +66,66 @@ TEST_F(LeaveTest, WindowLosingActivationLeavesNoField) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     otherField->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return otherField->hasFocus(); }, 2000));
-    EXPECT_EQ(window.EditPort0->text(), "99999");
+    EXPECT_EQ(form().EditPort0->text(), "99999");
 
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_TRUE(window.EditPort0->hasFocus()) << "the focus comes back to the field";
-    EXPECT_EQ(window.EditPort0->text(), "99999");
+    form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    EXPECT_TRUE(form().EditPort0->hasFocus()) << "the focus comes back to the field";
+    EXPECT_EQ(form().EditPort0->text(), "99999");
 
-    QTest::keyClick(window.EditPort0, Qt::Key_Tab);
-    EXPECT_EQ(window.EditPort0->text(), "65535") << "leaving it afterwards still counts";
+    QTest::keyClick(form().EditPort0, Qt::Key_Tab);
+    EXPECT_EQ(form().EditPort0->text(), "65535") << "leaving it afterwards still counts";
 }
 
 TEST_F(LeaveTest, OurMessageBoxOpeningLeavesNoField) {
-    TFormVisual& window = *window_;
     QString portWhileOpen;
-    NextBox message([&](QWidget*) { portWhileOpen = window.EditPort0->text(); });
+    boxes_->setWhileOpen([&](QMessageBox&) { portWhileOpen = form().EditPort0->text(); });
     QTimer::singleShot(0, [] { ShowPlainMessage("Aviso"); });
-    ASSERT_TRUE(message.waitAnswered());
+    ASSERT_TRUE(boxes_->waitForBoxes(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().EditPort0->hasFocus(); }, 2000));
     EXPECT_EQ(portWhileOpen, "99999");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.EditPort0->hasFocus(); }, 2000));
-    EXPECT_EQ(window.EditPort0->text(), "99999");
+    EXPECT_EQ(form().EditPort0->text(), "99999");
 }
 
-TEST_F(LeaveTest, ErrorInTheExitRuleIsShownAndTheWindowGoesOn) {
-    TFormVisual& window = *window_;
-    window.EditPort0->clear();
-    QGuiApplication::clipboard()->setText("abc");
-    QTest::keyClick(window.EditPort0, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(window.EditPort0->text(), "abc");
-    NextBox error;
-    QTest::keyClick(window.EditPort0, Qt::Key_Tab);
-    ASSERT_TRUE(error.waitAnswered());
-    EXPECT_EQ(error.seen().text, "''abc'' is not a valid integer value.");
-    EXPECT_EQ(error.seen().icon, QMessageBox::Critical);
-    EXPECT_EQ(error.seen().title, "Brenvola");
-    EXPECT_EQ(error.seen().owner, &window);
-    EXPECT_EQ(window.EditPort0->text(), "abc");
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(CloseRequested());
-}
+// The user presses the save button while a port field holds pasted letters:
+// leaving the field shows the conversion error, and the user's release goes
+// to that box. The button must not stay drawn pressed afterwards, and the
+// next click reaches the save as usual.
+TEST_F(LeaveTest, PressThatRaisedABoxLeavesTheButtonUp) {
+    PasteReplacing(form().EditPort0, "abc");
+    ASSERT_EQ(form().EditPort0->text(), "abc");
+    QTest::mousePress(form().ButtonSalvar, Qt::LeftButton);
+    EXPECT_EQ(boxes_->texts(), QStringList{Shown::NotAnInteger("abc")});
+    EXPECT_FALSE(form().ButtonSalvar->isDown()) << "drawn pressed after its press went to a box";
 
-TEST_F(WindowTest, DnsFieldTakesOnlyDigitsAndFullStopsWhenTyped) {
-    TFormVisual& window = showWindow();
-    window.EditDns->clear();
-    QTest::mouseClick(window.EditDns, Qt::LeftButton);
-    TypeText(window.EditDns, QString::fromUtf8("1a9 2.,16-8é.0.x1"));
-    EXPECT_EQ(window.EditDns->text(), "192.168.0.1");
-    QTest::keyClick(window.EditDns, Qt::Key_Backspace);
-    EXPECT_EQ(window.EditDns->text(), "192.168.0.");
-}
-
-TEST_F(WindowTest, TypingTheLatchModeHidesTheRelayTime) {
-    TFormVisual& window = showWindow();
-    ASSERT_TRUE(window.EditTempoPgm->isVisible());
-    QTest::mouseClick(window.ComboBoxPgm->lineEdit(), Qt::LeftButton);
-    window.ComboBoxPgm->lineEdit()->selectAll();
-    TypeText(QApplication::focusWidget(), "r");
-    EXPECT_EQ(window.ComboBoxPgm->itemIndex(), 1);
-    EXPECT_FALSE(window.EditTempoPgm->isVisible());
-    EXPECT_FALSE(window.LabelTempoPgm->isVisible());
-    // Selecting from code raises no change event, so nothing is shown again.
-    window.ComboBoxPgm->setItemIndex(0);
-    EXPECT_FALSE(window.EditTempoPgm->isVisible());
+    boxes_->clear();
+    EnsureActive();
+    Click(form().ButtonSalvar);
+    EXPECT_EQ(boxes_->texts(), QStringList{Shown::ServerIncomplete(1)}) << "the port holds abc";
+    EXPECT_FALSE(form().ButtonSalvar->isDown());
 }
 
 TEST_F(WindowTest, HiddenControlsAreSkippedByTabAfterTheRelayTimeIsHidden) {
-    TFormVisual& window = showWindow();
-    QTest::mouseClick(window.ComboBoxPgm->lineEdit(), Qt::LeftButton);
-    window.ComboBoxPgm->lineEdit()->selectAll();
-    TypeText(QApplication::focusWidget(), "r");
-    ASSERT_FALSE(window.EditTempoPgm->isVisible());
+    Open();
+    TypeKeys(form().ComboBoxPgm, {{"a", Qt::ControlModifier}, {"r"}});
+    ASSERT_FALSE(form().EditTempoPgm->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(window.ButtonVerLog->hasFocus()) << "E1, E2, then past the hidden relay time";
+    EXPECT_TRUE(form().ButtonVerLog->hasFocus()) << "E1, E2, then past the hidden relay time";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(window.CheckMode->hasFocus()) << "past the hidden band list";
+    EXPECT_TRUE(form().CheckMode->hasFocus()) << "past the hidden band list";
 }
-
-TEST_F(WindowTest, SaveButtonRunsItsHandler) {
-    TFormVisual& window = showWindow();
-    NextBox message;
-    QTest::mouseClick(window.ButtonSalvar, Qt::LeftButton);
-    ASSERT_TRUE(message.waitAnswered());
-    EXPECT_EQ(message.seen().text, QString::fromUtf8("Servidor 1 é obrigatório\n"));
-    EXPECT_EQ(message.seen().icon, QMessageBox::NoIcon);
-}
-
-TEST_F(WindowTest, WatchTimerEndsTheProgramOnceTheImageIsGone) {
-    TFormVisual& window = showWindow();
-    ASSERT_TRUE(window.TimerRemove->isActive());
-    ASSERT_TRUE(QFile::remove(folderFile("BRENVOLA.E2P")));
-    EXPECT_TRUE(QTest::qWaitFor([] { return CloseRequested(); }, 3000));
-}
-
-} // namespace
-
-namespace {
 
 TEST_F(WindowTest, EnterInAFieldDoesNothingButPressesAFocusedButton) {
-    TFormVisual& window = showWindow();
-    {
-        NextBox none(nullptr, 300);
-        QTest::keyClick(window.EditServ0, Qt::Key_Return);
-        QTest::keyClick(window.EditServ0, Qt::Key_Escape);
-        QTest::qWait(50);
-        EXPECT_FALSE(none.answered()) << "no default button, no cancel button";
-        EXPECT_TRUE(window.isVisible());
-    }
-    window.ButtonSalvar->setFocus();
-    NextBox saved;
-    QTest::keyClick(window.ButtonSalvar, Qt::Key_Return);
-    EXPECT_TRUE(saved.waitAnswered());
+    Open();
+    QTest::keyClick(form().EditServ0, Qt::Key_Return);
+    QTest::keyClick(form().EditServ0, Qt::Key_Escape);
+    EXPECT_TRUE(boxes_->seen().empty()) << "no default button, no cancel button";
+    EXPECT_TRUE(form().isVisible());
+    form().ButtonSalvar->setFocus();
+    QTest::keyClick(form().ButtonSalvar, Qt::Key_Return);
+    EXPECT_EQ(boxes_->texts(), QStringList{Shown::Server1Required});
 }
 
 } // namespace

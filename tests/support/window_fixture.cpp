@@ -2,42 +2,18 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
+#include <QTest>
 #include <QTimer>
-#include <QtTest/QTest>
 
+#include "app/run_application.h"
 #include "app/shell.h"
 #include "app/shell_loop.h"
-#include "image/image_file.h"
-
-namespace Shown {
-const QString Saved = QStringLiteral(u"Configuração salva com êxito");
-const QString Server1Required = QStringLiteral(u"Servidor 1 é obrigatório\n");
-
-QString ServerIncomplete(int server) {
-    return QStringLiteral("Servidor %1 preenchimento incorreto\n").arg(server);
-}
-
-QString NotAnInteger(const QString& text) {
-    return QStringLiteral("''%1'' is not a valid integer value.").arg(text);
-}
-
-bool IsFileMessage(const QString& text) {
-    static const QStringList messages = {
-        QStringLiteral(u"Erro ao tentar abrir arquivo de configuração"),
-        QStringLiteral(u"Erro ao tentar ler arquivo de configuração"),
-        QStringLiteral(u"Erro ao tentar gravar arquivo de configuração"),
-        QStringLiteral(u"Erro ao tentar fechar arquivo de configuração"),
-    };
-    return messages.contains(text);
-}
-} // namespace Shown
 
 void WindowTest::SetUp() {
     folder_ = std::make_unique<WorkFolder>();
     boxes_ = std::make_unique<MessageBoxWatcher>();
     ShellReset();
-    ImageSetup({ShowPlainMessage, RequestClose});
+    ConnectImageToShell();
 }
 
 void WindowTest::TearDown() {
@@ -76,8 +52,6 @@ void WindowTest::CloseWindow() {
     QApplication::processEvents();
 }
 
-// The offscreen platform has no window manager to give the window back its
-// activation when a message box closes; do what the desktop would.
 void WindowTest::EnsureActive() {
     if (!form_ || QApplication::activeWindow() == form_.data())
         return;
@@ -86,18 +60,13 @@ void WindowTest::EnsureActive() {
 }
 
 void WindowTest::Type(QWidget* field, const QString& text) {
-    EnsureActive();
-    field->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(field, text);
+    TypeKeys(field, {{text}});
 }
 
-// keyClicks only carries Latin-1; other characters go as their own key text.
-void WindowTest::TypeUnicode(QWidget* field, const QString& text) {
+void WindowTest::TypeKeys(QWidget* field, const std::vector<Keys>& keys) {
     EnsureActive();
     field->setFocus(Qt::TabFocusReason);
-    for (QChar character : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(character),
-                            Qt::NoModifier);
+    ::TypeKeys(field, keys);
 }
 
 void WindowTest::ClearField(TEdit* field) {
@@ -110,7 +79,7 @@ void WindowTest::ClearField(TEdit* field) {
 
 void WindowTest::Replace(TEdit* field, const QString& text) {
     ClearField(field);
-    QTest::keyClicks(field, text);
+    ::TypeText(field, text);
 }
 
 void WindowTest::Paste(TEdit* field, const QString& text) {
