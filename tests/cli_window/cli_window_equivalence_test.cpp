@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "cli_run.h"
-#include "saved_image.h"
+#include "image_bytes.h"
 #include "window_fixture.h"
 
 namespace {
@@ -65,12 +65,12 @@ protected:
             EnsureActive();
             list->setFocus(Qt::TabFocusReason);
             QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-            TypeText(list, QString::fromUtf8(entry.typed));
+            Type(list, QString::fromUtf8(entry.typed));
             ASSERT_GE(list->itemIndex(), 0) << entry.typed << " selects no item";
         } else {
             auto* edit = qobject_cast<TEdit*>(control);
             ClearField(edit);
-            TypeText(edit, QString::fromUtf8(entry.typed));
+            Type(edit, QString::fromUtf8(entry.typed));
             ASSERT_EQ(edit->text().toStdString(), entry.typed) << entry.setting;
         }
         LeaveWithTab();
