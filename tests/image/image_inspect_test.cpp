@@ -14,11 +14,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void PutText(Bytes& image, unsigned address, const std::string& text) {
-    std::copy(text.begin(), text.end(), image.begin() + address);
-    image[address + text.size()] = 0;
-}
-
 struct InspectCase {
     const char* what;
     void (*craft)(Bytes&);

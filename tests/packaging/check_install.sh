@@ -266,16 +266,6 @@ lintian)
     # lintian says as root that root is not recommended; only tags count.
     out=$(lintian --fail-on none "$deb" 2>&1) || fail "lintian did not run: $out"
     tags=$(grep -E '^[EW]: ' <<<"$out")
-    # The program's own manual page is written with the command-line
-    # program's pages. Until the package carries it, lintian's warning about
-    # it is the one let through, and said so.
-    missing_page='W: brenvola: no-manual-page [usr/bin/brenvola]'
-    contents=$(dpkg-deb -c "$deb")
-    if ! grep -q ' \./usr/share/man/man1/brenvola\.1\.gz$' <<<"$contents" &&
-        grep -qxF "$missing_page" <<<"$tags"; then
-        echo "note: let through: $missing_page"
-        tags=$(grep -vxF "$missing_page" <<<"$tags")
-    fi
     [[ -z $tags ]] || fail "lintian:"$'\n'"$tags"
     finish
     ;;
