@@ -58,13 +58,13 @@ private:
     bool problems_ = false;
 };
 
-void CheckLoad(const ViewedImage& image, FileReport& report) {
+// loaded: the settings as a load gives them, defaults in place.
+void CheckLoad(const ViewedImage& image, const SettingValues& loaded, FileReport& report) {
     if (image.length < ImageSize) {
         report.Problem("short file: " + std::to_string(image.length) + " of " +
                        std::to_string(ImageSize) +
                        " bytes; a load reads 0x00 after its end and extends the file");
     }
-    const SettingValues defaults = ImageDecodeSettings(image.bytes);
     for (const ReplacedSetting& r : ImageReplacedSettings(image.bytes)) {
         if (r.erased) {
             continue; // the device's blank state: the first use writes exactly that
@@ -73,7 +73,7 @@ void CheckLoad(const ViewedImage& image, FileReport& report) {
                        "; a load gives " +
                        (IsSecret(r.id)
                             ? "the empty text"
-                            : "\"" + Printable(ShownSetting(r.id, defaults[r.id])) + "\""));
+                            : "\"" + Printable(ShownSetting(r.id, loaded[r.id])) + "\""));
     }
 }
 
@@ -143,8 +143,9 @@ ExitStatus RunCheck(const CheckOptions& options) {
             continue;
         }
         FileReport report(path);
-        CheckLoad(image, report);
-        CheckSave(ImageDecodeSettings(image.bytes), report);
+        const SettingValues loaded = ImageDecodeSettings(image.bytes);
+        CheckLoad(image, loaded, report);
+        CheckSave(loaded, report);
         CheckFreeBytes(image, report);
         if (report.HasProblems()) {
             status = Worse(status, ExitFound);

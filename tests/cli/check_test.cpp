@@ -35,7 +35,7 @@ class Check : public CliTest, public testing::WithParamInterface<CheckCase> {};
 TEST_P(Check, ReportsEveryProblemOnItsOwnLine) {
     ImageBytes image = CleanImage();
     GetParam().craft(image);
-    WriteBytes("card.e2p", image);
+    WriteFileBytes("card.e2p", image);
     const CliResult run = RunCli({"check", "card.e2p"});
     EXPECT_EQ(run.status, GetParam().status);
     std::vector<std::string> expected;
@@ -44,7 +44,7 @@ TEST_P(Check, ReportsEveryProblemOnItsOwnLine) {
     }
     EXPECT_EQ(Lines(run.out), expected);
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(ReadBytes("card.e2p") == image);
+    EXPECT_TRUE(ReadFileBytes("card.e2p") == image);
 }
 
 const std::string DefaultDns = DefaultDnsServer;
@@ -105,10 +105,10 @@ const CheckCase CheckCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Check, testing::ValuesIn(CheckCases), NamedCase());
 
 TEST_F(CliTest, CheckGoesThroughEveryFile) {
-    WriteBytes("clean.e2p", CleanImage());
+    WriteFileBytes("clean.e2p", CleanImage());
     ImageBytes shortImage = CleanImage();
     shortImage.resize(300);
-    WriteBytes("short.e2p", shortImage);
+    WriteFileBytes("short.e2p", shortImage);
     const CliResult run = RunCli({"check", "clean.e2p", "short.e2p"});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> expected = {

@@ -121,21 +121,6 @@ void CliTest::TearDown() {
     fs::remove_all(folder_, ignored);
 }
 
-void CliTest::WriteBytes(const std::string& name, const ImageBytes& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-ImageBytes CliTest::ReadBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return ImageBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool CliTest::Exists(const std::string& name) {
-    return fs::exists(name);
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);

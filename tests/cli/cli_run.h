@@ -30,10 +30,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    static void WriteBytes(const std::string& name, const ImageBytes& bytes);
-    static ImageBytes ReadBytes(const std::string& name);
-    static bool Exists(const std::string& name);
-
 private:
     std::filesystem::path folder_;
     std::filesystem::path previous_;

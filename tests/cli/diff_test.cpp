@@ -12,11 +12,11 @@ ImageBytes BaseImage() {
 }
 
 TEST_F(CliTest, DiffOfTheSameSettingsIsQuiet) {
-    WriteBytes("a.e2p", BaseImage());
+    WriteFileBytes("a.e2p", BaseImage());
     ImageBytes b = BaseImage();
     b[1500] = 0x00;                // free byte: no setting
     PutWord(b, Address::Ilive, 0); // loads as 10, as the erased word does
-    WriteBytes("b.e2p", b);
+    WriteFileBytes("b.e2p", b);
     const CliResult run = RunCli({"diff", "a.e2p", "b.e2p"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
@@ -24,13 +24,13 @@ TEST_F(CliTest, DiffOfTheSameSettingsIsQuiet) {
 }
 
 TEST_F(CliTest, DiffListsEachDifferingSetting) {
-    WriteBytes("a.e2p", BaseImage());
+    WriteFileBytes("a.e2p", BaseImage());
     ImageBytes b = BaseImage();
     PutText(b, Address::Port0, "5001");
     b[Address::Band] = 2;
     b[Address::Mode] = 0x31;
     PutText(b, Address::Senha, "two");
-    WriteBytes("b.e2p", b);
+    WriteFileBytes("b.e2p", b);
     const CliResult run = RunCli({"diff", "a.e2p", "b.e2p"});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> expected = {

@@ -18,7 +18,7 @@ TEST_F(CliTest, SetReportsAWriteFailureAsNotWritten) {
 }
 
 TEST_F(CliTest, SetRefusesAnArgumentThatIsNotUtf8) {
-    WriteBytes("a.e2p", ErasedImage());
+    WriteFileBytes("a.e2p", ErasedImage());
     const CliResult run = RunCli({"set", "-s", "Apn=\xE9t\xE9", "a.e2p", "new.e2p", "--create"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
@@ -26,8 +26,8 @@ TEST_F(CliTest, SetRefusesAnArgumentThatIsNotUtf8) {
     for (const char* part : {"Apn", "UTF-8"}) {
         EXPECT_NE(run.err.find(part), std::string::npos) << "no \"" << part << "\" in " << run.err;
     }
-    EXPECT_TRUE(ReadBytes("a.e2p") == ErasedImage());
-    EXPECT_FALSE(Exists("new.e2p"));
+    EXPECT_TRUE(ReadFileBytes("a.e2p") == ErasedImage());
+    EXPECT_FALSE(FileExists("new.e2p"));
 }
 
 } // namespace

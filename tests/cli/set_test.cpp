@@ -39,7 +39,7 @@ struct WrittenCase {
 class SetWrites : public CliTest, public testing::WithParamInterface<WrittenCase> {};
 
 TEST_P(SetWrites, TheImageTheWindowWouldSave) {
-    WriteBytes("card.e2p", ImageOf(GetParam().start ? GetParam().start() : ServerOneSaved()));
+    WriteFileBytes("card.e2p", ImageOf(GetParam().start ? GetParam().start() : ServerOneSaved()));
     std::vector<std::string> args = {"set"};
     for (const std::string& option : GetParam().options) {
         args.push_back("-s");
@@ -50,7 +50,7 @@ TEST_P(SetWrites, TheImageTheWindowWouldSave) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const ImageBytes expected = ImageOf(GetParam().expected());
-    const ImageBytes actual = ReadBytes("card.e2p");
+    const ImageBytes actual = ReadFileBytes("card.e2p");
     EXPECT_TRUE(actual == expected) << FirstDifference(expected, actual);
 }
 
@@ -149,8 +149,8 @@ class SetRefusesInput : public CliTest, public testing::WithParamInterface<BadIn
 
 TEST_P(SetRefusesInput, WithExitTwoAndNothingWritten) {
     const ImageBytes before = ServerOneImage();
-    WriteBytes("a.e2p", before);
-    WriteBytes("b.e2p", ErasedImage());
+    WriteFileBytes("a.e2p", before);
+    WriteFileBytes("b.e2p", ErasedImage());
     std::vector<std::string> args = {"set"};
     if (GetParam().profile != nullptr) {
         args.insert(args.end(), {"--profile", "-"});
@@ -166,9 +166,9 @@ TEST_P(SetRefusesInput, WithExitTwoAndNothingWritten) {
     for (const std::string& part : GetParam().messageParts) {
         EXPECT_NE(run.err.find(part), std::string::npos) << "no \"" << part << "\" in " << run.err;
     }
-    EXPECT_TRUE(ReadBytes("a.e2p") == before);
-    EXPECT_TRUE(ReadBytes("b.e2p") == ErasedImage());
-    EXPECT_FALSE(Exists("new.e2p"));
+    EXPECT_TRUE(ReadFileBytes("a.e2p") == before);
+    EXPECT_TRUE(ReadFileBytes("b.e2p") == ErasedImage());
+    EXPECT_FALSE(FileExists("new.e2p"));
 }
 
 // clang-format off
@@ -215,8 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetRefusesInput, testing::ValuesIn(BadInputCases
 // A profile in the form show --json prints, lists also by position and
 // numbers also as strings; -s options apply after it.
 TEST_F(CliTest, SetTakesAProfileThenTheOptions) {
-    WriteBytes("card.e2p", ErasedImage());
-    WriteBytes("profile.json", {});
+    WriteFileBytes("card.e2p", ErasedImage());
+    WriteFileBytes("profile.json", {});
     {
         std::ofstream("profile.json") << R"({
   "Serv0": "a.example", "Port0": 4000,
@@ -244,8 +244,8 @@ TEST_F(CliTest, SetTakesAProfileThenTheOptions) {
     s.apn = "other";
     s.senha = "p\xE4ssword";
     const ImageBytes expected = ImageOf(s);
-    EXPECT_TRUE(ReadBytes("card.e2p") == expected)
-        << FirstDifference(expected, ReadBytes("card.e2p"));
+    EXPECT_TRUE(ReadFileBytes("card.e2p") == expected)
+        << FirstDifference(expected, ReadFileBytes("card.e2p"));
 }
 
 // Settings not named keep what the load gives: the image's values, or the
@@ -262,7 +262,7 @@ TEST_F(CliTest, SetKeepsWhatTheLoadGivesForSettingsNotNamed) {
     image[300] = 0x12;                                   // free byte
     PutText(image, Address::User, "u");
     image[Address::User + 5] = 0x00; // after the text's zero byte
-    WriteBytes("card.e2p", image);
+    WriteFileBytes("card.e2p", image);
     const CliResult run = RunCli({"set", "-s", "Port1=1", "-s", "Serv1=b", "card.e2p"});
     EXPECT_EQ(run.status, 0) << run.err;
     SavedSettings s = ServerOneSaved();
@@ -272,8 +272,8 @@ TEST_F(CliTest, SetKeepsWhatTheLoadGivesForSettingsNotNamed) {
     s.band = 3;
     s.user = "u";
     const ImageBytes expected = ImageOf(s);
-    EXPECT_TRUE(ReadBytes("card.e2p") == expected)
-        << FirstDifference(expected, ReadBytes("card.e2p"));
+    EXPECT_TRUE(ReadFileBytes("card.e2p") == expected)
+        << FirstDifference(expected, ReadFileBytes("card.e2p"));
 }
 
 // The window's save checks, on each image's resulting settings: refused with
@@ -281,8 +281,8 @@ TEST_F(CliTest, SetKeepsWhatTheLoadGivesForSettingsNotNamed) {
 TEST_F(CliTest, SetRefusesAnImageTheWindowWouldNotSave) {
     ImageBytes noServer = ErasedImage();
     PutText(noServer, Address::Port2, "9");
-    WriteBytes("empty.e2p", noServer);
-    WriteBytes("good.e2p", ServerOneImage());
+    WriteFileBytes("empty.e2p", noServer);
+    WriteFileBytes("good.e2p", ServerOneImage());
     const CliResult run = RunCli({"set", "-s", "Serv1=b.example", "empty.e2p", "good.e2p"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
@@ -293,15 +293,15 @@ TEST_F(CliTest, SetRefusesAnImageTheWindowWouldNotSave) {
         "brenvola-image: good.e2p: not written: Servidor 2 preenchimento incorreto",
     };
     EXPECT_EQ(Lines(run.err), expectedLines);
-    EXPECT_TRUE(ReadBytes("empty.e2p") == noServer);
-    EXPECT_TRUE(ReadBytes("good.e2p") == ServerOneImage());
+    EXPECT_TRUE(ReadFileBytes("empty.e2p") == noServer);
+    EXPECT_TRUE(ReadFileBytes("good.e2p") == ServerOneImage());
 }
 
 // A file that cannot be loaded or saved gets one line with the system's
 // reason and is left as it was; the others are written; the status says so.
 TEST_F(CliTest, SetGoesOnPastFilesThatCannotBeWritten) {
-    WriteBytes("first.e2p", ErasedImage());
-    WriteBytes("last.e2p", ErasedImage());
+    WriteFileBytes("first.e2p", ErasedImage());
+    WriteFileBytes("last.e2p", ErasedImage());
     std::filesystem::create_directory("folder.e2p");
     const CliResult run = RunCli({"set", "-s", "Serv0=s", "-s", "Port0=1", "first.e2p",
                                   "missing.e2p", "folder.e2p", "no/such/folder.e2p", "last.e2p"});
@@ -316,13 +316,13 @@ TEST_F(CliTest, SetGoesOnPastFilesThatCannotBeWritten) {
     s.serv[0] = "s";
     s.port[0] = "1";
     s.dns = DefaultDns;
-    EXPECT_TRUE(ReadBytes("first.e2p") == ImageOf(s));
-    EXPECT_TRUE(ReadBytes("last.e2p") == ImageOf(s));
-    EXPECT_FALSE(Exists("missing.e2p"));
+    EXPECT_TRUE(ReadFileBytes("first.e2p") == ImageOf(s));
+    EXPECT_TRUE(ReadFileBytes("last.e2p") == ImageOf(s));
+    EXPECT_FALSE(FileExists("missing.e2p"));
 }
 
 TEST_F(CliTest, SetCreateMakesAMissingImageAsTheFirstUseDoes) {
-    WriteBytes("empty.e2p", {});
+    WriteFileBytes("empty.e2p", {});
     const CliResult run =
         RunCli({"set", "--create", "-s", "Serv0=s", "-s", "Port0=1", "new.e2p", "empty.e2p"});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -330,13 +330,13 @@ TEST_F(CliTest, SetCreateMakesAMissingImageAsTheFirstUseDoes) {
     s.serv[0] = "s";
     s.port[0] = "1";
     s.dns = DefaultDns;
-    EXPECT_TRUE(ReadBytes("new.e2p") == ImageOf(s));
-    EXPECT_TRUE(ReadBytes("empty.e2p") == ImageOf(s));
+    EXPECT_TRUE(ReadFileBytes("new.e2p") == ImageOf(s));
+    EXPECT_TRUE(ReadFileBytes("empty.e2p") == ImageOf(s));
 
     // A refused image is not created.
     const CliResult refused = RunCli({"set", "--create", "-s", "Apn=a", "other.e2p"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_FALSE(Exists("other.e2p"));
+    EXPECT_FALSE(FileExists("other.e2p"));
 }
 
 // Only the first 2048 bytes are the image: a longer file keeps its tail, a
@@ -344,31 +344,31 @@ TEST_F(CliTest, SetCreateMakesAMissingImageAsTheFirstUseDoes) {
 TEST_F(CliTest, SetOnShortAndLongFiles) {
     ImageBytes longFile = ServerOneImage();
     longFile.resize(3000, 0x42);
-    WriteBytes("long.e2p", longFile);
+    WriteFileBytes("long.e2p", longFile);
     ImageBytes shortFile = ServerOneImage();
     shortFile.resize(200);
-    WriteBytes("short.e2p", shortFile);
+    WriteFileBytes("short.e2p", shortFile);
     const CliResult run = RunCli({"set", "-s", "Apn=x", "long.e2p", "short.e2p"});
     EXPECT_EQ(run.status, 0) << run.err;
     SavedSettings s = ServerOneSaved();
     s.apn = "x";
     ImageBytes expectedLong = ImageOf(s);
     expectedLong.resize(3000, 0x42);
-    EXPECT_TRUE(ReadBytes("long.e2p") == expectedLong);
+    EXPECT_TRUE(ReadFileBytes("long.e2p") == expectedLong);
     // The short file loads with zeros after its end: Ilive and the rest
     // take their defaults; the texts past byte 200 are empty.
     SavedSettings fromShort = ServerOneSaved();
     fromShort.apn = "x";
-    EXPECT_TRUE(ReadBytes("short.e2p") == ImageOf(fromShort))
-        << FirstDifference(ImageOf(fromShort), ReadBytes("short.e2p"));
+    EXPECT_TRUE(ReadFileBytes("short.e2p") == ImageOf(fromShort))
+        << FirstDifference(ImageOf(fromShort), ReadFileBytes("short.e2p"));
 }
 
 TEST_F(CliTest, SetLeavesAReadOnlyImageAsItWas) {
     if (!CanRunUnprivileged()) {
         GTEST_SKIP() << "no way to run as a user whom file modes bind";
     }
-    WriteBytes("locked.e2p", ServerOneImage());
-    WriteBytes("open.e2p", ServerOneImage());
+    WriteFileBytes("locked.e2p", ServerOneImage());
+    WriteFileBytes("open.e2p", ServerOneImage());
     std::filesystem::permissions("locked.e2p", std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::group_read |
                                                    std::filesystem::perms::others_read);
@@ -376,10 +376,10 @@ TEST_F(CliTest, SetLeavesAReadOnlyImageAsItWas) {
     const CliResult run = RunCliUnprivileged({"set", "-s", "Apn=x", "locked.e2p", "open.e2p"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "brenvola-image: locked.e2p: not written: Permission denied\n");
-    EXPECT_TRUE(ReadBytes("locked.e2p") == ServerOneImage());
+    EXPECT_TRUE(ReadFileBytes("locked.e2p") == ServerOneImage());
     SavedSettings s = ServerOneSaved();
     s.apn = "x";
-    EXPECT_TRUE(ReadBytes("open.e2p") == ImageOf(s));
+    EXPECT_TRUE(ReadFileBytes("open.e2p") == ImageOf(s));
 }
 
 } // namespace

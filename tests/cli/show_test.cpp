@@ -54,7 +54,7 @@ const char* const FullJsonWithSecrets = R"json({
 )json";
 
 TEST_F(CliTest, ShowJsonWithSecretsIsTheWholeProfile) {
-    WriteBytes("card.e2p", FullImage());
+    WriteFileBytes("card.e2p", FullImage());
     const CliResult run = RunCli({"show", "--json", "--secrets", "card.e2p"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, FullJsonWithSecrets);
@@ -62,7 +62,7 @@ TEST_F(CliTest, ShowJsonWithSecretsIsTheWholeProfile) {
 }
 
 TEST_F(CliTest, ShowJsonLeavesPinAndSenhaOutUnlessAsked) {
-    WriteBytes("card.e2p", FullImage());
+    WriteFileBytes("card.e2p", FullImage());
     const CliResult run = RunCli({"show", "--json", "card.e2p"});
     EXPECT_EQ(run.status, 0);
     std::string expected = FullJsonWithSecrets;
@@ -74,7 +74,7 @@ TEST_F(CliTest, ShowJsonLeavesPinAndSenhaOutUnlessAsked) {
 
 // The table: one row per setting in the window's order, with its label.
 TEST_F(CliTest, ShowTableHasEveryLabelAndValue) {
-    WriteBytes("card.e2p", FullImage());
+    WriteFileBytes("card.e2p", FullImage());
     const CliResult run = RunCli({"show", "card.e2p"});
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> lines = Lines(run.out);
@@ -134,7 +134,7 @@ TEST_P(ShowReplaced, TheDefaultIsShownWithWhatTheImageHolds) {
     PutText(image, Address::Serv0, "s");
     PutText(image, Address::Port0, "1");
     GetParam().craft(image);
-    WriteBytes("card.e2p", image);
+    WriteFileBytes("card.e2p", image);
     const CliResult table = RunCli({"show", "card.e2p"});
     EXPECT_EQ(table.status, 0);
     const std::size_t notes = table.out.find("Replaced by the load's defaults:\n");
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShowReplaced, testing::ValuesIn(ReplacedCases), 
 TEST_F(CliTest, ShowDoesNotTellAnUnterminatedPassword) {
     ImageBytes image = ErasedImage();
     PutBytes(image, Address::Senha, "topsecret-topsec");
-    WriteBytes("card.e2p", image);
+    WriteFileBytes("card.e2p", image);
     const CliResult run = RunCli({"show", "card.e2p"});
     EXPECT_NE(run.out.find("Senha: unterminated text"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("topsecret"), std::string::npos) << run.out;
@@ -187,7 +187,7 @@ TEST_F(CliTest, ShowDoesNotTellAnUnterminatedPassword) {
 TEST_F(CliTest, ShowEscapesControlCharacters) {
     ImageBytes image = ErasedImage();
     PutText(image, Address::Apn, "a\x1b[2Jb\nc\\");
-    WriteBytes("card.e2p", image);
+    WriteFileBytes("card.e2p", image);
     const CliResult run = RunCli({"show", "card.e2p"});
     EXPECT_NE(run.out.find("a\\x1B[2Jb\\nc\\\\"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
@@ -203,16 +203,16 @@ struct ReadOnlyCase {
 class OnlyReads : public CliTest, public testing::WithParamInterface<ReadOnlyCase> {};
 
 TEST_P(OnlyReads, NeverCreatesOrExtendsAFile) {
-    WriteBytes("empty.e2p", {});
+    WriteFileBytes("empty.e2p", {});
     ImageBytes shortImage = ErasedImage();
     shortImage.resize(100);
-    WriteBytes("short.e2p", shortImage);
+    WriteFileBytes("short.e2p", shortImage);
     const CliResult run = RunCli(GetParam().args);
     EXPECT_EQ(run.status, GetParam().status) << run.err;
-    EXPECT_FALSE(Exists("missing.e2p"));
-    EXPECT_FALSE(Exists("BRENVOLA.E2P"));
-    EXPECT_TRUE(ReadBytes("empty.e2p").empty());
-    EXPECT_TRUE(ReadBytes("short.e2p") == shortImage);
+    EXPECT_FALSE(FileExists("missing.e2p"));
+    EXPECT_FALSE(FileExists("BRENVOLA.E2P"));
+    EXPECT_TRUE(ReadFileBytes("empty.e2p").empty());
+    EXPECT_TRUE(ReadFileBytes("short.e2p") == shortImage);
 }
 
 // clang-format off
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OnlyReads, testing::ValuesIn(ReadOnlyCases), Nam
 
 TEST_F(CliTest, ShowNamesAFileItCannotRead) {
     std::filesystem::create_directory("folder.e2p");
-    WriteBytes("empty.e2p", {});
+    WriteFileBytes("empty.e2p", {});
     const CliResult missing = RunCli({"show", "missing.e2p"});
     EXPECT_EQ(missing.err, "brenvola-image: missing.e2p: No such file or directory\n");
     EXPECT_EQ(missing.out, "");
@@ -252,18 +252,18 @@ TEST_F(CliTest, ShowNamesAFileItCannotRead) {
 TEST_F(CliTest, ShowJsonFedToSetGivesTheSameSettingsBack) {
     ImageBytes image = FullImage();
     PutText(image, Address::Port1, "65535"); // a port the window can hold
-    WriteBytes("source.e2p", image);
-    WriteBytes("target.e2p", ErasedImage());
+    WriteFileBytes("source.e2p", image);
+    WriteFileBytes("target.e2p", ErasedImage());
     const CliResult shown = RunCli({"show", "--json", "--secrets", "source.e2p"});
     ASSERT_EQ(shown.status, 0);
     const CliResult set = RunCli({"set", "--profile", "-", "target.e2p"}, shown.out);
     EXPECT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(RunCli({"show", "--json", "--secrets", "target.e2p"}).out, shown.out);
     // Byte for byte what a save of the source itself leaves.
-    WriteBytes("resaved.e2p", image);
+    WriteFileBytes("resaved.e2p", image);
     ASSERT_EQ(RunCli({"set", "resaved.e2p"}).status, 0);
-    EXPECT_TRUE(ReadBytes("target.e2p") == ReadBytes("resaved.e2p"))
-        << FirstDifference(ReadBytes("resaved.e2p"), ReadBytes("target.e2p"));
+    EXPECT_TRUE(ReadFileBytes("target.e2p") == ReadFileBytes("resaved.e2p"))
+        << FirstDifference(ReadFileBytes("resaved.e2p"), ReadFileBytes("target.e2p"));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ TEST_P(Usage, StatusAndMessages) {
     } else {
         EXPECT_EQ(run.out, "");
     }
-    EXPECT_FALSE(Exists("BRENVOLA.E2P"));
+    EXPECT_FALSE(FileExists("BRENVOLA.E2P"));
 }
 
 // clang-format off

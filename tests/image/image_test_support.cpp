@@ -80,23 +80,6 @@ void TempDirTest::TearDown() {
     }
 }
 
-void WriteFileBytes(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(fs::u8path(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << "cannot write " << name;
-}
-
-Bytes ReadFileBytes(const std::string& name) {
-    std::ifstream in(fs::u8path(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool FileExists(const std::string& name) {
-    std::error_code ignored;
-    return fs::exists(fs::symlink_status(fs::u8path(name), ignored));
-}
-
 void RemoveFile(const std::string& name) {
     std::error_code ignored;
     fs::remove(fs::u8path(name), ignored);

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<std::uint8_t>;
+#include "image_file_bytes.h"
+
+using Bytes = ImageBytes;
 
 // What the image layer showed and requested through ImageSetup.
 struct UiRecord {
@@ -36,10 +38,8 @@ private:
     std::string previousDir_;
 };
 
-// Plain file helpers in the current folder. Names are UTF-8.
-void WriteFileBytes(const std::string& name, const Bytes& bytes);
-Bytes ReadFileBytes(const std::string& name);
-bool FileExists(const std::string& name);
+// Plain file helpers in the current folder, beside those of image_file_bytes.h.
+// Names are UTF-8.
 Bytes Pattern(std::size_t size, std::uint8_t seed);
 Bytes ConfigImageBytes();
 std::vector<std::string> FolderEntries();
