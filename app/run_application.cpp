@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/shell.h"
-#include "app/shell_loop.h"
 #include "image/image_file.h"
+#include "shell/shell.h"
+#include "shell/shell_loop.h"
 #include "window/unit_visual.h"
 
 namespace {

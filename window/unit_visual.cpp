@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "window/controls.h"
 #include "window/interrupted_press.h"
 

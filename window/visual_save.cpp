@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/shell.h"
 #include "common/int_conversion.h"
 #include "common/text8bit.h"
 #include "image/image_file.h"
 #include "image/image_layout.h"
 #include "image/server_checks.h"
+#include "shell/shell.h"
 #include "window/controls.h"
 #include "window/unit_visual.h"
 

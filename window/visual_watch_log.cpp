@@ -3,8 +3,8 @@
 #include <QUrl>
 #include <cstdint>
 
-#include "app/shell.h"
 #include "image/image_file.h"
+#include "shell/shell.h"
 #include "window/unit_visual.h"
 
 // The image lives on removable storage: once its first byte can no longer be

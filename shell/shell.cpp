@@ -1,4 +1,4 @@
-#include "app/shell.h"
+#include "shell/shell.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/shell_loop.h"
 #include "common/text8bit.h"
+#include "shell/shell_loop.h"
 
 const char* const ApplicationTitle = "Brenvola";
 
