@@ -6,8 +6,8 @@
 #include <QtTest/QTest>
 #include <vector>
 
-#include "app/shell.h"
 #include "image_bytes.h"
+#include "shell/shell.h"
 #include "window_fixture.h"
 
 namespace {
@@ -127,24 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
         PastedCase{"RelayTimeNegativeZero", &TFormVisual::EditTempoPgm, "-0", "1", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A paste longer than a field is cut at the field's limit, which leaves room
-// in the image for the text's zero byte.
+// A paste longer than a field is cut at the field's limit, as typing is.
+// The limits themselves are the design's (window.DesignedWindowTest).
 TEST_F(EntryRulesTest, OverLongPasteIsCutAtTheFieldsLimit) {
-    const struct {
-        TEdit* field;
-        int limit;
-    } fields[] = {
-        {form().EditServ0, 40}, {form().EditServ1, 40},   {form().EditServ2, 40},
-        {form().EditServ3, 40}, {form().EditPort0, 5},    {form().EditPort1, 5},
-        {form().EditPort2, 5},  {form().EditPort3, 5},    {form().EditDns, 15},
-        {form().EditApn, 30},   {form().EditUser, 15},    {form().EditSenha, 15},
-        {form().EditIlive, 2},  {form().EditTempoPgm, 3},
+    TEdit* const fields[] = {
+        form().EditServ0, form().EditServ1, form().EditServ2, form().EditServ3,    form().EditPort0,
+        form().EditPort1, form().EditPort2, form().EditPort3, form().EditDns,      form().EditApn,
+        form().EditUser,  form().EditSenha, form().EditIlive, form().EditTempoPgm,
     };
     const QString longText(60, QLatin1Char('7'));
-    for (const auto& f : fields) {
-        SCOPED_TRACE(f.field->objectName().toStdString());
-        PasteReplacing(f.field, longText);
-        EXPECT_EQ(f.field->text(), QString(f.limit, QLatin1Char('7')));
+    for (TEdit* field : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        ASSERT_GT(field->maxLength(), 0);
+        ASSERT_LT(field->maxLength(), longText.size());
+        PasteReplacing(field, longText);
+        EXPECT_EQ(field->text(), QString(field->maxLength(), QLatin1Char('7')));
     }
 }
 

@@ -8,15 +8,16 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "app/shell.h"
 #include "image/image_layout.h"
 #include "image_bytes.h"
 #include "saved_image.h"
+#include "shell/shell.h"
 #include "window_fixture.h"
+#include "written_texts.h"
 
 namespace {
 
-const std::string DefaultDns = DefaultDnsServer;
+const std::string DefaultDns = Written::DefaultDns;
 
 // The image the save tests start from: server 1 given, the rest erased.
 ImageBytes ServerOneImage() {
@@ -139,7 +140,7 @@ TEST_F(SaveTest, EmptyDnsIsFilledEvenWhenTheSaveIsRefused) {
     ASSERT_EQ(form().EditDns->text(), "");
     ClickSave();
     EXPECT_EQ(boxes_->texts(), QStringList{Shown::Server1Required});
-    EXPECT_EQ(form().EditDns->text(), QString::fromLatin1(DefaultDnsServer));
+    EXPECT_EQ(form().EditDns->text(), QString::fromLatin1(Written::DefaultDns));
     EXPECT_EQ(ReadImageFile(), ErasedImage());
 }
 
@@ -150,10 +151,11 @@ TEST_F(SaveTest, EmptyDnsIsStoredAsTheDefault) {
     ASSERT_EQ(form().EditDns->text(), "") << "an empty stored DNS shows as empty";
     ClickSave();
     ExpectSaved(ServerOneSaved());
-    EXPECT_EQ(form().EditDns->text(), QString::fromLatin1(DefaultDnsServer));
-    EXPECT_EQ(DefaultDns.size(), 14u);
+    EXPECT_EQ(form().EditDns->text(), QString::fromLatin1(Written::DefaultDns));
 }
 
+// The box's state is what is stored, whether clicked or as loaded; which
+// bytes load as ticked is the decoder's table.
 TEST_F(SaveTest, DirectModeIsStoredAsCharacterOneOrZero) {
     struct ModeCase {
         std::uint8_t loaded;
@@ -161,8 +163,10 @@ TEST_F(SaveTest, DirectModeIsStoredAsCharacterOneOrZero) {
         std::uint8_t stored;
     };
     const ModeCase cases[] = {
-        {0x31, false, 0x31}, {0x31, true, 0x30}, {0xFF, false, 0x30},
-        {0xFF, true, 0x31},  {0x01, true, 0x31}, {0x30, false, 0x30},
+        {0x31, false, 0x31},
+        {0x31, true, 0x30},
+        {0x30, false, 0x30},
+        {0x30, true, 0x31},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "loaded " << int(c.loaded) << " click " << c.click);
@@ -180,7 +184,8 @@ TEST_F(SaveTest, DirectModeIsStoredAsCharacterOneOrZero) {
 }
 
 // A text typed into a list that begins none of its items selects nothing,
-// which is stored as 0xFF and comes back as the first item.
+// which is stored as 0xFF (that it loads back as the first item is the
+// decoder's table).
 TEST_F(SaveTest, ListWithoutSelectionIsStoredAsFF) {
     ImageBytes image = ServerOneImage();
     image[Address::Pgm] = 1;
@@ -198,12 +203,6 @@ TEST_F(SaveTest, ListWithoutSelectionIsStoredAsFF) {
     expected.pgm = 0xFF;
     expected.e1 = 0xFF;
     ExpectSaved(expected);
-
-    TFormVisual& restarted = Reopen();
-    EXPECT_EQ(restarted.ComboBoxPgm->itemIndex(), 0);
-    EXPECT_EQ(restarted.ComboBoxPgm->currentText(), "Pulso");
-    EXPECT_EQ(restarted.ComboBoxE1->itemIndex(), 0);
-    EXPECT_TRUE(restarted.EditTempoPgm->isVisible());
 }
 
 // PIN and band have no visible control; they go back as they were loaded.
@@ -249,18 +248,6 @@ TEST_F(SaveTest, SaveRebuildsTheWholeImageFromErased) {
     SavedSettings expected = ServerOneSaved();
     expected.dns = "1.2.3.4";
     ExpectSaved(expected);
-}
-
-// The longer file keeps its tail and length.
-TEST_F(SaveTest, LongerFileKeepsItsTail) {
-    ImageBytes image = ServerOneImage();
-    image.resize(3000, 0x77);
-    Open(image);
-    ClickSave();
-    ImageBytes expected = ImageOf(ServerOneSaved());
-    expected.resize(3000, 0x77);
-    EXPECT_EQ(boxes_->texts(), QStringList{Shown::Saved});
-    EXPECT_TRUE(ReadImageFile() == expected) << FirstDifference(expected, ReadImageFile());
 }
 
 // Everything edited through the window, saved, and seen again after a

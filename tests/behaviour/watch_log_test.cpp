@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
-#include "app/shell.h"
 #include "image_bytes.h"
 #include "log_request_recorder.h"
+#include "shell/shell.h"
 #include "window_fixture.h"
 
 namespace {

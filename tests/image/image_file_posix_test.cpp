@@ -77,7 +77,7 @@ TEST_F(ImageFilePosix, DeviceThatIsNotAnImageIsAnOpenError) {
     // Reads nothing, like an empty file, but is not one: no first use.
     ASSERT_EQ(::symlink("/dev/null", Name), 0);
     EXPECT_FALSE(LoadImage());
-    EXPECT_EQ(ui.messages, Strings{MessageOpenError});
+    EXPECT_EQ(ui.messages, Strings{Written::OpenError});
     EXPECT_EQ(ui.closeRequests, 1);
 }
 
@@ -116,7 +116,7 @@ TEST_F(ImageFilePosix, DeniedAccessIsAnOpenErrorAndDestroysNothing) {
         ::chmod(".", 0755);
         ASSERT_CHILD_RAN(outcome);
         EXPECT_FALSE(outcome.result);
-        EXPECT_EQ(outcome.ui.messages, Strings{MessageOpenError});
+        EXPECT_EQ(outcome.ui.messages, Strings{Written::OpenError});
         EXPECT_EQ(outcome.ui.closeRequests, 1);
         if (c.fileMode != 0) {
             ::chmod(Name, 0600);
@@ -133,7 +133,7 @@ TEST_F(ImageFilePosix, FullDeviceGivesTheOpenErrorAndNoSuccess) {
     for (bool (*operation)() : {LoadImage, SaveImage}) {
         ui = {};
         EXPECT_FALSE(operation());
-        EXPECT_EQ(ui.messages, Strings{MessageOpenError});
+        EXPECT_EQ(ui.messages, Strings{Written::OpenError});
         EXPECT_EQ(ui.closeRequests, 1);
     }
 }
@@ -149,7 +149,7 @@ TEST_F(ImageFilePosix, SaveThatCannotBeWrittenOutGivesTheCloseError) {
     });
     ASSERT_CHILD_RAN(outcome);
     EXPECT_FALSE(outcome.result);
-    EXPECT_EQ(outcome.ui.messages, Strings{MessageCloseError});
+    EXPECT_EQ(outcome.ui.messages, Strings{Written::CloseError});
     EXPECT_EQ(outcome.ui.closeRequests, 1);
 }
 
@@ -157,7 +157,7 @@ TEST_F(ImageFilePosix, FirstUseThatCannotGrowTheFileGivesTheOpenError) {
     const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024, LoadImage);
     ASSERT_CHILD_RAN(outcome);
     EXPECT_FALSE(outcome.result);
-    EXPECT_EQ(outcome.ui.messages, Strings{MessageOpenError});
+    EXPECT_EQ(outcome.ui.messages, Strings{Written::OpenError});
     EXPECT_EQ(outcome.ui.closeRequests, 1);
 }
 
@@ -180,7 +180,7 @@ TEST_F(ImageFilePosix, LoadWhoseReadFailsGivesTheReadError) {
         EXPECT_FALSE(LoadImage());
         EXPECT_GT(failure.Calls(), 1);
     }
-    EXPECT_EQ(ui.messages, Strings{MessageReadError});
+    EXPECT_EQ(ui.messages, Strings{Written::ReadError});
     EXPECT_EQ(ui.closeRequests, 1);
     EXPECT_EQ(OpenDescriptors(), descriptorsBefore) << "the image file was left open";
     EXPECT_EQ(ReadFileBytes(Name), Pattern(ImageSize, 21));

@@ -55,7 +55,7 @@ TEST_F(ImageFileWindows, ReadOnlyFileIsAnOpenErrorAndKeepsItsBytes) {
         ui = {};
 
         EXPECT_FALSE(c.operation());
-        EXPECT_EQ(ui.messages, Strings{MessageOpenError});
+        EXPECT_EQ(ui.messages, Strings{Written::OpenError});
         EXPECT_EQ(ui.closeRequests, 1);
         ASSERT_TRUE(SetFileAttributesW(WideName, FILE_ATTRIBUTE_NORMAL));
         EXPECT_EQ(ReadFileBytes(Name), Pattern(ImageSize, 21));
@@ -90,7 +90,7 @@ TEST_F(ImageFileWindows, FileHeldOpenWithoutSharingIsAnOpenErrorAndKeepsItsBytes
         const bool result = c.operation();
         CloseHandle(held);
         EXPECT_FALSE(result);
-        EXPECT_EQ(ui.messages, Strings{MessageOpenError});
+        EXPECT_EQ(ui.messages, Strings{Written::OpenError});
         EXPECT_EQ(ui.closeRequests, 1);
         EXPECT_EQ(ReadFileBytes(Name), Pattern(ImageSize, 22));
     }

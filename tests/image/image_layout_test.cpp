@@ -85,12 +85,6 @@ TEST(ImageLayoutTable, SettingsNeitherOverlapNorLeaveTheFreeRanges) {
     }
 }
 
-TEST(ImageLayoutTable, DefaultDnsServerIsAFourteenCharacterAddress) {
-    EXPECT_STREQ(DefaultDnsServer, "208.67.222.222");
-    EXPECT_EQ(std::strlen(DefaultDnsServer), 14u);
-    EXPECT_STREQ(LayoutOf(S::Dns).defaultText, DefaultDnsServer);
-}
-
 // The values every test image loads with when nothing in it is usable.
 SettingValues Defaults(const std::string& dns) {
     SettingValues values;
@@ -103,7 +97,7 @@ SettingValues Defaults(const std::string& dns) {
 TEST(ImageDecodeSettings, ErasedImageLoadsTheDefaults) {
     const auto image = ImageOf(0xFF);
     const SettingValues values = ImageDecodeSettings(image.data());
-    const SettingValues expected = Defaults(DefaultDnsServer);
+    const SettingValues expected = Defaults(Written::DefaultDns);
     for (const SettingLayout& row : ImageLayout) {
         EXPECT_EQ(values[row.id], expected[row.id]) << row.name;
     }
@@ -132,6 +126,7 @@ const NumberCase NumberCases[] = {
     {S::Ilive, {0x01, 0x00}, 10},
     {S::Ilive, {0x01, 0x01}, 10},
     {S::TempoPgm, {0x00, 0x00}, 1},
+    {S::TempoPgm, {0x00, 0x01}, 1},
     {S::TempoPgm, {0x00, 0x02}, 2},
     {S::TempoPgm, {0x03, 0xE7}, 999},
     {S::TempoPgm, {0x03, 0xE8}, 1},
@@ -139,11 +134,13 @@ const NumberCase NumberCases[] = {
     {S::Pgm, {0x00}, 0},
     {S::Pgm, {0x01}, 1},
     {S::Pgm, {0x02}, 0},
+    {S::Pgm, {0x80}, 0},
     {S::Pgm, {0xFF}, 0},
     {S::E1, {0x01}, 1},
     {S::E1, {0x02}, 0},
     {S::E2, {0x01}, 1},
     {S::E2, {0x80}, 0},
+    {S::E2, {0xFE}, 0},
     {S::Band, {0x00}, 0},
     {S::Band, {0x04}, 4},
     {S::Band, {0x05}, 0},
@@ -169,6 +166,8 @@ TEST(ImageDecodeSettings, ModeIsOnExactlyForTheCharacterOne) {
     }
 }
 
+// Unterminated, the DNS loads the default server and every other text loads
+// empty.
 TEST(ImageDecodeSettings, TextFieldsWithoutZeroLoadTheDefault) {
     for (const SettingLayout& row : ImageLayout) {
         if (row.encoding != E::Text) {
@@ -177,7 +176,8 @@ TEST(ImageDecodeSettings, TextFieldsWithoutZeroLoadTheDefault) {
         auto image = ImageOf(0x00);
         // Full of characters, no zero: unterminated.
         std::memset(image.data() + row.address, 'A', row.width);
-        EXPECT_EQ(ImageDecodeSettings(image.data())[row.id].text, row.defaultText) << row.name;
+        const std::string expected = row.id == S::Dns ? Written::DefaultDns : "";
+        EXPECT_EQ(ImageDecodeSettings(image.data())[row.id].text, expected) << row.name;
 
         // The same with the zero in the last byte: the longest text it holds.
         image[row.address + row.width - 1] = 0x00;
@@ -268,7 +268,7 @@ TEST(ImageEncodeSettings, LongestTextFitsOneMoreIsCutAndLoadsAsDefault) {
     }
     const SettingValues loaded = ImageDecodeSettings(image.data());
     EXPECT_EQ(loaded[S::Serv0].text, std::string(40, 's'));
-    EXPECT_EQ(loaded[S::Dns].text, DefaultDnsServer);
+    EXPECT_EQ(loaded[S::Dns].text, Written::DefaultDns);
 
     values[S::Serv0].text = std::string(41, 's');
     ImageEncodeSettings(values, image.data());

@@ -63,9 +63,9 @@ TEST_F(PathTransfer, FailureGivesTheMessageAndTheSystemsReason) {
     MakeFolder("folder.e2p");
     const Bytes image = Pattern(ImageSize, 4);
     const FailureCase cases[] = {
-        {"save into a missing folder", "no/such.e2p", true, MessageOpenError, ENOENT},
-        {"load from a missing folder", "no/such.e2p", false, MessageOpenError, ENOENT},
-        {"save onto a folder", "folder.e2p", true, MessageOpenError, EISDIR},
+        {"save into a missing folder", "no/such.e2p", true, Written::OpenError, ENOENT},
+        {"load from a missing folder", "no/such.e2p", false, Written::OpenError, ENOENT},
+        {"save onto a folder", "folder.e2p", true, Written::OpenError, EISDIR},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);

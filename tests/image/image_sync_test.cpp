@@ -48,7 +48,7 @@ TEST_F(ImageSync, FailedSyncIsACloseFailureUnlessTheStorageCannotSync) {
         ScopedFsyncProbe probe(c.error);
         EXPECT_EQ(SaveImage(), c.saves);
         EXPECT_EQ(probe.Calls(), 1);
-        EXPECT_EQ(ui.messages, c.saves ? Strings{} : Strings{MessageCloseError});
+        EXPECT_EQ(ui.messages, c.saves ? Strings{} : Strings{Written::CloseError});
         EXPECT_EQ(ui.closeRequests, c.saves ? 0 : 1);
     }
 }

@@ -6,20 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <grp.h>
 #include <poll.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-constexpr uid_t UnprivilegedUid = 65534; // nobody
-constexpr gid_t UnprivilegedGid = 65534; // nogroup
 constexpr int ChildTimeoutMs = 20000;
 
 std::string Serialize(bool result, const UiRecord& record) {
@@ -57,14 +51,7 @@ void WriteAll(int fd, const std::string& data) {
 std::string Restrict(ChildRestriction restriction) {
     switch (restriction) {
     case ChildRestriction::Unprivileged:
-        if (::geteuid() != 0) {
-            return {}; // already an ordinary user
-        }
-        if (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedGid) != 0 ||
-            ::setuid(UnprivilegedUid) != 0) {
-            return "cannot drop root privileges here: " + std::string(std::strerror(errno));
-        }
-        return {};
+        return DropToUnprivilegedUser();
     case ChildRestriction::FileSizeLimit1024: {
         std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
         const rlimit limit{ChildFileSizeLimit, ChildFileSizeLimit};
@@ -78,16 +65,6 @@ std::string Restrict(ChildRestriction restriction) {
 }
 
 } // namespace
-
-void GiveFolderToUnprivilegedUser() {
-    if (::geteuid() != 0) {
-        return;
-    }
-    ::lchown(".", UnprivilegedUid, UnprivilegedGid);
-    for (const auto& entry : fs::recursive_directory_iterator(".")) {
-        ::lchown(entry.path().c_str(), UnprivilegedUid, UnprivilegedGid);
-    }
-}
 
 ChildOutcome RunInChild(ChildRestriction restriction, const std::function<bool()>& scenario) {
     ChildOutcome outcome;

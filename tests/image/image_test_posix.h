@@ -4,6 +4,7 @@
 // under a file size limit.
 
 #include "image_test_support.h"
+#include "unprivileged_user_posix.h"
 
 #include <functional>
 #include <string>
@@ -40,7 +41,3 @@ constexpr unsigned long ChildFileSizeLimit = 1024;
 // Runs scenario in a forked child in the current folder, under restriction,
 // recording its messages and close requests. The wait is bounded.
 ChildOutcome RunInChild(ChildRestriction restriction, const std::function<bool()>& scenario);
-
-// Hands the current folder and everything in it to the user that
-// RunInChild(Unprivileged) runs as; does nothing when not root.
-void GiveFolderToUnprivilegedUser();

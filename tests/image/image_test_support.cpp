@@ -6,46 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Lets the test's own cleanup remove what a test locked down: folders that
-// may not be entered or written, files marked read-only. Links are not
-// followed, so that nothing outside the folder is touched.
-void MakeRemovable(const fs::path& dir) {
-    std::error_code ignored;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (auto it = fs::recursive_directory_iterator(dir, ignored);
-         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-        const fs::file_type type = it->symlink_status(ignored).type();
-        if (type == fs::file_type::directory) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        } else if (type == fs::file_type::regular) {
-            fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write,
-                            fs::perm_options::add, ignored);
-        }
-    }
-}
-
-// A new folder of our own under the system's temporary folder.
-fs::path MakeUniqueFolder() {
-    std::random_device seed;
-    std::mt19937_64 rng(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate =
-            fs::temp_directory_path() / ("brenvola-image-" + std::to_string(rng() % 1000000000));
-        std::error_code error;
-        if (fs::create_directory(candidate, error)) {
-            return candidate;
-        }
-    }
-    return {};
-}
-
-} // namespace
 
 void RecordUi(UiRecord& record) {
     ImageSetup({[&record](const std::string& text) { record.messages.push_back(text); },
@@ -53,31 +15,13 @@ void RecordUi(UiRecord& record) {
 }
 
 void TempDirTest::SetUp() {
-    const fs::path dir = MakeUniqueFolder();
-    ASSERT_FALSE(dir.empty()) << "cannot make a temporary folder";
-    dir_ = dir.u8string();
-    // Readable by the ordinary user that some scenarios run as.
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
-    previousDir_ = fs::current_path().u8string();
-    std::error_code error;
-    fs::current_path(dir, error);
-    ASSERT_FALSE(error) << error.message();
+    folder_.emplace();
     RecordUi(ui);
 }
 
 void TempDirTest::TearDown() {
     ImageSetup({});
-    if (!previousDir_.empty()) {
-        std::error_code error;
-        fs::current_path(fs::u8path(previousDir_), error);
-        EXPECT_FALSE(error) << error.message();
-    }
-    if (!dir_.empty()) {
-        MakeRemovable(fs::u8path(dir_));
-        std::error_code ignored;
-        fs::remove_all(fs::u8path(dir_), ignored);
-    }
+    folder_.reset();
 }
 
 void RemoveFile(const std::string& name) {

@@ -6,11 +6,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "image_file_bytes.h"
+#include "work_folder.h"
+#include "written_texts.h"
 
 using Bytes = ImageBytes;
 
@@ -23,19 +26,17 @@ struct UiRecord {
 // Routes the image layer's message box and close request into record.
 void RecordUi(UiRecord& record);
 
-// Each test runs in a fresh temporary folder of its own, as the current
-// working directory, with the message box and close request recorded.
+// The image tests' fixture: each test in a WorkFolder of its own, with the
+// image layer's message box and close request recorded.
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    const std::string& Dir() const { return dir_; }
     UiRecord ui;
 
 private:
-    std::string dir_;
-    std::string previousDir_;
+    std::optional<WorkFolder> folder_;
 };
 
 // Plain file helpers in the current folder, beside those of image_file_bytes.h.

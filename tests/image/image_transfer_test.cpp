@@ -21,11 +21,12 @@ protected:
     }
 };
 
-TEST(ImageMessages, AreTheFourFileTexts) {
-    EXPECT_STREQ(MessageOpenError, "Erro ao tentar abrir arquivo de configura\xC3\xA7\xC3\xA3o");
-    EXPECT_STREQ(MessageReadError, "Erro ao tentar ler arquivo de configura\xC3\xA7\xC3\xA3o");
-    EXPECT_STREQ(MessageWriteError, "Erro ao tentar gravar arquivo de configura\xC3\xA7\xC3\xA3o");
-    EXPECT_STREQ(MessageCloseError, "Erro ao tentar fechar arquivo de configura\xC3\xA7\xC3\xA3o");
+// The open, read and close messages are checked where a failure shows them.
+// A save writes the image as one run, so a failing write shows up at the
+// close: the write message is never shown by a real file, and is checked
+// here alone.
+TEST(ImageMessages, WriteErrorIsTheWrittenText) {
+    EXPECT_STREQ(MessageWriteError, Written::WriteError);
 }
 
 // First use: no image yet, or an empty file. Both become the erased image,
@@ -132,7 +133,7 @@ TEST_F(ImageTransfer, SaveWritesNothingButTheImage) {
 TEST_F(ImageTransfer, FolderInPlaceOfTheImageIsAnOpenError) {
     MakeFolder(Name);
     EXPECT_FALSE(LoadImage());
-    EXPECT_EQ(ui.messages, Strings{MessageOpenError});
+    EXPECT_EQ(ui.messages, Strings{Written::OpenError});
     EXPECT_EQ(ui.closeRequests, 1);
     EXPECT_TRUE(IsFolder(Name));
 }

@@ -2,11 +2,13 @@
 
 #include <QStringList>
 
+#include "written_texts.h"
+
 namespace Shown {
 const QString Title = QStringLiteral("Brenvola");
 const QString Saved = QStringLiteral(u"Configuração salva com êxito");
 const QString Server1Required = QStringLiteral(u"Servidor 1 é obrigatório\n");
-const QString OpenFailed = QStringLiteral(u"Erro ao tentar abrir arquivo de configuração");
+const QString OpenFailed = QString::fromUtf8(Written::OpenError);
 
 QString ServerIncomplete(int server) {
     return QStringLiteral("Servidor %1 preenchimento incorreto\n").arg(server);
@@ -19,9 +21,9 @@ QString NotAnInteger(const QString& text) {
 bool IsFileMessage(const QString& text) {
     static const QStringList messages = {
         OpenFailed,
-        QStringLiteral(u"Erro ao tentar ler arquivo de configuração"),
-        QStringLiteral(u"Erro ao tentar gravar arquivo de configuração"),
-        QStringLiteral(u"Erro ao tentar fechar arquivo de configuração"),
+        QString::fromUtf8(Written::ReadError),
+        QString::fromUtf8(Written::WriteError),
+        QString::fromUtf8(Written::CloseError),
     };
     return messages.contains(text);
 }

@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "app/run_application.h"
-#include "app/shell.h"
-#include "app/shell_loop.h"
+#include "shell/shell.h"
+#include "shell/shell_loop.h"
 
 void WindowTest::SetUp() {
     folder_ = std::make_unique<WorkFolder>();

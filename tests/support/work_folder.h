@@ -1,22 +1,26 @@
 #pragma once
 
-#include <QDir>
-#include <QString>
-#include <QTemporaryDir>
+#include <filesystem>
+#include <string>
 
-// A fresh temporary folder that is the process's working directory while the
-// object lives, as the program's folder is when it runs.
+// The one temporary-folder fixture of the tests: a fresh folder of its own
+// under the system's temporary folder, the process's working folder while
+// the object lives, as the program's folder is when it runs. Others may read
+// and enter it, so that a child running as an ordinary user can reach it;
+// whatever a test locked down inside is opened again so that it can be
+// removed. No Qt: the image, window and command-line tests share it.
 class WorkFolder {
 public:
-    WorkFolder();
+    WorkFolder(); // throws std::runtime_error when no folder can be made
     ~WorkFolder();
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-    QString path() const { return folder_.path(); }
-    QString file(const QString& name) const { return folder_.filePath(name); }
+    // The folder's full path, UTF-8.
+    const std::string& path() const { return path_; }
 
 private:
-    QTemporaryDir folder_;
-    QString previous_;
+    std::filesystem::path folder_;
+    std::filesystem::path previous_;
+    std::string path_;
 };

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "app/run_application.h"
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "window_fixture.h"
 
 namespace {
@@ -84,7 +84,7 @@ TEST_F(CloseRequestTest, MadeDuringCreationEndsBeforeTheWindowIsShownOrTheLoopRu
 }
 
 TEST_F(CloseRequestTest, FailedImageLoadEndsBeforeTheWindowIsShown) {
-    ASSERT_TRUE(QDir(folder_->path()).mkdir("BRENVOLA.E2P"));
+    ASSERT_TRUE(QDir(QString::fromStdString(folder_->path())).mkdir("BRENVOLA.E2P"));
     EXPECT_EQ(run([] { return new TFormVisual; }), 0);
     EXPECT_EQ(boxes_->texts(), QStringList{Shown::OpenFailed});
     EXPECT_FALSE(showWatch_.shown);

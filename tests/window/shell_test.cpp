@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "app/shell.h"
 #include "message_boxes.h"
 #include "qt_printing.h"
+#include "shell/shell.h"
 
 namespace {
 

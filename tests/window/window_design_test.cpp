@@ -8,7 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/shell.h"
+#include "image/image_layout.h"
+#include "shell/shell.h"
 #include "window_fixture.h"
 
 namespace {
@@ -65,9 +66,20 @@ struct ControlRow {
     const char* accessibleName;
 };
 
-const QStringList Pgm = {"Pulso", "Retenção"};
-const QStringList Inputs = {"Evento ao fechar", "Evento ao abrir"};
-const QStringList Bands = {"PGSM", "DCS", "PCS", "EGSM DCS (Outras)", "GSM850 PCS (Vivo)"};
+// A list's items are the captions of the settings table, whose own test
+// holds them written out (image.ImageLayoutTable); the window must show
+// exactly those.
+QStringList CaptionsOf(SettingId id) {
+    QStringList captions;
+    for (const char* const* item = LayoutOf(id).items; *item != nullptr; ++item)
+        captions << QString::fromUtf8(*item);
+    return captions;
+}
+
+const QStringList Pgm = CaptionsOf(SettingId::Pgm);
+const QStringList Input1 = CaptionsOf(SettingId::E1);
+const QStringList Input2 = CaptionsOf(SettingId::E2);
+const QStringList Bands = CaptionsOf(SettingId::Band);
 
 // In focus order.
 const ControlRow ControlTable[] = {
@@ -111,9 +123,9 @@ const ControlRow ControlTable[] = {
      -1,
      "Salvar configuração"},
     {"ComboBoxPgm", List, 110, 328, 90, 21, "Pulso", 0, false, false, Pgm, -1, "Modo"},
-    {"ComboBoxE1", List, 254, 328, 158, 21, "Evento ao fechar", 0, false, false, Inputs, 0,
+    {"ComboBoxE1", List, 254, 328, 158, 21, "Evento ao fechar", 0, false, false, Input1, 0,
      "Entrada 1"},
-    {"ComboBoxE2", List, 254, 355, 158, 21, "Evento ao fechar", 0, false, false, Inputs, 0,
+    {"ComboBoxE2", List, 254, 355, 158, 21, "Evento ao fechar", 0, false, false, Input2, 0,
      "Entrada 2"},
     {"EditTempoPgm", Edit, 148, 355, 52, 21, "", 3, true, false, {}, -1, "Tempo em segundos"},
     {"ButtonVerLog", Button, 8, 391, 75, 25, "Ver Log", 0, false, false, {}, -1, "Ver Log"},
@@ -132,7 +144,8 @@ class DesignedWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        ASSERT_TRUE(QDir(folder_->path()).mkdir(QStringLiteral("BRENVOLA.E2P")));
+        ASSERT_TRUE(
+            QDir(QString::fromStdString(folder_->path())).mkdir(QStringLiteral("BRENVOLA.E2P")));
         Open();
         ASSERT_TRUE(CloseRequested()) << "the failed load asks for the close";
         ASSERT_EQ(boxes_->seen().size(), 1u);

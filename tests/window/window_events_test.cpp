@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "window_fixture.h"
 
 namespace {

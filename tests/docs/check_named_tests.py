@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Every test a document names exists in this build tree's `ctest -N`.
+
+A name is written in backticks as GROUP.Suite.Test (or GROUP.name for the
+script tests); `GROUP.Suite.*` stands for a whole suite and a trailing `…`
+for every test that begins so. A group with no test in this tree (fuzz.
+outside the clang tree, windows. and console. outside the cross tree) is
+left to the tree that has it. A bare group (`image.`) names no test.
+
+Usage: check_named_tests.py CTEST BUILD_DIR DOCUMENT...
+"""
+import re
+import subprocess
+import sys
+
+GROUPS = ("image", "window", "program", "behaviour", "e2e", "packaging", "fuzz",
+          "cli_window", "cli", "console", "windows", "docs")
+NAME = re.compile(r"`((?:%s)\.[^`\s]+)`" % "|".join(GROUPS))
+ELIDED_START = re.compile(r"`…[^`]*`")
+
+
+def tests_in_tree(ctest, build):
+    listing = subprocess.run([ctest, "-N"], cwd=build, check=True, capture_output=True,
+                             text=True).stdout
+    return [m.group(1) for m in re.finditer(r"^\s*Test\s+#\d+: (\S+)", listing, re.M)]
+
+
+def matches(name, tests):
+    if name.endswith(".*"):
+        return any(t.startswith(name[:-1]) for t in tests)
+    if name.endswith("…"):
+        return any(t.startswith(name[:-1]) for t in tests)
+    return name in tests
+
+
+def main():
+    ctest, build, documents = sys.argv[1], sys.argv[2], sys.argv[3:]
+    tests = tests_in_tree(ctest, build)
+    groups_here = {t.split(".", 1)[0] for t in tests}
+    problems = []
+    checked = 0
+    for document in documents:
+        with open(document, encoding="utf-8") as text:
+            for number, line in enumerate(text, 1):
+                where = "%s:%d" % (document, number)
+                for elided in ELIDED_START.findall(line):
+                    problems.append("%s: %s: write the test's full name" % (where, elided))
+                for name in NAME.findall(line):
+                    if name.split(".", 1)[0] not in groups_here:
+                        continue
+                    checked += 1
+                    if not matches(name, tests):
+                        problems.append("%s: %s: no such test in `ctest -N`" % (where, name))
+    for problem in problems:
+        print(problem)
+    print("%d test names checked against %d tests, %d missing" % (checked, len(tests),
+                                                                   len(problems)))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
