@@ -2,6 +2,7 @@
 // the decoder loads it (defaults in place of unterminated texts and
 // out-of-range numbers).
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QTimer>
 #include <functional>
