@@ -163,6 +163,9 @@ bool ImageFileEnsureSize(const char* path, unsigned long length) {
         failed = true;
     }
     if (failed) {
+        if (created) {
+            ImageFileRemove(path); // a file made here and not filled is no image
+        }
         errno = error;
     }
     return failed;
