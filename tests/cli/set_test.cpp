@@ -244,6 +244,17 @@ const BadInputCase BadInputCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetRefusesInput, testing::ValuesIn(BadInputCases), NamedCase());
 
+// A long value is echoed by its start and its length, not whole.
+TEST_F(CliTest, SetCutsALongValueInItsMessage) {
+    WriteFileBytes("a.e2p", ErasedImage());
+    const std::string profile = "{\"Apn\": \"" + std::string(5000000, 'a') + "\"}";
+    const CliResult run = RunCli({"set", "--profile", "-", "a.e2p"}, profile);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_LT(run.err.size(), 300u) << run.err.substr(0, 300);
+    EXPECT_NE(run.err.find("(5000000 characters)"), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_TRUE(ReadFileBytes("a.e2p") == ErasedImage());
+}
+
 // A profile in the form show --json prints, lists also by position and
 // numbers also as strings; -s options apply after it.
 TEST_F(CliTest, SetTakesAProfileThenTheOptions) {
