@@ -54,7 +54,7 @@ const UsageCase UsageCases[] = {
     {"diff of one file", {"diff", "a.e2p"}, 2, {}, {"FILE_B"}},
     {"show of two missing files", {"show", "a.e2p", "b.e2p"}, 2, {},
      {"brenvola-image: a.e2p: No such file", "brenvola-image: b.e2p: No such file"}},
-    {"profile without its file", {"set", "--profile"}, 2, {}, {"--profile"}},
+    {"profile without its file", {"set", "--profile"}, 2, {}, {"brenvola-image: --profile needs a value"}},
     {"profile that is missing", {"set", "--profile", "nothing.json", "card.e2p"}, 2, {},
      {"nothing.json", "No such file or directory"}},
 };
