@@ -52,8 +52,8 @@ std::string UsageError(std::string message, ProgramArguments& arguments) {
     }
     // "--profile: 1 required TEXT missing"
     const std::size_t colon = message.find(": 1 required ");
-    if (message.rfind("-", 0) == 0 && colon != std::string::npos &&
-        message.size() > 8 && message.compare(message.size() - 8, 8, " missing") == 0) {
+    if (message.rfind("-", 0) == 0 && colon != std::string::npos && message.size() > 8 &&
+        message.compare(message.size() - 8, 8, " missing") == 0) {
         message = message.substr(0, colon) + " needs a value";
     }
     message = Printable(message);
