@@ -1,5 +1,36 @@
 # bash completion for brenvola-image: commands, options, setting names for
-# -s and image files.
+# -s (in any letter case), the values of lists and of Mode after KEY=, and
+# image files.
+
+# The values of a setting (its name in lower case), one per line.
+_brenvola_image_values() {
+    case $1 in
+    pgm) printf '%s\n' "Pulso" "Retenção" ;;
+    e1 | e2) printf '%s\n' "Evento ao fechar" "Evento ao abrir" ;;
+    band) printf '%s\n' "PGSM" "DCS" "PCS" "EGSM DCS (Outras)" "GSM850 PCS (Vivo)" ;;
+    mode) printf '%s\n' on off ;;
+    esac
+}
+
+# KEY=VALUE for -s: setting names, then the values of KEY.
+_brenvola_image_setting() {
+    local cur=$1 settings=$2 name item
+    COMPREPLY=()
+    if [[ $cur == *=* ]]; then
+        local key=${cur%%=*} value=${cur#*=}
+        value=${value//\\/} # typed escapes
+        while IFS= read -r item; do
+            [[ ${item,,} == "${value,,}"* ]] || continue
+            item=$(sed 's/[ ()]/\\&/g' <<<"$item") # as the shell must read it
+            COMPREPLY+=("$key=$item")
+        done < <(_brenvola_image_values "${key,,}")
+        return
+    fi
+    compopt -o nospace 2>/dev/null
+    for name in $settings; do
+        [[ ${name,,} == "${cur,,}"* ]] && COMPREPLY+=("$name")
+    done
+}
 
 _brenvola_image() {
     local cur prev words cword
@@ -34,8 +65,7 @@ _brenvola_image() {
         return
         ;;
     -s | --set)
-        compopt -o nospace
-        COMPREPLY=($(compgen -W "$settings" -- "$cur"))
+        _brenvola_image_setting "$cur" "$settings"
         return
         ;;
     esac

@@ -9,10 +9,10 @@
 #include "common/int_conversion.h"
 #include "common/text8bit.h"
 #include "image/server_checks.h"
+#include "image/setting_rules.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 namespace {
 
@@ -71,9 +71,8 @@ void CheckLoad(const ViewedImage& image, const SettingValues& loaded, FileReport
         }
         report.Problem(std::string(LayoutOf(r.id).name) + ": " + DescribeReplacement(r, false) +
                        "; a load gives " +
-                       (IsSecret(r.id)
-                            ? "the empty text"
-                            : "\"" + Printable(ShownSetting(r.id, loaded[r.id])) + "\""));
+                       (IsSecret(r.id) ? "the empty text"
+                                       : "\"" + Echoed(ShownSetting(r.id, loaded[r.id])) + "\""));
     }
 }
 
@@ -81,22 +80,43 @@ void CheckPort(SettingId id, const std::string& port, FileReport& report) {
     if (port.empty()) {
         return;
     }
-    const std::string shown = "\"" + Printable(Utf8FromImageText(port)) + "\"";
+    const std::string name = LayoutOf(id).name;
+    const std::string shown = "\"" + Echoed(Utf8FromImageText(port)) + "\"";
     try {
-        if (StrToInt(FromCp1252(port)) > 65535) {
-            report.Problem(std::string(LayoutOf(id).name) + ": port " + shown +
+        if (PortAfterExit(FromCp1252(port)) != FromCp1252(port)) {
+            report.Problem(name + ": port " + shown +
                            " is above 65535; leaving the field makes it 65535");
+        } else if (port.find_first_not_of("0123456789") != std::string::npos) {
+            report.Warning(name + ": port " + shown +
+                           " is not plain digits; the window keeps it, the device may not read it");
         }
     } catch (const EConvertError&) {
-        report.Problem(std::string(LayoutOf(id).name) + ": port " + shown +
+        report.Problem(name + ": port " + shown +
                        " is not a number; leaving the field raises a conversion error");
     }
 }
 
+// A control character in a text (a carriage return from a text file) is
+// invisible in the window and may end the device's reading early.
+void CheckControlCharacters(const SettingValues& values, FileReport& report) {
+    for (const SettingId id : WindowOrder) {
+        const bool port = id == SettingId::Port0 || id == SettingId::Port1 ||
+                          id == SettingId::Port2 || id == SettingId::Port3;
+        if (LayoutOf(id).encoding != SettingEncoding::Text || port) {
+            continue; // a port with one is no number, reported as such
+        }
+        if (const std::optional<CharacterAt> control =
+                FirstControlCharacter(Utf8FromImageText(values[id].text))) {
+            report.Problem(std::string(LayoutOf(id).name) + ": the control character " +
+                           CodePointName(control->character) + " at position " +
+                           std::to_string(control->position) + "; the device may misread it");
+        }
+    }
+}
+
 void CheckSave(const SettingValues& values, FileReport& report) {
-    std::istringstream problems(ServerProblems(values));
-    for (std::string line; std::getline(problems, line);) {
-        report.Problem("the save refuses: " + line);
+    for (const ServerProblem& problem : ServerProblemList(values)) {
+        report.Problem("the save refuses: " + ServerProblemText(problem));
     }
     for (const SettingId id :
          {SettingId::Port0, SettingId::Port1, SettingId::Port2, SettingId::Port3}) {
@@ -107,9 +127,10 @@ void CheckSave(const SettingValues& values, FileReport& report) {
         report.Problem(std::string("Dns: empty; a save stores the default DNS server ") +
                        DefaultDnsServer);
     } else if (!IsDottedIpv4(dns)) {
-        report.Warning("Dns: \"" + Printable(Utf8FromImageText(dns)) +
+        report.Warning("Dns: \"" + Echoed(Utf8FromImageText(dns)) +
                        "\" is not a dotted IPv4 address");
     }
+    CheckControlCharacters(values, report);
 }
 
 void CheckFreeBytes(const ViewedImage& image, FileReport& report) {
@@ -151,5 +172,5 @@ ExitStatus RunCheck(const CheckOptions& options) {
             status = Worse(status, ExitFound);
         }
     }
-    return std::fflush(stdout) == 0 ? status : ExitFailure;
+    return FinishOutput(status);
 }

@@ -10,7 +10,7 @@
 struct ShowOptions {
     bool json = false;
     bool secrets = false;
-    std::string file;
+    std::vector<std::string> files;
 };
 ExitStatus RunShow(const ShowOptions& options);
 
@@ -20,7 +20,8 @@ struct CheckOptions {
 ExitStatus RunCheck(const CheckOptions& options);
 
 struct SetOptions {
-    std::string profile;                  // a path, "-" for standard input, or empty for none
+    bool profileGiven = false;
+    std::string profile;                  // a path, or "-" for standard input
     std::vector<std::string> assignments; // the -s options, KEY=VALUE
     bool create = false;
     std::vector<std::string> files;

@@ -35,13 +35,10 @@ ExitStatus RunDiff(const DiffOptions& options) {
                 shownB += " (differs)";
             }
         }
-        table.Add({LayoutOf(id).name, Printable(shownA), Printable(shownB)});
+        table.Add({LayoutOf(id).name, InTable(shownA), InTable(shownB)});
     }
     if (differ) {
         std::fputs(table.Text().c_str(), stdout);
     }
-    if (std::fflush(stdout) != 0) {
-        return ExitFailure;
-    }
-    return differ ? ExitFound : ExitOk;
+    return FinishOutput(differ ? ExitFound : ExitOk);
 }

@@ -2,6 +2,9 @@
 
 #include "cli/setting_names.h"
 #include "cli/text_forms.h"
+#include "common/errors.h"
+#include "common/text8bit.h"
+#include "image/setting_rules.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,8 +13,8 @@ namespace {
 
 using Kind = GivenValue::Kind;
 
-constexpr unsigned long PortCeiling = 65535;
-constexpr std::size_t PortDigits = 5;
+// A port field holds at most 5 characters.
+constexpr std::size_t PortCharacters = 5;
 
 bool IsDigits(const std::string& text) {
     for (const char c : text) {
@@ -36,16 +39,23 @@ unsigned long DigitsValue(const std::string& digits) {
 
 std::string TakePort(const GivenValue& given, SettingValue& out) {
     if (given.kind == Kind::Boolean) {
-        return "a port is digits, not true or false";
+        return "a port is a number, not true or false";
     }
-    if (!IsDigits(given.text)) {
-        return "a port is digits only";
+    std::optional<CharacterAt> unstorable;
+    const std::optional<std::string> bytes = ImageTextFromUtf8(given.text, unstorable);
+    if (!bytes || FirstControlCharacter(given.text)) {
+        return "a port is a number";
     }
-    if (given.text.size() > PortDigits) {
-        return "a port has at most 5 digits";
+    if (bytes->size() > PortCharacters) {
+        return "a port has at most " + std::to_string(PortCharacters) + " characters";
     }
-    // Leaving a port field caps it; the text is otherwise kept as typed.
-    out.text = DigitsValue(given.text) > PortCeiling ? "65535" : given.text;
+    // What the window keeps when the field is left: capped at 65535,
+    // otherwise the text as written.
+    try {
+        out.text = ToCp1252(PortAfterExit(FromCp1252(*bytes)));
+    } catch (const EConvertError&) {
+        return "a port is a number";
+    }
     return {};
 }
 
@@ -53,20 +63,23 @@ std::string TakeText(const SettingLayout& row, const GivenValue& given, SettingV
     if (given.kind != Kind::Text) {
         return "a text is expected (in quotes)";
     }
-    std::string unstorable;
+    if (const std::optional<CharacterAt> control = FirstControlCharacter(given.text)) {
+        return "the control character " + CodePointName(control->character) + " at position " +
+               std::to_string(control->position) + " cannot be stored";
+    }
+    std::optional<CharacterAt> unstorable;
     const std::optional<std::string> bytes = ImageTextFromUtf8(given.text, unstorable);
     if (!bytes) {
-        if (unstorable.empty()) {
+        if (!unstorable) {
             return "not valid UTF-8";
         }
-        if (unstorable == std::string(1, '\0')) {
-            return "the NUL character cannot be stored";
-        }
-        return "the character \"" + Printable(unstorable) + "\" has no Windows-1252 form";
+        return "the character " + CodePointName(unstorable->character) + " at position " +
+               std::to_string(unstorable->position) + " has no Windows-1252 form";
     }
     const std::size_t limit = row.width - 1u;
     if (bytes->size() > limit) {
-        return "longer than the field's " + std::to_string(limit) + " characters";
+        return "longer than the field's " + std::to_string(limit) + " characters (" +
+               std::to_string(bytes->size()) + " given)";
     }
     out.text = *bytes;
     return {};

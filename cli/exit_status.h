@@ -16,3 +16,7 @@ inline ExitStatus Worse(ExitStatus a, ExitStatus b) {
 
 // "brenvola-image: <message>" on standard error.
 void ReportError(const std::string& message);
+
+// Flushes standard output; a write that failed there (a full disk, a closed
+// pipe) is reported and makes the status ExitFailure.
+ExitStatus FinishOutput(ExitStatus status);

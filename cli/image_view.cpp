@@ -5,6 +5,7 @@
 #include "cli/text_forms.h"
 #include "image/image_read.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -15,11 +16,21 @@ void ReportError(const std::string& message) {
     std::fprintf(stderr, "brenvola-image: %s\n", message.c_str());
 }
 
+ExitStatus FinishOutput(ExitStatus status) {
+    errno = 0;
+    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (!failed) {
+        return status;
+    }
+    ReportError(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
+    return ExitFailure;
+}
+
 bool ReadForViewing(const std::string& path, ViewedImage& image) {
     image.path = path;
     int error = 0;
     if (!ImageReadFile(path.c_str(), image.bytes, image.length, error)) {
-        ReportError(Printable(path) + ": " + std::strerror(error));
+        ReportError(Printable(path) + ": " + ImageErrorText(error));
         return false;
     }
     if (image.length == 0) {

@@ -100,12 +100,12 @@ public:
         key_ = name;
         const std::optional<SettingId> id = FindSetting(name);
         if (!id) {
-            return Fail("unknown setting \"" + Printable(name) + "\"", false);
+            return Fail("unknown setting \"" + Echoed(name) + "\"", false);
         }
         for (const Assignment& earlier : assignments) {
             if (earlier.id == *id) {
-                return Fail("\"" + Printable(name) + "\" is given twice (first at " +
-                                earlier.where + ")",
+                return Fail("\"" + Echoed(name) + "\" is given twice (first at " + earlier.where +
+                                ")",
                             false);
             }
         }
@@ -122,8 +122,19 @@ public:
         if (colon != std::string::npos) {
             what = what.substr(colon + 2);
         }
+        // The library quotes what it last read, which may be a secret's
+        // value or a whole long one.
+        const std::optional<SettingId> id = FindSetting(key_);
+        const std::size_t lastRead = what.find("; last read: ");
+        if (lastRead != std::string::npos) {
+            const std::string token = what.substr(lastRead + 13);
+            what = Printable(what.substr(0, lastRead)) +
+                   (id && IsSecret(*id) ? "" : "; last read: " + Echoed(token));
+        } else {
+            what = Printable(what);
+        }
         keyLine_ = *newlines_ + 1;
-        return Fail("malformed JSON: " + Printable(what), false);
+        return Fail("malformed JSON: " + what, false);
     }
 
 private:
@@ -150,7 +161,7 @@ private:
     bool Fail(const std::string& message, bool withKey = true) {
         if (error.empty()) {
             const bool aboutValue = withKey && depth_ >= 1 && !key_.empty();
-            error = Where(keyLine_) + ": " + (aboutValue ? Printable(key_) + ": " : "") + message;
+            error = Where(keyLine_) + ": " + (aboutValue ? Echoed(key_) + ": " : "") + message;
         }
         return false;
     }
@@ -183,13 +194,14 @@ bool ParseProfile(std::string_view text, const std::string& sourceName,
 bool ParseSetOption(const std::string& option, Assignment& out, std::string& error) {
     const std::size_t equals = option.find('=');
     if (equals == std::string::npos) {
-        error = "-s " + Printable(option) + ": KEY=VALUE is expected";
+        error = "-s " + Echoed(option) + ": KEY=VALUE is expected";
         return false;
     }
     const std::string key = option.substr(0, equals);
     const std::optional<SettingId> id = FindSetting(key);
     if (!id) {
-        error = "-s " + Printable(option) + ": unknown setting \"" + Printable(key) + "\"";
+        // Not the value: a misspelt Senha is still a password.
+        error = "-s: unknown setting \"" + Echoed(key) + "\"";
         return false;
     }
     out.id = *id;
@@ -200,14 +212,28 @@ bool ParseSetOption(const std::string& option, Assignment& out, std::string& err
     return true;
 }
 
-std::string ShownValue(const GivenValue& value) {
+std::string ShownValue(SettingId id, const GivenValue& value) {
+    if (IsSecret(id)) {
+        return "(hidden, " + std::to_string(CharacterCount(value.text)) + " characters)";
+    }
     switch (value.kind) {
     case GivenValue::Kind::Boolean:
         return value.boolean ? "true" : "false";
     case GivenValue::Kind::Integer:
-        return value.text;
+        return Echoed(value.text);
     case GivenValue::Kind::Text:
         break;
     }
-    return "\"" + Printable(value.text) + "\"";
+    return "\"" + Echoed(value.text) + "\"";
+}
+
+std::string ShownArgument(const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    if (equals != std::string::npos) {
+        const std::optional<SettingId> id = FindSetting(argument.substr(0, equals));
+        if (id && IsSecret(*id)) {
+            return Echoed(argument.substr(0, equals + 1)) + "(hidden)";
+        }
+    }
+    return Echoed(argument);
 }

@@ -26,5 +26,10 @@ bool ParseProfile(std::string_view json, const std::string& sourceName,
 // A -s option, KEY=VALUE.
 bool ParseSetOption(const std::string& option, Assignment& out, std::string& error);
 
-// The value as given, for messages: JSON strings in quotes.
-std::string ShownValue(const GivenValue& value);
+// The value as given, for messages: JSON strings in quotes, cut to a
+// readable length; a secret's value only by its length.
+std::string ShownValue(SettingId id, const GivenValue& value);
+
+// A command-line argument for a message; in one that reads as a secret's
+// KEY=VALUE ("Senha=..."), the value is hidden.
+std::string ShownArgument(const std::string& argument);

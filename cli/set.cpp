@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/profile.h"
+#include "cli/setting_names.h"
 #include "cli/text_forms.h"
 #include "image/image_file.h"
 #include "image/image_read.h"
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 namespace {
 
@@ -48,7 +48,7 @@ bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
 bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
     std::vector<Assignment> fromProfile;
     std::string error;
-    if (!options.profile.empty()) {
+    if (options.profileGiven) {
         std::string text;
         const std::string name = options.profile == "-" ? "<stdin>" : options.profile;
         if (!ReadWhole(options.profile, text, error) ||
@@ -66,8 +66,7 @@ bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
         }
         for (const Assignment& earlier : fromOptions) {
             if (earlier.id == assignment.id) {
-                ReportError("-s " + Printable(option) + ": " + LayoutOf(assignment.id).name +
-                            " is given twice");
+                ReportError("-s: " + Echoed(assignment.key) + " is given twice");
                 return false;
             }
         }
@@ -80,8 +79,8 @@ bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
         Change change{assignment.id, {}};
         const std::string refusal = TakeGivenValue(assignment.id, assignment.value, change.value);
         if (!refusal.empty()) {
-            ReportError(assignment.where + ": " + Printable(assignment.key) + " " +
-                        ShownValue(assignment.value) + ": " + refusal);
+            ReportError(assignment.where + ": " + Echoed(assignment.key) + " " +
+                        ShownValue(assignment.id, assignment.value) + ": " + refusal);
             return false;
         }
         changes.push_back(change);
@@ -96,12 +95,14 @@ bool SetOne(const std::string& path, const std::vector<Change>& changes, bool cr
     std::uint8_t image[ImageSize];
     std::size_t length = 0;
     int error = 0;
+    bool creating = false;
     if (!ImageReadFile(path.c_str(), image, length, error)) {
         if (!(error == ENOENT && create)) {
-            ReportError(name + ": " + std::strerror(error) +
+            ReportError(name + ": " + ImageErrorText(error) +
                         (error == ENOENT ? " (--create makes a new image)" : ""));
             return false;
         }
+        creating = true;
     }
     if (length == 0) {
         // No image yet: the first use starts from the erased memory.
@@ -115,25 +116,60 @@ bool SetOne(const std::string& path, const std::vector<Change>& changes, bool cr
     if (values[SettingId::Dns].text.empty()) {
         values[SettingId::Dns].text = DefaultDnsServer;
     }
-    const std::string problems = ServerProblems(values);
+    const std::vector<ServerProblem> problems = ServerProblemList(values);
     if (!problems.empty()) {
-        std::istringstream lines(problems);
-        for (std::string line; std::getline(lines, line);) {
-            ReportError(name + ": not written: " + line);
+        for (const ServerProblem& problem : problems) {
+            ReportError(name + ": not written: " + ServerProblemText(problem));
         }
         return false;
     }
 
     ImageEncodeSettings(values, image);
-    return SaveImageFile(path.c_str(), image, [&name](const ImageFailure& failure) {
-        ReportError(name + ": not written: " +
-                    (failure.error != 0 ? std::strerror(failure.error) : "write failed"));
+    const bool saved = SaveImageFile(path.c_str(), image, [&name](const ImageFailure& failure) {
+        const std::string reason = ImageErrorText(failure.error);
+        ReportError(name +
+                    (failure.partlyWritten
+                         ? ": partly written: the image is damaged; write it again (" + reason + ")"
+                         : ": not written: " + reason));
     });
+    if (!saved && creating) {
+        // Nothing of ours may stay behind: not even an empty file.
+        ImageFileRemove(path.c_str());
+    }
+    return saved;
+}
+
+// A FILE that reads as a setting and names no file is a forgotten -s:
+// refused before any image is touched.
+bool IsForgottenOption(const std::string& path) {
+    const std::size_t equals = path.find('=');
+    if (equals == std::string::npos || !FindSetting(path.substr(0, equals))) {
+        return false;
+    }
+    std::uint8_t scratch[ImageSize];
+    std::size_t length = 0;
+    int error = 0;
+    return !ImageReadFile(path.c_str(), scratch, length, error) && error == ENOENT;
 }
 
 } // namespace
 
 ExitStatus RunSet(const SetOptions& options) {
+    if (options.profileGiven && options.profile.empty()) {
+        ReportError("--profile: the profile's name is empty (- reads standard input)");
+        return ExitFailure;
+    }
+    if (options.assignments.empty() && !options.profileGiven) {
+        ReportError("nothing to set: give -s KEY=VALUE or --profile (see set --help)");
+        return ExitFailure;
+    }
+    for (const std::string& path : options.files) {
+        if (IsForgottenOption(path)) {
+            const std::string shown = ShownArgument(path);
+            ReportError(shown + ": no such image; did you mean -s " + shown + "?");
+            return ExitFailure;
+        }
+    }
     std::vector<Change> changes;
     if (!GatherChanges(options, changes)) {
         return ExitFailure;

@@ -86,6 +86,11 @@ const char* WindowCaption(SettingId id) {
     }
 }
 
+std::string ServerProblemText(const ServerProblem& problem) {
+    const std::string n = std::to_string(problem.server);
+    return problem.message + " (Serv" + n + ", Port" + n + ")";
+}
+
 bool IsSecret(SettingId id) {
     return id == SettingId::Pin || id == SettingId::Senha;
 }

@@ -40,7 +40,7 @@ void PrintTable(const SettingValues& values, const std::vector<ReplacedSetting>&
                 bool secrets) {
     Table table({"Setting", "Window", "Value"});
     for (const SettingId id : WindowOrder) {
-        std::string shown = Printable(ShownSetting(id, values[id]));
+        std::string shown = InTable(ShownSetting(id, values[id]));
         if (IsSecret(id) && !secrets && !shown.empty()) {
             shown = HiddenValue;
         }
@@ -75,24 +75,43 @@ void PrintTable(const SettingValues& values, const std::vector<ReplacedSetting>&
 } // namespace
 
 ExitStatus RunShow(const ShowOptions& options) {
-    ViewedImage image;
-    if (!ReadForViewing(options.file, image)) {
-        return ExitFailure;
-    }
-    const SettingValues values = ImageDecodeSettings(image.bytes);
-    const std::vector<ReplacedSetting> replaced = ImageReplacedSettings(image.bytes);
-    if (options.json) {
-        std::printf("%s\n", AsJson(values, options.secrets).dump(2).c_str());
-        // Standard output stays one JSON object; what was replaced goes beside it.
-        for (const ReplacedSetting& r : replaced) {
-            if (r.erased) {
-                continue; // the blank state of the device, not a value replaced
-            }
-            ReportError(Printable(image.path) + ": " + LayoutOf(r.id).name + ": " +
-                        DescribeReplacement(r, options.secrets));
+    // One file: the profile as set takes it. Several: one object per line
+    // (JSON Lines), each with its "file", or one table under each name.
+    const bool several = options.files.size() > 1;
+    ExitStatus status = ExitOk;
+    bool first = true;
+    for (const std::string& path : options.files) {
+        ViewedImage image;
+        if (!ReadForViewing(path, image)) {
+            status = ExitFailure;
+            continue;
         }
-    } else {
-        PrintTable(values, replaced, options.secrets);
+        const SettingValues values = ImageDecodeSettings(image.bytes);
+        const std::vector<ReplacedSetting> replaced = ImageReplacedSettings(image.bytes);
+        if (options.json) {
+            nlohmann::ordered_json object = nlohmann::ordered_json::object();
+            if (several) {
+                object["file"] = path;
+            }
+            object.update(AsJson(values, options.secrets));
+            const std::string text = JsonWithEscapedControls(object.dump(
+                several ? -1 : 2, ' ', false, nlohmann::json::error_handler_t::replace));
+            std::printf("%s\n", text.c_str());
+            // Standard output stays JSON; what was replaced goes beside it.
+            for (const ReplacedSetting& r : replaced) {
+                if (r.erased) {
+                    continue; // the blank state of the device, not a value replaced
+                }
+                ReportError(Printable(image.path) + ": " + LayoutOf(r.id).name + ": " +
+                            DescribeReplacement(r, options.secrets));
+            }
+        } else {
+            if (several) {
+                std::printf("%s==> %s <==\n", first ? "" : "\n", Printable(path).c_str());
+            }
+            PrintTable(values, replaced, options.secrets);
+        }
+        first = false;
     }
-    return std::fflush(stdout) == 0 ? ExitOk : ExitFailure;
+    return FinishOutput(status);
 }

@@ -71,12 +71,13 @@ std::string Utf8FromImageText(std::string_view bytes8bit) {
     return out;
 }
 
-std::optional<std::string> ImageTextFromUtf8(std::string_view utf8, std::string& unstorable) {
-    unstorable.clear();
+std::optional<std::string> ImageTextFromUtf8(std::string_view utf8,
+                                             std::optional<CharacterAt>& unstorable) {
+    unstorable.reset();
+    std::size_t characters = 0;
     std::string bytes;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const std::size_t start = i;
         const std::optional<char32_t> c = NextCodePoint(utf8, i);
         if (!c) {
             return std::nullopt;
@@ -86,12 +87,49 @@ std::optional<std::string> ImageTextFromUtf8(std::string_view utf8, std::string&
         const std::string byte =
             *c > 0xFFFF ? std::string("?") : ToCp1252(std::u16string(1, static_cast<char16_t>(*c)));
         if (*c == 0 || (byte == "?" && *c != U'?')) {
-            unstorable = std::string(utf8.substr(start, i - start));
+            unstorable = CharacterAt{*c, characters + 1};
             return std::nullopt;
         }
         bytes += byte;
+        ++characters;
     }
     return bytes;
+}
+
+namespace {
+
+// Characters that show as nothing or as a plain blank: no-break and other
+// spaces, soft hyphen, zero-width and direction marks, the byte order mark.
+bool IsInvisible(char32_t c) {
+    return c == 0xA0 || c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F || c == 0x1160 ||
+           c == 0x180E || (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+           (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 || c == 0xFEFF ||
+           (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+} // namespace
+
+std::size_t CharacterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t start = i;
+        if (!NextCodePoint(utf8, i)) {
+            i = start + 1;
+        }
+        ++count;
+    }
+    return count;
+}
+
+std::string CodePointName(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
+bool IsControlCharacter(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 std::string Printable(std::string_view utf8) {
@@ -113,12 +151,87 @@ std::string Printable(std::string_view utf8) {
             out += "\\n";
         } else if (*c == U'\t') {
             out += "\\t";
-        } else if (*c < 0x20 || (*c >= 0x7F && *c <= 0x9F)) {
+        } else if (IsControlCharacter(*c)) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(*c));
             out += hex;
+        } else if (IsInvisible(*c)) {
+            out += "<" + CodePointName(*c) + ">";
         } else {
             out.append(utf8.substr(start, i - start));
+        }
+    }
+    return out;
+}
+
+std::string Echoed(std::string_view utf8) {
+    constexpr std::size_t Shown = 60;
+    std::size_t characters = 0;
+    std::size_t cut = utf8.size();
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<std::uint8_t>(utf8[i]) & 0xC0) != 0x80) {
+            if (characters == Shown) {
+                cut = i;
+            }
+            ++characters;
+        }
+    }
+    if (characters <= Shown) {
+        return Printable(utf8);
+    }
+    return Printable(utf8.substr(0, cut)) + "... (" + std::to_string(characters) + " characters)";
+}
+
+std::string InTable(std::string_view utf8) {
+    const std::string shown = Printable(utf8);
+    if (shown.empty() || (shown.front() != ' ' && shown.back() != ' ')) {
+        return shown;
+    }
+    std::string quoted = "\"";
+    for (const char c : shown) {
+        quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+std::optional<CharacterAt> FirstControlCharacter(std::string_view utf8) {
+    std::size_t i = 0;
+    std::size_t position = 0;
+    while (i < utf8.size()) {
+        const std::size_t start = i;
+        const std::optional<char32_t> c = NextCodePoint(utf8, i);
+        ++position;
+        if (!c) {
+            i = start + 1;
+            continue;
+        }
+        if (IsControlCharacter(*c)) {
+            return CharacterAt{*c, position};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string JsonWithEscapedControls(const std::string& json) {
+    // The library escapes C0 itself; DEL and C1 occur only inside strings,
+    // and their UTF-8 forms (7F, C2 80 to C2 9F) cannot be part of another
+    // character.
+    std::string out;
+    out.reserve(json.size());
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(json[i]);
+        char escape[8];
+        if (byte == 0x7F) {
+            out += "\\u007f";
+        } else if (byte == 0xC2 && i + 1 < json.size() &&
+                   static_cast<std::uint8_t>(json[i + 1]) >= 0x80 &&
+                   static_cast<std::uint8_t>(json[i + 1]) <= 0x9F) {
+            std::snprintf(escape, sizeof escape, "\\u%04x",
+                          static_cast<unsigned>(static_cast<std::uint8_t>(json[i + 1])));
+            out += escape;
+            ++i;
+        } else {
+            out.push_back(json[i]);
         }
     }
     return out;

@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(card, start.data(), start.size());
 
     SetOptions options;
+    options.profileGiven = true;
     options.profile = profile;
     options.files = {card};
     const ExitStatus status = RunSet(options);

@@ -63,6 +63,8 @@ struct ImageFile {
 
     // Something was handed to the file: the close must make it durable.
     bool wrote = false;
+    // At least one byte of it reached the file.
+    bool changed = false;
 
     bool InReadBlock(unsigned long offset) const {
         return offset >= readStart && offset - readStart < readBlock.size();
@@ -82,8 +84,10 @@ bool WriteOutRun(ImageFile* file) {
     file->wrote = true;
     bool failed = !SeekTo(file->stream, file->runStart);
     if (!failed) {
-        failed =
-            std::fwrite(file->run.data(), 1, file->run.size(), file->stream) != file->run.size();
+        // The stream is unbuffered: what fwrite counts is on the file.
+        const std::size_t put = std::fwrite(file->run.data(), 1, file->run.size(), file->stream);
+        file->changed = file->changed || put > 0;
+        failed = put != file->run.size();
     }
     Wipe(file->run);
     return failed;
@@ -115,6 +119,7 @@ bool SyncToStorage(std::FILE* stream) {
 } // namespace
 
 bool ImageFileEnsureSize(const char* path, unsigned long length) {
+    bool created = false;
     std::FILE* stream = OpenStream(path, "rb+");
     if (stream != nullptr) {
         std::fseek(stream, 0, SEEK_END);
@@ -139,17 +144,30 @@ bool ImageFileEnsureSize(const char* path, unsigned long length) {
             }
             return true;
         }
-        if (length == 0) {
-            return std::fclose(stream) != 0;
-        }
+        created = true;
     }
 
-    std::fseek(stream, static_cast<long>(length) - 1, SEEK_SET);
-    const std::uint8_t zero = 0x00;
-    bool failed = std::fwrite(&zero, 1, 1, stream) != 1;
-    // The byte must really have reached the file, not only a buffer.
-    failed = std::fflush(stream) != 0 || failed;
+    bool failed = false;
+    if (length > 0) {
+        std::fseek(stream, static_cast<long>(length) - 1, SEEK_SET);
+        const std::uint8_t zero = 0x00;
+        failed = std::fwrite(&zero, 1, 1, stream) != 1;
+        // The byte must really have reached the file, not only a buffer.
+        failed = std::fflush(stream) != 0 || failed;
+    }
+    int error = errno;
     failed = std::fclose(stream) != 0 || failed;
+    // A new file's name must outlast a pulled card as its bytes will.
+    if (created && !failed && ImagePlatformSyncFolderOf(path)) {
+        error = errno;
+        failed = true;
+    }
+    if (failed) {
+        if (created) {
+            ImageFileRemove(path); // a file made here and not filled is no image
+        }
+        errno = error;
+    }
     return failed;
 }
 
@@ -234,14 +252,30 @@ bool ImageFileReadByte(unsigned long offset, std::uint8_t& out, ImageFile* file)
 }
 
 bool ImageFileClose(ImageFile* file) {
+    bool changed = false;
+    return ImageFileCloseTelling(file, changed);
+}
+
+bool ImageFileChanged(const ImageFile* file) {
+    return file != nullptr && file->changed;
+}
+
+bool ImageFileCloseTelling(ImageFile* file, bool& changed) {
+    changed = false;
     if (file == nullptr) {
         return true;
     }
     bool failed = WriteOutRun(file);
+    int error = errno;
     if (file->wrote && !failed) {
         failed = SyncToStorage(file->stream);
+        error = errno;
     }
     failed = std::fclose(file->stream) != 0 || failed;
+    if (failed && error != 0) {
+        errno = error; // the first failure's reason, not the close's
+    }
+    changed = file->changed;
     Wipe(file->readBlock);
     delete file;
     return failed;

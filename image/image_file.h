@@ -36,6 +36,17 @@ bool ImageFileWriteByte(unsigned long offset, std::uint8_t value, ImageFile* fil
 bool ImageFileReadByte(unsigned long offset, std::uint8_t& out, ImageFile* file);
 bool ImageFileClose(ImageFile* file);
 
+// Whether a byte written through file has reached the file yet: from then
+// on a failure may leave the file holding part of what was written.
+bool ImageFileChanged(const ImageFile* file);
+// ImageFileClose, telling in changed whether a byte reached the file, the
+// bytes that the close itself writes out included.
+bool ImageFileCloseTelling(ImageFile* file, bool& changed);
+
+// Removes the file path names (a UTF-8 path): for a new file that could not
+// be filled. True on failure.
+bool ImageFileRemove(const char* path);
+
 // Return true on success.
 bool LoadImage();
 bool SaveImage();
@@ -45,7 +56,17 @@ bool SaveImage();
 struct ImageFailure {
     const char* message;
     int error;
+    // A save failed after part of the new image reached the file: the file
+    // now holds neither the old image nor the new one.
+    bool partlyWritten = false;
 };
+
+// The error number of a path that names something other than a regular file
+// (a FIFO, a device): none of the system's own.
+constexpr int ImageNotRegularFile = -1000;
+
+// The system's text for an error number, or "not a regular file".
+std::string ImageErrorText(int error);
 
 // LoadImage and SaveImage on any path and buffer of ImageSize bytes, through
 // the same steps. A failure is handed to report (may be empty) and nothing

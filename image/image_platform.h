@@ -9,7 +9,10 @@
 // The platform file also defines ImageFileName (image_file.h), written the
 // system's way.
 
-// std::fopen with a UTF-8 path and one of the modes "rb", "rb+", "wb".
+// std::fopen with a UTF-8 path and one of the modes "rb", "rb+", "wb", for
+// a regular file only: anything else (a FIFO, a device, a serial line) is
+// refused without waiting and without a byte read or written, with errno
+// ImageNotRegularFile (EISDIR for a folder). A symbolic link opens its target.
 std::FILE* ImagePlatformOpen(const char* path, const char* mode);
 
 // Creates path for writing and opens it as with "wb", but only when nothing
@@ -19,6 +22,10 @@ std::FILE* ImagePlatformCreateNew(const char* path);
 // Makes what was written to stream durable on its storage. True on failure;
 // storage that has no way to synchronise at all is no failure.
 bool ImagePlatformSync(std::FILE* stream);
+
+// Makes the entry of a file just created in the folder of path durable, so
+// that the new file survives a card pulled right after. True on failure.
+bool ImagePlatformSyncFolderOf(const char* path);
 
 // True when path names no file yet, or a regular file of 0 bytes.
 bool ImagePlatformIsMissingOrEmpty(const char* path);

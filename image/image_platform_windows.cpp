@@ -27,6 +27,11 @@ bool WidePath(const char* path, std::wstring& out) {
     return true;
 }
 
+bool IsDiskFile(std::FILE* stream) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
+}
+
 } // namespace
 
 std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
@@ -43,6 +48,13 @@ std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             errno = EISDIR;
         }
+    }
+    if (stream != nullptr && !IsDiskFile(stream)) {
+        // COM1, AUX, NUL and their forms with an extension ("aux.e2p") name
+        // devices: a read of a serial line waits, NUL gives nothing.
+        std::fclose(stream);
+        errno = ImageNotRegularFile;
+        return nullptr;
     }
     return stream;
 }
@@ -82,6 +94,17 @@ bool ImagePlatformSync(std::FILE* stream) {
         return true;
     }
     return false;
+}
+
+bool ImagePlatformSyncFolderOf(const char*) {
+    // Windows gives an ordinary program no flush of a folder: the file's own
+    // flush (FlushFileBuffers) is all there is.
+    return false;
+}
+
+bool ImageFileRemove(const char* path) {
+    std::wstring widePath;
+    return !WidePath(path, widePath) || _wremove(widePath.c_str()) != 0;
 }
 
 bool ImagePlatformIsMissingOrEmpty(const char* path) {

@@ -23,9 +23,9 @@ ImageUi Ui;
 using FailureSink = const std::function<void(const ImageFailure&)>&;
 
 void ReportFailure(FailureSink report, const char* message, int error,
-                   ImageFile* openFile = nullptr) {
+                   ImageFile* openFile = nullptr, bool partlyWritten = false) {
     if (report) {
-        report(ImageFailure{message, error});
+        report(ImageFailure{message, error, partlyWritten});
     }
     if (openFile != nullptr) {
         ImageFileClose(openFile);
@@ -56,6 +56,13 @@ bool IsFirstUse(const char* path) {
 
 } // namespace
 
+std::string ImageErrorText(int error) {
+    if (error == ImageNotRegularFile) {
+        return "not a regular file";
+    }
+    return std::strerror(error != 0 ? error : EIO);
+}
+
 void ImageSetup(ImageUi ui) {
     Ui = std::move(ui);
 }
@@ -71,13 +78,14 @@ bool SaveImageFile(const char* path, const std::uint8_t* image,
     for (unsigned long address = 0; address < ImageSize; ++address) {
         errno = 0;
         if (ImageFileWriteByte(address, image[address], file)) {
-            ReportFailure(report, MessageWriteError, errno, file);
+            ReportFailure(report, MessageWriteError, errno, file, ImageFileChanged(file));
             return false;
         }
     }
     errno = 0;
-    if (ImageFileClose(file)) {
-        ReportFailure(report, MessageCloseError, errno);
+    bool changed = false;
+    if (ImageFileCloseTelling(file, changed)) {
+        ReportFailure(report, MessageCloseError, errno, nullptr, changed);
         return false;
     }
     return true;

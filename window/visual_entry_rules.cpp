@@ -1,57 +1,44 @@
 #include <QString>
 
-#include "common/int_conversion.h"
+#include "image/setting_rules.h"
 #include "window/controls.h"
 #include "window/unit_visual.h"
 #include "window/visual_relay_time.h"
 
 namespace {
 
-// The device takes port numbers up to 65535. Only a larger value is
-// rewritten: an empty field stays empty and any other text (leading zeros
-// included) stays as typed. A text that is not a number, which can only get
-// here by pasting, throws and is left in the field.
-void CapPort(TEdit& field) {
-    const QString text = field.text();
-    if (text.isEmpty())
-        return;
-    if (StrToInt(text.toStdU16String()) > 65535)
-        field.setText(QStringLiteral("65535"));
-}
-
-// The keep-alive interval and the relay time must never reach the device as
-// zero, so an empty or zero field falls back to its default.
-void DefaultWhenEmptyOrZero(TEdit& field, const QString& fallback) {
-    const QString text = field.text();
-    if (text.isEmpty()) {
-        field.setText(fallback);
-        return;
-    }
-    if (StrToInt(text.toStdU16String()) == 0)
-        field.setText(fallback);
+// The rules live in the image layer, shared with brenvola-image. A field is
+// rewritten only when its rule changes the text, so that an unchanged field
+// keeps its cursor and undo history. A text the integer conversion refuses
+// throws from here and stays in the field.
+void ApplyExitRule(TEdit& field, std::u16string (*rule)(std::u16string_view)) {
+    const std::u16string text = field.text().toStdU16String();
+    const std::u16string kept = rule(text);
+    if (kept != text)
+        field.setText(QString::fromStdU16String(kept));
 }
 
 } // namespace
 
 void TFormVisual::EditPort0Exit(QObject*) {
-    CapPort(*EditPort0);
+    ApplyExitRule(*EditPort0, PortAfterExit);
 }
 void TFormVisual::EditPort1Exit(QObject*) {
-    CapPort(*EditPort1);
+    ApplyExitRule(*EditPort1, PortAfterExit);
 }
 void TFormVisual::EditPort2Exit(QObject*) {
-    CapPort(*EditPort2);
+    ApplyExitRule(*EditPort2, PortAfterExit);
 }
 void TFormVisual::EditPort3Exit(QObject*) {
-    CapPort(*EditPort3);
+    ApplyExitRule(*EditPort3, PortAfterExit);
 }
 
 void TFormVisual::EditIliveExit(QObject*) {
-    DefaultWhenEmptyOrZero(*EditIlive, QStringLiteral("10"));
+    ApplyExitRule(*EditIlive, KeepAliveAfterExit);
 }
 
 void TFormVisual::EditTempoPgmExit(QObject*) {
-    DefaultWhenEmptyOrZero(*EditTempoPgm, QStringLiteral("1"));
+    ApplyExitRule(*EditTempoPgm, RelayTimeAfterExit);
 }
 
 void TFormVisual::ComboBoxPgmChange(QObject*) {

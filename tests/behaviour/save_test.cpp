@@ -363,8 +363,8 @@ TEST_F(SaveTest, NumericFieldThatIsNotANumberStopsTheSave) {
 }
 
 // Writing the file fails after a good load. Both fixtures fail for root too:
-// /dev/full takes the bytes but refuses them when they are flushed, and a
-// directory cannot be opened for writing.
+// /dev/full is a device, not an image file, and a directory cannot be opened
+// for writing; both are refused at the open.
 TEST_F(SaveTest, FailedSaveShowsOneFileMessageAndEndsTheProgram) {
     const char* const fixtures[] = {"symbolic link to /dev/full", "directory"};
     for (const char* fixture : fixtures) {

@@ -67,7 +67,7 @@ const CheckCase CheckCases[] = {
     // The device's blank state loads as the defaults by design: only what the
     // save refuses is a problem.
     {"erased image", [](ImageBytes& i) { i = ErasedImage(); },
-     {"the save refuses: Servidor 1 é obrigatório"}, 1},
+     {"the save refuses: Servidor 1 é obrigatório (Serv0, Port0)"}, 1},
     {"erased settings beside server 1",
      [](ImageBytes& i) {
          // Servers 2 to 4 and everything after the ports.
@@ -78,16 +78,32 @@ const CheckCase CheckCases[] = {
     {"mode byte 0x01", [](ImageBytes& i) { i[Address::Mode] = 0x01; },
      {"Mode: the Mode byte is 0x01, neither 0x30 nor 0x31; a load gives \"off\""}, 1},
     {"no server", [](ImageBytes& i) { PutText(i, Address::Serv0, ""); PutText(i, Address::Port0, ""); },
-     {"the save refuses: Servidor 1 é obrigatório"}, 1},
+     {"the save refuses: Servidor 1 é obrigatório (Serv0, Port0)"}, 1},
     {"servers without ports and ports without servers",
      [](ImageBytes& i) { PutText(i, Address::Port0, ""); PutText(i, Address::Serv1, " "); PutText(i, Address::Port3, "1"); },
-     {"the save refuses: Servidor 1 preenchimento incorreto",
-      "the save refuses: Servidor 2 preenchimento incorreto",
-      "the save refuses: Servidor 4 preenchimento incorreto"}, 1},
+     {"the save refuses: Servidor 1 preenchimento incorreto (Serv0, Port0)",
+      "the save refuses: Servidor 2 preenchimento incorreto (Serv1, Port1)",
+      "the save refuses: Servidor 4 preenchimento incorreto (Serv3, Port3)"}, 1},
     {"port above 65535", [](ImageBytes& i) { PutText(i, Address::Port0, "65536"); },
      {"Port0: port \"65536\" is above 65535; leaving the field makes it 65535"}, 1},
     {"port not a number", [](ImageBytes& i) { PutText(i, Address::Port0, "50a"); },
      {"Port0: port \"50a\" is not a number; leaving the field raises a conversion error"}, 1},
+    // Ports the window keeps when the field is left, that the device may
+    // not read: a warning, the status unchanged.
+    {"negative port", [](ImageBytes& i) { PutText(i, Address::Port0, "-5"); },
+     {"warning: Port0: port \"-5\" is not plain digits; the window keeps it, the device may not read it"}, 0},
+    {"port with a blank and hexadecimal port",
+     [](ImageBytes& i) { PutText(i, Address::Port0, " 80"); PutText(i, Address::Serv1, "b"); PutText(i, Address::Port1, "$1F"); },
+     {"warning: Port0: port \" 80\" is not plain digits; the window keeps it, the device may not read it",
+      "warning: Port1: port \"$1F\" is not plain digits; the window keeps it, the device may not read it"}, 0},
+    // Control characters in texts: invisible in the window, read by the device.
+    {"carriage return in the APN", [](ImageBytes& i) { PutText(i, Address::Apn, "zap\r"); },
+     {"Apn: the control character U+000D at position 4; the device may misread it"}, 1},
+    {"C1 byte and DEL", [](ImageBytes& i) { PutText(i, Address::User, "a\x90"); PutText(i, Address::Serv1, "\x7F"); PutText(i, Address::Port1, "1"); },
+     {"Serv1: the control character U+007F at position 1; the device may misread it",
+      "User: the control character U+0090 at position 2; the device may misread it"}, 1},
+    {"control character in the password, value not told", [](ImageBytes& i) { PutText(i, Address::Senha, "secr\x1Bt"); },
+     {"Senha: the control character U+001B at position 5; the device may misread it"}, 1},
     {"empty DNS", [](ImageBytes& i) { PutText(i, Address::Dns, ""); },
      {"Dns: empty; a save stores the default DNS server " + DefaultDns}, 1},
     {"DNS by name", [](ImageBytes& i) { PutText(i, Address::Dns, "dns.example"); },

@@ -81,10 +81,25 @@ CliResult Run(const std::string& prefix, const std::vector<std::string>& args,
     return result;
 }
 
+// A program that hangs (on a FIFO, a serial line) ends the run instead of
+// the test's time.
+#ifdef _WIN32
+const char* const Bounded = "";
+#else
+const char* const Bounded = "timeout -k 5 60 ";
+#endif
+
 } // namespace
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
-    return Run("", args, input);
+    return Run(Bounded, args, input);
+}
+
+CliResult RunCliWithFileSizeLimit(unsigned long limitBytes, const std::vector<std::string>& args) {
+    const std::string limit = std::to_string(limitBytes);
+    return Run(std::string("trap '' XFSZ; ") + Bounded + "prlimit --fsize=" + limit + ":" + limit +
+                   " ",
+               args, "");
 }
 
 bool CanRunUnprivileged() {
@@ -100,8 +115,9 @@ CliResult RunCliUnprivileged(const std::vector<std::string>& args) {
     return RunCli(args);
 #else
     // POSIX only: root drops to nobody, whom file modes bind.
-    return Run(::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "", args,
-               "");
+    return Run(std::string(Bounded) +
+                   (::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""),
+               args, "");
 #endif
 }
 

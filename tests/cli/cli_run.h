@@ -24,6 +24,11 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input 
 bool CanRunUnprivileged();
 CliResult RunCliUnprivileged(const std::vector<std::string>& args);
 
+// POSIX only: the same with files limited to limitBytes (RLIMIT_FSIZE, which
+// binds root too) and SIGXFSZ ignored, so that a write past the limit fails
+// as a full card's would.
+CliResult RunCliWithFileSizeLimit(unsigned long limitBytes, const std::vector<std::string>& args);
+
 // Each test in a fresh temporary folder that is the current folder.
 class CliTest : public testing::Test {
 protected:

@@ -47,4 +47,16 @@ TEST_F(CliTest, DiffListsEachDifferingSetting) {
     EXPECT_EQ(Lines(secrets.out), expectedWithSecrets);
 }
 
+// A value of blanks is not shown as nothing.
+TEST_F(CliTest, DiffQuotesValuesWithOuterBlanks) {
+    WriteFileBytes("a.e2p", BaseImage());
+    ImageBytes b = BaseImage();
+    PutText(b, Address::Serv1, "   ");
+    WriteFileBytes("b.e2p", b);
+    const CliResult run = RunCli({"diff", "a.e2p", "b.e2p"});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> expected = {"Setting  a.e2p  b.e2p", "Serv1           \"   \""};
+    EXPECT_EQ(Lines(run.out), expected);
+}
+
 } // namespace

@@ -1,20 +1,89 @@
-// set in cases that only POSIX systems can present: a device that takes no
-// byte, and an argument whose bytes are not UTF-8 (a Windows command line is
-// UTF-16 and cannot carry one).
+// Cases that only POSIX systems can present: a file size limit, a device as
+// standard output, a trace of the system calls, and an argument whose bytes
+// are not UTF-8 (a Windows command line is UTF-16 and cannot carry one).
 #include "cli_run.h"
 #include "saved_image.h"
 
+#include "image/image_layout.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <sys/wait.h>
 
 namespace {
 
-TEST_F(CliTest, SetReportsAWriteFailureAsNotWritten) {
+// A file size limit of 1024 bytes (a full card): what reached the file
+// decides the message.
+TEST_F(CliTest, SetTellsAPartlyWrittenImageFromAnUntouchedOne) {
+    ImageBytes before = ErasedImage();
+    PutText(before, Address::Apn, "old");
+    WriteFileBytes("full.e2p", before);
+    ImageBytes shortImage = ZeroImage();
+    shortImage.resize(100);
+    WriteFileBytes("short.e2p", shortImage);
+    const CliResult run = RunCliWithFileSizeLimit(
+        1024, {"set", "-s", "Serv0=s", "-s", "Port0=1", "full.e2p", "short.e2p"});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> expected = {
+        "brenvola-image: full.e2p: partly written: the image is damaged; write it again (File too "
+        "large)",
+        "brenvola-image: short.e2p: not written: File too large",
+    };
+    EXPECT_EQ(Lines(run.err), expected);
+    // The first 1024 bytes are the new image's, the rest the old one's.
+    SavedSettings s;
+    s.serv[0] = "s";
+    s.port[0] = "1";
+    s.dns = DefaultDnsServer;
+    s.apn = "old";
+    ImageBytes mixed = ImageOf(s);
+    std::copy(before.begin() + 1024, before.end(), mixed.begin() + 1024);
+    EXPECT_TRUE(ReadFileBytes("full.e2p") == mixed);
+    EXPECT_TRUE(ReadFileBytes("short.e2p") == shortImage);
+}
+
+TEST_F(CliTest, SetCreateLeavesNoFileItCouldNotFill) {
+    const CliResult run = RunCliWithFileSizeLimit(
+        1024, {"set", "--create", "-s", "Serv0=s", "-s", "Port0=1", "new.e2p"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "brenvola-image: new.e2p: not written: File too large\n");
+    EXPECT_FALSE(FileExists("new.e2p"));
+}
+
+// A failed write of the output is reported, not lost.
+TEST_F(CliTest, ShowReportsAFullOutput) {
     if (!std::filesystem::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full";
     }
-    const CliResult run = RunCli({"set", "-s", "Serv0=s", "-s", "Port0=1", "/dev/full"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "brenvola-image: /dev/full: not written: No space left on device\n");
+    WriteFileBytes("card.e2p", ErasedImage());
+    const std::string command =
+        std::string("'") + BRENVOLA_IMAGE_PROGRAM + "' show card.e2p >/dev/full 2>err.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    const ImageBytes err = ReadFileBytes("err.txt");
+    EXPECT_EQ(std::string(err.begin(), err.end()),
+              "brenvola-image: standard output: No space left on device\n");
+}
+
+// After --create, the new name in the folder is synced as the file is.
+TEST_F(CliTest, SetCreateSyncsTheFolder) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no strace";
+    }
+    const std::string command = std::string("strace -f -qq -e trace=openat,fsync -o trace.txt '") +
+                                BRENVOLA_IMAGE_PROGRAM +
+                                "' set --create -s Serv0=s -s Port0=1 new.e2p";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const ImageBytes bytes = ReadFileBytes("trace.txt");
+    const std::string trace(bytes.begin(), bytes.end());
+    // The folder "." opened as a directory, and its descriptor synced.
+    const std::size_t open = trace.find("openat(AT_FDCWD, \".\", O_RDONLY|O_CLOEXEC|O_DIRECTORY");
+    ASSERT_NE(open, std::string::npos) << trace;
+    const std::size_t equals = trace.find("= ", open);
+    const std::string fd = trace.substr(equals + 2, trace.find('\n', equals) - equals - 2);
+    EXPECT_NE(trace.find("fsync(" + fd + ")", open), std::string::npos) << trace;
 }
 
 TEST_F(CliTest, SetRefusesAnArgumentThatIsNotUtf8) {

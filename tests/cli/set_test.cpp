@@ -34,6 +34,7 @@ struct WrittenCase {
     SavedSettings (*expected)();
     // The image before: ServerOneSaved unless given.
     SavedSettings (*start)() = nullptr;
+    const char* profile = nullptr; // on standard input, before the options
 };
 
 class SetWrites : public CliTest, public testing::WithParamInterface<WrittenCase> {};
@@ -41,12 +42,15 @@ class SetWrites : public CliTest, public testing::WithParamInterface<WrittenCase
 TEST_P(SetWrites, TheImageTheWindowWouldSave) {
     WriteFileBytes("card.e2p", ImageOf(GetParam().start ? GetParam().start() : ServerOneSaved()));
     std::vector<std::string> args = {"set"};
+    if (GetParam().profile != nullptr) {
+        args.insert(args.end(), {"--profile", "-"});
+    }
     for (const std::string& option : GetParam().options) {
         args.push_back("-s");
         args.push_back(option);
     }
     args.push_back("card.e2p");
-    const CliResult run = RunCli(args);
+    const CliResult run = RunCli(args, GetParam().profile ? GetParam().profile : "");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const ImageBytes expected = ImageOf(GetParam().expected());
@@ -79,7 +83,7 @@ SavedSettings ModeOnlyOff() {
 
 // clang-format off
 const WrittenCase WrittenCases[] = {
-    {"nothing named: saved as loaded", {}, [] { return ServerOneSaved(); }},
+    {"empty profile: saved as loaded", {}, [] { return ServerOneSaved(); }, nullptr, "{}"},
     {"servers and APN", {"Serv1=b.example", "Port1=6000", "Apn=zap.vivo.com.br", "User=vivo"},
      [] { return With([](SavedSettings& s) {
          s.serv[1] = "b.example"; s.port[1] = "6000"; s.apn = "zap.vivo.com.br"; s.user = "vivo"; }); }},
@@ -91,6 +95,16 @@ const WrittenCase WrittenCases[] = {
      [] { return With([](SavedSettings& s) { s.port[0] = "65535"; }); }},
     {"port keeps leading zeros", {"Port0=00080"},
      [] { return With([](SavedSettings& s) { s.port[0] = "00080"; }); }},
+    // What leaving the window's field keeps: any text the integer conversion
+    // takes, as written, unless above 65535.
+    {"negative port kept as the window keeps it", {"Port0=-5"},
+     [] { return With([](SavedSettings& s) { s.port[0] = "-5"; }); }},
+    {"port with a leading blank kept", {"Port0= 80"},
+     [] { return With([](SavedSettings& s) { s.port[0] = " 80"; }); }},
+    {"hexadecimal port kept", {"Port0=$1F"},
+     [] { return With([](SavedSettings& s) { s.port[0] = "$1F"; }); }},
+    {"port from a profile number", {}, [] { return With([](SavedSettings& s) { s.port[0] = "-7"; }); },
+     nullptr, "{\"Port0\": -7}"},
     {"empty keep-alive and relay time", {"Ilive=", "TempoPgm="},
      [] { return With([](SavedSettings& s) { s.ilive = 10; s.tempoPgm = 1; }); }},
     {"zero keep-alive and relay time", {"Ilive=00", "TempoPgm=0"},
@@ -143,6 +157,7 @@ struct BadInputCase {
     std::vector<std::string> options; // -s values
     const char* profile;              // JSON text, or nullptr for none
     std::vector<std::string> messageParts;
+    std::vector<std::string> more = {}; // further arguments, before the files
 };
 
 class SetRefusesInput : public CliTest, public testing::WithParamInterface<BadInputCase> {};
@@ -158,6 +173,7 @@ TEST_P(SetRefusesInput, WithExitTwoAndNothingWritten) {
     for (const std::string& option : GetParam().options) {
         args.insert(args.end(), {"-s", option});
     }
+    args.insert(args.end(), GetParam().more.begin(), GetParam().more.end());
     args.insert(args.end(), {"a.e2p", "b.e2p", "new.e2p", "--create"});
     const CliResult run = RunCli(args, GetParam().profile ? GetParam().profile : "");
     EXPECT_EQ(run.status, 2);
@@ -169,6 +185,7 @@ TEST_P(SetRefusesInput, WithExitTwoAndNothingWritten) {
     EXPECT_TRUE(ReadFileBytes("a.e2p") == before);
     EXPECT_TRUE(ReadFileBytes("b.e2p") == ErasedImage());
     EXPECT_FALSE(FileExists("new.e2p"));
+    EXPECT_FALSE(FileExists("Apn=zap"));
 }
 
 // clang-format off
@@ -176,17 +193,32 @@ const BadInputCase BadInputCases[] = {
     {"unknown key", {"Server=x"}, nullptr, {"Server"}},
     {"no equals sign", {"Apn"}, nullptr, {"Apn", "KEY=VALUE"}},
     {"same key twice", {"Apn=a", "APN=b"}, nullptr, {"APN", "twice"}},
-    {"port with a letter", {"Port0=8o"}, nullptr, {"Port0", "8o", "digits"}},
-    {"negative port", {"Port1=-5"}, nullptr, {"Port1", "-5"}},
-    {"port of six digits", {"Port2=123456"}, nullptr, {"Port2", "123456"}},
+    {"port with a letter", {"Port0=8o"}, nullptr, {"Port0", "8o", "number"}},
+    {"port of six digits", {"Port2=123456"}, nullptr, {"Port2", "123456", "5 characters"}},
+    {"port with a trailing blank", {"Port0=80 "}, nullptr, {"Port0", "number"}},
+    {"port of a sign alone", {"Port0=-"}, nullptr, {"Port0", "number"}},
+    {"port of blanks", {"Port0=   "}, nullptr, {"Port0", "number"}},
     {"keep-alive above 99", {"Ilive=100"}, nullptr, {"Ilive", "100", "1 to 99"}},
     {"relay time above 999", {"TempoPgm=1000"}, nullptr, {"TempoPgm", "1000", "1 to 999"}},
     {"keep-alive not a number", {"Ilive=ten"}, nullptr, {"Ilive", "ten"}},
     {"keep-alive in hexadecimal", {"Ilive=$A"}, nullptr, {"Ilive", "$A"}},
     {"server longer than 40", {"Serv0=" + std::string(41, 'x')}, nullptr, {"Serv0", "40"}},
-    {"PIN longer than 4", {"Pin=12345"}, nullptr, {"Pin", "12345", "4"}},
+    {"PIN longer than 4", {"Pin=12345"}, nullptr, {"Pin", "5 characters", "4"}},
     {"accent that takes the 41st byte", {"Serv0=" + std::string(39, 'x') + "éé"}, nullptr, {"Serv0"}},
-    {"character outside Windows-1252", {"User=Łukasz"}, nullptr, {"User", "Ł"}},
+    {"character outside Windows-1252", {"User=Łukasz"}, nullptr, {"User", "Ł", "U+0141 at position 1"}},
+    // Control characters: a line end from a Windows text file, DEL, C1.
+    {"carriage return", {"Apn=zap.vivo.com.br\r"}, nullptr, {"Apn", "\\x0D", "U+000D at position 16"}},
+    {"line feed", {"User=a\nb"}, nullptr, {"User", "U+000A"}},
+    {"escape", {"Serv0=a\x1b[2J"}, nullptr, {"Serv0", "U+001B"}},
+    {"delete", {"Apn=a\x7f"}, nullptr, {"Apn", "U+007F"}},
+    {"C1 control", {"User=a\xC2\x90"}, nullptr, {"User", "U+0090"}},
+    {"profile carriage return", {}, "{\"Apn\": \"zap\\r\"}", {"<stdin>:1", "Apn", "U+000D"}},
+    {"invisible character shown by its code", {"User=a\u200Bb"}, nullptr, {"User", "a<U+200B>b", "U+200B"}},
+    // Slips that would write something else than meant.
+    {"empty profile name", {"Apn=a"}, nullptr, {"--profile", "empty"}, {"--profile", ""}},
+    {"nothing to set", {}, nullptr, {"nothing to set"}},
+    {"forgotten -s", {"Serv0=a", "Port0=1"}, nullptr, {"Apn=zap", "did you mean -s Apn=zap?"}, {"Apn=zap"}},
+    {"forgotten -s in any case", {"Serv0=a", "Port0=1"}, nullptr, {"did you mean -s apn=zap?"}, {"apn=zap"}},
     {"emoji", {"Apn=net\xF0\x9F\x93\xB6"}, nullptr, {"Apn", "Windows-1252"}},
     {"unknown band", {"Band=LTE"}, nullptr, {"Band", "LTE", "GSM850 PCS (Vivo)"}},
     {"list position past the end", {"Pgm=2"}, nullptr, {"Pgm", "2"}},
@@ -211,6 +243,17 @@ const BadInputCase BadInputCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetRefusesInput, testing::ValuesIn(BadInputCases), NamedCase());
+
+// A long value is echoed by its start and its length, not whole.
+TEST_F(CliTest, SetCutsALongValueInItsMessage) {
+    WriteFileBytes("a.e2p", ErasedImage());
+    const std::string profile = "{\"Apn\": \"" + std::string(5000000, 'a') + "\"}";
+    const CliResult run = RunCli({"set", "--profile", "-", "a.e2p"}, profile);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_LT(run.err.size(), 300u) << run.err.substr(0, 300);
+    EXPECT_NE(run.err.find("(5000000 characters)"), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_TRUE(ReadFileBytes("a.e2p") == ErasedImage());
+}
 
 // A profile in the form show --json prints, lists also by position and
 // numbers also as strings; -s options apply after it.
@@ -287,10 +330,11 @@ TEST_F(CliTest, SetRefusesAnImageTheWindowWouldNotSave) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     const std::vector<std::string> expectedLines = {
-        "brenvola-image: empty.e2p: not written: Servidor 1 \xC3\xA9 obrigat\xC3\xB3rio",
-        "brenvola-image: empty.e2p: not written: Servidor 2 preenchimento incorreto",
-        "brenvola-image: empty.e2p: not written: Servidor 3 preenchimento incorreto",
-        "brenvola-image: good.e2p: not written: Servidor 2 preenchimento incorreto",
+        "brenvola-image: empty.e2p: not written: Servidor 1 \xC3\xA9 obrigat\xC3\xB3rio (Serv0, "
+        "Port0)",
+        "brenvola-image: empty.e2p: not written: Servidor 2 preenchimento incorreto (Serv1, Port1)",
+        "brenvola-image: empty.e2p: not written: Servidor 3 preenchimento incorreto (Serv2, Port2)",
+        "brenvola-image: good.e2p: not written: Servidor 2 preenchimento incorreto (Serv1, Port1)",
     };
     EXPECT_EQ(Lines(run.err), expectedLines);
     EXPECT_TRUE(ReadFileBytes("empty.e2p") == noServer);

@@ -193,6 +193,72 @@ TEST_F(CliTest, ShowEscapesControlCharacters) {
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
+// JSON escapes every control character: C0 (the library's own), DEL and the
+// bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D that the image keeps as C1 controls.
+TEST_F(CliTest, ShowJsonEscapesDeleteAndC1Controls) {
+    ImageBytes image = ErasedImage();
+    PutText(image, Address::Apn, "a\x90\x9D\x7F\x1B\x80");
+    WriteFileBytes("card.e2p", image);
+    const CliResult run = RunCli({"show", "--json", "card.e2p"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\"Apn\": \"a\\u0090\\u009d\\u007f\\u001b\u20AC\""), std::string::npos)
+        << run.out;
+    for (const char* raw : {"\xC2\x90", "\xC2\x9D", "\x7F", "\x1B"}) {
+        EXPECT_EQ(run.out.find(raw), std::string::npos);
+    }
+}
+
+// A value that starts or ends with blanks is quoted, so that it is seen.
+TEST_F(CliTest, ShowQuotesValuesWithOuterBlanks) {
+    ImageBytes image = ErasedImage();
+    PutText(image, Address::Serv1, "   ");
+    PutText(image, Address::Apn, " zap");
+    PutText(image, Address::User, "in side");
+    WriteFileBytes("card.e2p", image);
+    const std::vector<std::string> lines = Lines(RunCli({"show", "card.e2p"}).out);
+    const auto row = [&lines](const std::string& name) {
+        for (const std::string& line : lines) {
+            if (line.rfind(name + " ", 0) == 0) {
+                return line;
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(row("Serv1").substr(row("Serv1").size() - 5), "\"   \"");
+    EXPECT_EQ(row("Apn").substr(row("Apn").size() - 6), "\" zap\"");
+    EXPECT_EQ(row("User").substr(row("User").size() - 8), " in side");
+}
+
+// Several cards in one run: a table under each name, or one JSON object per
+// line with its file; a file that cannot be read does not stop the others.
+TEST_F(CliTest, ShowSeveralFiles) {
+    ImageBytes a = ErasedImage();
+    PutText(a, Address::Apn, "apn.a");
+    WriteFileBytes("a.e2p", a);
+    ImageBytes b = ErasedImage();
+    PutText(b, Address::Apn, "apn.b");
+    WriteFileBytes("b.e2p", b);
+
+    const CliResult table = RunCli({"show", "a.e2p", "missing.e2p", "b.e2p"});
+    EXPECT_EQ(table.status, 2);
+    EXPECT_EQ(table.err, "brenvola-image: missing.e2p: No such file or directory\n");
+    const std::size_t headA = table.out.find("==> a.e2p <==\n");
+    const std::size_t headB = table.out.find("\n==> b.e2p <==\n");
+    ASSERT_EQ(headA, 0u) << table.out;
+    ASSERT_NE(headB, std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("apn.a"), std::string::npos);
+    EXPECT_GT(table.out.find("apn.b"), headB);
+
+    const CliResult json = RunCli({"show", "--json", "a.e2p", "b.e2p"});
+    EXPECT_EQ(json.status, 0);
+    const std::vector<std::string> lines = Lines(json.out);
+    ASSERT_EQ(lines.size(), 2u) << json.out;
+    EXPECT_EQ(lines[0].rfind("{\"file\":\"a.e2p\",\"Serv0\":\"\",", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("\"Apn\":\"apn.a\""), std::string::npos);
+    EXPECT_EQ(lines[1].rfind("{\"file\":\"b.e2p\",", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("\"Apn\":\"apn.b\""), std::string::npos);
+}
+
 // show, check and diff only read: a missing, empty or short file stays so.
 struct ReadOnlyCase {
     const char* name;
@@ -218,6 +284,7 @@ TEST_P(OnlyReads, NeverCreatesOrExtendsAFile) {
 // clang-format off
 const ReadOnlyCase ReadOnlyCases[] = {
     {"show missing", {"show", "missing.e2p"}, 2},
+    {"show several", {"show", "short.e2p", "missing.e2p", "empty.e2p"}, 2},
     {"show default file", {"show"}, 2},
     {"show empty", {"show", "empty.e2p"}, 2},
     {"show short", {"show", "short.e2p"}, 0},
@@ -251,7 +318,13 @@ TEST_F(CliTest, ShowNamesAFileItCannotRead) {
 // that profile holds the same settings.
 TEST_F(CliTest, ShowJsonFedToSetGivesTheSameSettingsBack) {
     ImageBytes image = FullImage();
-    PutText(image, Address::Port1, "65535"); // a port the window can hold
+    // Ports the window holds and keeps when their fields are left.
+    PutText(image, Address::Port0, "-5");
+    PutText(image, Address::Port1, "65535");
+    PutText(image, Address::Serv2, "c.example");
+    PutText(image, Address::Port2, " 80");
+    PutText(image, Address::Serv3, "d.example");
+    PutText(image, Address::Port3, "$1F");
     WriteFileBytes("source.e2p", image);
     WriteFileBytes("target.e2p", ErasedImage());
     const CliResult shown = RunCli({"show", "--json", "--secrets", "source.e2p"});
@@ -261,7 +334,7 @@ TEST_F(CliTest, ShowJsonFedToSetGivesTheSameSettingsBack) {
     EXPECT_EQ(RunCli({"show", "--json", "--secrets", "target.e2p"}).out, shown.out);
     // Byte for byte what a save of the source itself leaves.
     WriteFileBytes("resaved.e2p", image);
-    ASSERT_EQ(RunCli({"set", "resaved.e2p"}).status, 0);
+    ASSERT_EQ(RunCli({"set", "--profile", "-", "resaved.e2p"}, "{}").status, 0);
     EXPECT_TRUE(ReadFileBytes("target.e2p") == ReadFileBytes("resaved.e2p"))
         << FirstDifference(ReadFileBytes("resaved.e2p"), ReadFileBytes("target.e2p"));
 }

@@ -27,6 +27,8 @@ TEST_P(Usage, StatusAndMessages) {
     } else {
         EXPECT_EQ(run.out, "");
     }
+    // Nothing the user typed reaches the terminal raw.
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
     EXPECT_FALSE(FileExists("BRENVOLA.E2P"));
 }
 
@@ -36,14 +38,23 @@ const UsageCase UsageCases[] = {
     {"show help", {"show", "--help"}, 0, {"--json", "--secrets", "FILE"}, {}},
     {"check help", {"check", "--help"}, 0, {"FILE"}, {}},
     {"set help", {"set", "--help"}, 0, {"--profile", "-s", "--create"}, {}},
+    {"set help lists the settings and their values", {"set", "--help"}, 0,
+     {"Serv0..Serv3", "Port0..Port3", "0 to 65535", "Dns", "Pin", "Apn", "User, Senha", "Ilive", "1 to 99",
+      "TempoPgm", "1 to 999", "Pulso, Retenção", "Evento ao fechar, Evento ao abrir", "GSM850 PCS (Vivo)",
+      "Mode  on, off"}, {}},
     {"diff help", {"diff", "--help"}, 0, {"FILE_A", "FILE_B"}, {}},
     {"version", {"--version"}, 0, {"brenvola-image 1."}, {}},
-    {"nothing", {}, 2, {}, {"subcommand"}},
+    {"nothing prints the usage", {}, 2, {}, {"Usage: brenvola-image", "show", "set"}},
     {"unknown subcommand", {"list"}, 2, {}, {"list"}},
-    {"unknown option", {"show", "--yaml"}, 2, {}, {"--yaml"}},
+    {"unknown option", {"show", "--yaml"}, 2, {}, {"brenvola-image: unexpected argument: --yaml"}},
+    {"escape sequence as command", {"x\x1b[2J"}, 2, {}, {"brenvola-image: 'x\\x1B[2J' is not a command"}},
+    {"escape sequence as extra argument", {"diff", "a.e2p", "b.e2p", "x\x1b[2J"}, 2, {},
+     {"brenvola-image: unexpected argument: x\\x1B[2J"}},
+    {"bidirectional override as command", {"\u202Eshow"}, 2, {}, {"'<U+202E>show' is not a command"}},
     {"diff of one file", {"diff", "a.e2p"}, 2, {}, {"FILE_B"}},
-    {"show of two files", {"show", "a.e2p", "b.e2p"}, 2, {}, {"b.e2p"}},
-    {"profile without its file", {"set", "--profile"}, 2, {}, {"--profile"}},
+    {"show of two missing files", {"show", "a.e2p", "b.e2p"}, 2, {},
+     {"brenvola-image: a.e2p: No such file", "brenvola-image: b.e2p: No such file"}},
+    {"profile without its file", {"set", "--profile"}, 2, {}, {"brenvola-image: --profile needs a value"}},
     {"profile that is missing", {"set", "--profile", "nothing.json", "card.e2p"}, 2, {},
      {"nothing.json", "No such file or directory"}},
 };

@@ -95,12 +95,17 @@ TEST_P(WindowEquivalence, SetWritesWhatTheWindowSaves) {
     if (c.band >= 0) {
         args.insert(args.end(), {"-s", "Band=" + std::to_string(c.band)});
     }
+    // With nothing to change, an empty profile: the save of what was loaded.
+    const bool nothing = args.size() == 1;
+    if (nothing) {
+        args.insert(args.end(), {"--profile", "-"});
+    }
     args.push_back("copy.e2p");
     {
         std::ofstream copy("copy.e2p", std::ios::binary);
         copy.write(reinterpret_cast<const char*>(start.data()), start.size());
     }
-    const CliResult run = RunCli(args);
+    const CliResult run = RunCli(args, nothing ? "{}" : "");
     ASSERT_EQ(run.status, 0) << run.err;
 
     // The window: the hidden PIN and band come with the image it loads.

@@ -8,9 +8,15 @@ import sys
 sys.dont_write_bytecode = True
 
 import e2e_controls as ui  # noqa: E402
+import e2e_case  # noqa: E402
 from e2e_case import EndToEndCase, main  # noqa: E402
-from e2e_program import STEP_TIMEOUT  # noqa: E402
+from e2e_program import STEP_TIMEOUT, RunningProgram  # noqa: E402
 from e2e_waits import wait_until  # noqa: E402
+
+
+def program_path():
+    """The program under test, as given on the command line."""
+    return e2e_case.PROGRAM
 
 
 def watch_until_end(run):
@@ -47,11 +53,19 @@ class FileErrors(EndToEndCase):
         self.assertTrue(os.path.isdir(self.image_path))
 
     def test_image_that_cannot_be_written_ends_the_program_after_one_message(self):
-        run = self.start()
-        # Byte 0 still reads (as zero), so the watch is satisfied, but every
-        # write fails for lack of space.
-        os.remove(self.image_path)
-        os.symlink("/dev/full", self.image_path)
+        # Files may not grow past 1024 bytes (which binds root too), so the
+        # save fails half-way while the image still reads for the watch.
+        # A device such as /dev/full would not do: it is no image file, and
+        # the watch ends the program as soon as it sees one.
+        self.write_image(b"\xff" * 2048)
+        wrapper = os.path.join(self.session.scratch, "limited-brenvola")
+        with open(wrapper, "w", encoding="utf-8") as script:
+            script.write("#!/bin/sh\ntrap '' XFSZ\n"
+                         f"exec prlimit --fsize=1024:1024 '{program_path()}'\n")
+        os.chmod(wrapper, 0o755)
+        run = RunningProgram(self.session, self.input, wrapper, self.folder)
+        self.runs.append(run)
+        run.wait_for_window()
         run.type_into(ui.SERVERS[0], "gprs.exemplo.com.br")
         run.type_into(ui.PORTS[0], "9000")
         run.click(ui.SAVE)
@@ -63,7 +77,20 @@ class FileErrors(EndToEndCase):
         seen = watch_until_end(run)
         self.assertEqual(run.process.returncode, 0)
         self.assertLessEqual(seen["boxes"], {tuple(texts)}, "no success message after it")
-        self.assertEqual(os.readlink(self.image_path), "/dev/full")
+
+    def test_fifo_in_place_of_the_image_ends_the_program_before_the_window(self):
+        # A FIFO is no image file: refused at once, without waiting for a
+        # writer, with the open message.
+        os.mkfifo(self.image_path)
+        run = self.start(window=False)
+        box, texts = run.wait_for_box()
+        self.assertEqual(len(texts), 1)
+        self.assertIn(texts[0], ui.FILE_ERRORS)
+        self.assertFalse(run.window_shown())
+        run.dismiss_box(box)
+        seen = watch_until_end(run)
+        self.assertEqual(run.process.returncode, 0)
+        self.assertFalse(seen["window"], "the window must never be shown")
 
 
 if __name__ == "__main__":

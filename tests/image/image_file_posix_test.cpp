@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,8 +28,21 @@ TEST(ImageFileNamePosix, IsBrenvolaE2pInTheWorkingFolder) {
 }
 
 TEST_F(ImageFilePosix, EnsureSizeFailsWhenTheExtendingByteCannotBeWritten) {
-    ASSERT_EQ(::symlink("/dev/full", Name), 0);
-    EXPECT_TRUE(ImageFileEnsureSize(Name, 2048));
+    WriteFileBytes(Name, Pattern(100, 3));
+    const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024,
+                                            [] { return ImageFileEnsureSize(Name, 2048); });
+    ASSERT_CHILD_RAN(outcome);
+    EXPECT_TRUE(outcome.result);
+    EXPECT_EQ(ReadFileBytes(Name), Pattern(100, 3));
+}
+
+// A file made by the size check and not brought to its size is removed.
+TEST_F(ImageFilePosix, EnsureSizeRemovesTheFileItCouldNotFill) {
+    const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024,
+                                            [] { return ImageFileEnsureSize(Name, 2048); });
+    ASSERT_CHILD_RAN(outcome);
+    EXPECT_TRUE(outcome.result);
+    EXPECT_FALSE(FileExists(Name));
 }
 
 // A run that cannot be written out fails the write that forced it out, and
@@ -81,6 +96,44 @@ TEST_F(ImageFilePosix, DeviceThatIsNotAnImageIsAnOpenError) {
     EXPECT_EQ(ui.closeRequests, 1);
 }
 
+// A FIFO or a terminal in the image's place is not opened as an image: no
+// wait for a writer, no byte read or written, the open message.
+TEST_F(ImageFilePosix, FifoOrTerminalInPlaceOfTheImageIsAnOpenError) {
+    for (const char* what : {"fifo", "terminal"}) {
+        SCOPED_TRACE(what);
+        RemoveFile(Name);
+        int master = -1;
+        if (std::string(what) == "fifo") {
+            ASSERT_EQ(::mkfifo(Name, 0666), 0);
+        } else {
+            // A pseudo-terminal: a read from it waits for input.
+            master = ::posix_openpt(O_RDWR | O_NOCTTY);
+            ASSERT_GE(master, 0);
+            ASSERT_EQ(::grantpt(master), 0);
+            ASSERT_EQ(::unlockpt(master), 0);
+            ASSERT_EQ(::symlink(::ptsname(master), Name), 0);
+        }
+        for (bool (*operation)() : {LoadImage, SaveImage}) {
+            const ChildOutcome outcome = RunInChild(ChildRestriction::None, operation);
+            ASSERT_CHILD_RAN(outcome);
+            EXPECT_FALSE(outcome.result);
+            EXPECT_EQ(outcome.ui.messages, Strings{MessageOpenError});
+            EXPECT_EQ(outcome.ui.closeRequests, 1);
+        }
+        struct stat info {};
+        EXPECT_EQ(::stat(Name, &info), 0);
+        EXPECT_FALSE(S_ISREG(info.st_mode));
+        if (master >= 0) {
+            ::close(master);
+        }
+    }
+}
+
+TEST(ImageErrorText, NamesWhatIsNotARegularFile) {
+    EXPECT_EQ(ImageErrorText(ImageNotRegularFile), "not a regular file");
+    EXPECT_EQ(ImageErrorText(ENOENT), std::strerror(ENOENT));
+}
+
 struct DeniedCase {
     const char* what;
     mode_t fileMode; // 0: no file
@@ -127,7 +180,7 @@ TEST_F(ImageFilePosix, DeniedAccessIsAnOpenErrorAndDestroysNothing) {
     }
 }
 
-// /dev/full takes no byte: the image cannot be brought to its size.
+// A device is no image: /dev/full is refused at the open, before a byte.
 TEST_F(ImageFilePosix, FullDeviceGivesTheOpenErrorAndNoSuccess) {
     ASSERT_EQ(::symlink("/dev/full", Name), 0);
     for (bool (*operation)() : {LoadImage, SaveImage}) {
@@ -186,12 +239,37 @@ TEST_F(ImageFilePosix, LoadWhoseReadFailsGivesTheReadError) {
     EXPECT_EQ(ReadFileBytes(Name), Pattern(ImageSize, 21));
 }
 
-TEST_F(ImageFilePosix, SaveOfAnyPathOntoAFullDeviceGivesNoSpace) {
+TEST_F(ImageFilePosix, SaveOfAnyPathOntoADeviceIsRefusedAsNotARegularFile) {
     const Bytes image = Pattern(ImageSize, 4);
     std::vector<int> errors;
-    EXPECT_FALSE(SaveImageFile("/dev/full", image.data(),
-                               [&errors](const ImageFailure& f) { errors.push_back(f.error); }));
-    EXPECT_EQ(errors, std::vector<int>{ENOSPC});
+    std::vector<bool> partly;
+    EXPECT_FALSE(SaveImageFile("/dev/full", image.data(), [&](const ImageFailure& f) {
+        errors.push_back(f.error);
+        partly.push_back(f.partlyWritten);
+    }));
+    EXPECT_EQ(errors, std::vector<int>{ImageNotRegularFile});
+    EXPECT_EQ(partly, std::vector<bool>{false});
+}
+
+// A save that fails after part of the image reached the file says so; one
+// that fails before any byte did, does not.
+TEST_F(ImageFilePosix, SaveTellsWhetherPartOfTheImageReachedTheFile) {
+    WriteFileBytes("whole.e2p", Pattern(ImageSize, 6));
+    WriteFileBytes("short.e2p", Pattern(100, 6));
+    const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024, [] {
+        const Bytes image(ImageSize, 0x11);
+        ImageFailure whole{nullptr, 0};
+        ImageFailure shortFile{nullptr, 0};
+        const bool savedWhole =
+            SaveImageFile("whole.e2p", image.data(), [&](const ImageFailure& f) { whole = f; });
+        const bool savedShort =
+            SaveImageFile("short.e2p", image.data(), [&](const ImageFailure& f) { shortFile = f; });
+        return !savedWhole && whole.partlyWritten && whole.error == EFBIG && !savedShort &&
+               !shortFile.partlyWritten && shortFile.error == EFBIG;
+    });
+    ASSERT_CHILD_RAN(outcome);
+    EXPECT_TRUE(outcome.result);
+    EXPECT_EQ(ReadFileBytes("short.e2p"), Pattern(100, 6));
 }
 
 // A read-only image: the reason is the denied access, not that the file

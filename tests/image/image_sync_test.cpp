@@ -26,10 +26,28 @@ TEST_F(ImageSync, LoadOfAnExistingImageNeedsNoSync) {
     EXPECT_EQ(probe.Calls(), 0);
 }
 
-TEST_F(ImageSync, FirstUseSyncsTheNewImage) {
+TEST_F(ImageSync, FirstUseSyncsTheNewImageAndItsFolder) {
     ScopedFsyncProbe probe;
     EXPECT_TRUE(LoadImage());
     EXPECT_EQ(probe.Calls(), 1);
+    EXPECT_EQ(probe.FolderCalls(), 1);
+}
+
+TEST_F(ImageSync, SaveOverAnExistingImageLeavesTheFolderAlone) {
+    WriteFileBytes(Name, Pattern(ImageSize, 1));
+    ScopedFsyncProbe probe;
+    EXPECT_TRUE(SaveImage());
+    EXPECT_EQ(probe.FolderCalls(), 0);
+}
+
+// A new image whose name may not survive is no image: the open fails and
+// the file it made is gone.
+TEST_F(ImageSync, FirstUseWhoseFolderCannotBeSyncedLeavesNoFile) {
+    ScopedFsyncProbe probe(EIO);
+    EXPECT_FALSE(LoadImage());
+    EXPECT_EQ(probe.FolderCalls(), 1);
+    EXPECT_EQ(ui.messages, Strings{MessageOpenError});
+    EXPECT_FALSE(FileExists(Name));
 }
 
 // "Saved" must mean on the storage: a sync that fails is a close failure.

@@ -50,6 +50,8 @@ void WriteAll(int fd, const std::string& data) {
 // In the child: applies the restriction; returns an empty text or why not.
 std::string Restrict(ChildRestriction restriction) {
     switch (restriction) {
+    case ChildRestriction::None:
+        return {};
     case ChildRestriction::Unprivileged:
         return DropToUnprivilegedUser();
     case ChildRestriction::FileSizeLimit1024: {

@@ -29,6 +29,8 @@ struct ChildOutcome {
     } while (0)
 
 enum class ChildRestriction {
+    // None: only the bounded wait, for a scenario that might hang.
+    None,
     // Runs as an ordinary user, so that file and folder modes deny access
     // even when the tests run as root.
     Unprivileged,

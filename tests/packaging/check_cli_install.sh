@@ -87,6 +87,12 @@ expect_completion "--create" brenvola-image set --c
 expect_completion "--help --secrets" brenvola-image diff a.E2P --
 expect_completion "Senha= Serv0= Serv1= Serv2= Serv3=" brenvola-image set -s Se
 expect_completion "TempoPgm=" brenvola-image set --set T
+expect_completion "Senha= Serv0= Serv1= Serv2= Serv3=" brenvola-image set -s se
+expect_completion "TempoPgm=" brenvola-image set -s TEMPO
+expect_completion "band=EGSM\\ DCS\\ \\(Outras\\)" brenvola-image set -s band=e
+expect_completion "Pgm=Pulso Pgm=Retenção" brenvola-image set -s Pgm=
+expect_completion "MODE=off MODE=on" brenvola-image set -s MODE=O
+expect_completion "E1=Evento\\ ao\\ abrir E1=Evento\\ ao\\ fechar" brenvola-image set -s E1=evento
 
 # The Debian package carries all of it.
 (cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || {
