@@ -2,9 +2,12 @@
 // command line, with the same meaning of every byte as the window.
 
 #include "cli/commands.h"
+#include "cli/file_arguments.h"
 #include "common/program_arguments.h"
+#include "image/image_file.h"
 
 #include <CLI/CLI.hpp>
+#include <sstream>
 
 #ifndef BRENVOLA_VERSION
 #define BRENVOLA_VERSION "unknown"
@@ -12,12 +15,29 @@
 
 namespace {
 
-constexpr const char* DefaultFile = "./BRENVOLA.E2P";
+// The window's image, written the system's way (.\BRENVOLA.E2P on Windows).
+const char* const DefaultFile = ImageFileName;
+const std::string DefaultNote = std::string(" (default ") + DefaultFile + ")";
 
 constexpr const char* Footer =
     "Exit status: 0 nothing to report; 1 check found a problem, diff a difference, set\n"
     "left an image unwritten; 2 bad input, usage or (show, check, diff) a file that\n"
     "cannot be read. See brenvola-image(1).";
+
+// show and diff take one image per FILE: a pattern must match exactly one.
+bool ExpandToOne(std::string& file) {
+    bool unmatched = false;
+    const std::vector<std::string> files = ExpandFileArguments({file}, unmatched);
+    if (files.size() > 1) {
+        ReportError(PrintablePath(file) + ": matches " + std::to_string(files.size()) +
+                    " files, not one");
+        return false;
+    }
+    if (!files.empty()) {
+        file = files.front();
+    }
+    return !unmatched;
+}
 
 } // namespace
 
@@ -41,13 +61,13 @@ int main(int systemArgc, char** systemArgv) {
     showCommand->add_flag("--json", show.json, "One JSON object, the form that set takes");
     showCommand->add_flag("--secrets", show.secrets, "Also show Pin and Senha");
     show.file = DefaultFile;
-    showCommand->add_option("FILE", show.file, "The image (default ./BRENVOLA.E2P)");
+    showCommand->add_option("FILE", show.file, "The image" + DefaultNote);
 
     CheckOptions check;
     CLI::App* checkCommand = app.add_subcommand(
         "check", "What a load would replace, what a save would refuse or change, and what the "
                  "device may reject.");
-    checkCommand->add_option("FILE", check.files, "The images (default ./BRENVOLA.E2P)");
+    checkCommand->add_option("FILE", check.files, "The images" + DefaultNote);
 
     SetOptions set;
     CLI::App* setCommand = app.add_subcommand(
@@ -60,7 +80,7 @@ int main(int systemArgc, char** systemArgv) {
                      "KEY=VALUE, one setting (after the profile); may be repeated")
         ->allow_extra_args(false);
     setCommand->add_flag("--create", set.create, "Make a missing image as the first use does");
-    setCommand->add_option("FILE", set.files, "The images (default ./BRENVOLA.E2P)");
+    setCommand->add_option("FILE", set.files, "The images" + DefaultNote);
 
     DiffOptions diff;
     CLI::App* diffCommand =
@@ -80,24 +100,37 @@ int main(int systemArgc, char** systemArgv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int shown = app.exit(e);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int shown = app.exit(e, out, err);
+        WriteText(stdout, out.str());
+        WriteText(stderr, err.str());
         return shown == 0 ? ExitOk : ExitFailure;
     }
 
     if (*showCommand) {
-        return RunShow(show);
+        return ExpandToOne(show.file) ? RunShow(show) : ExitFailure;
     }
+    // A pattern that matches no file is a file that cannot be read (check) or
+    // an image not written (set); the other files are still handled.
+    bool unmatched = false;
     if (*checkCommand) {
         if (check.files.empty()) {
             check.files.push_back(DefaultFile);
         }
-        return RunCheck(check);
+        check.files = ExpandFileArguments(check.files, unmatched);
+        const ExitStatus status = RunCheck(check);
+        return unmatched ? Worse(status, ExitFailure) : status;
     }
     if (*setCommand) {
         if (set.files.empty()) {
             set.files.push_back(DefaultFile);
         }
-        return RunSet(set);
+        set.files = ExpandFileArguments(set.files, unmatched);
+        const ExitStatus status = RunSet(set);
+        return unmatched ? Worse(status, ExitFound) : status;
     }
-    return RunDiff(diff);
+    const bool expandedA = ExpandToOne(diff.fileA);
+    const bool expandedB = ExpandToOne(diff.fileB);
+    return expandedA && expandedB ? RunDiff(diff) : ExitFailure;
 }

@@ -16,6 +16,9 @@ std::string Utf8FromImageText(std::string_view bytes8bit);
 // unstorable receives that character as UTF-8 (empty for malformed UTF-8).
 std::optional<std::string> ImageTextFromUtf8(std::string_view utf8, std::string& unstorable);
 
+// UTF-16 as UTF-8; nothing when a surrogate is unpaired.
+std::optional<std::string> Utf8FromUtf16(std::u16string_view utf16);
+
 // A text for a terminal or a table: control characters and the backslash as
 // escapes (\n, \t, \\, \xHH), so that an image cannot move the cursor or hide
 // a line.

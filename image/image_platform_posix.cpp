@@ -4,11 +4,18 @@
 
 #include "image/image_file.h"
 
+#include "image/image_read.h"
+
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 const char* const ImageFileName = "./BRENVOLA.E2P";
+
+std::string ImageErrorText(int error) {
+    return std::strerror(error);
+}
 
 std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
     return std::fopen(path, mode);

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+std::FILE* ImageOpenOtherFile(const char* path) {
+    return ImagePlatformOpen(path, "rb");
+}
+
 bool ImageReadFile(const char* path, std::uint8_t* image, std::size_t& length, int& error) {
     std::memset(image, 0x00, ImageSize);
     length = 0;

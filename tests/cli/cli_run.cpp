@@ -87,6 +87,10 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
     return Run("", args, input);
 }
 
+CliResult RunCliThrough(const std::string& launcher, const std::vector<std::string>& args) {
+    return Run(Quoted(launcher) + " ", args, "");
+}
+
 bool CanRunUnprivileged() {
 #ifdef _WIN32
     return false;
