@@ -4,8 +4,10 @@
 // to the cursor, blanks at the ends of rows cut, in UTF-8. Exits with the
 // program's status.
 //   console_screen PROGRAM [ARGUMENTS...]
-// A program that changes the console's output code page and leaves it
-// changed is reported on standard error.
+// The program's standard input is a pipe that stays open, with nothing in
+// it, for five seconds or until the program ends, so that a program that
+// reads it waits there. A program that changes the console's output code
+// page while it runs is reported on standard error.
 //
 // Wine gives a program started from a Linux shell or pipe a console that
 // refuses the console calls; a program started with CREATE_NO_WINDOW gets a
@@ -55,25 +57,28 @@ std::string Utf8(const std::wstring& wide) {
     return out;
 }
 
-// Starts commandLine with the given standard handles and waits for it.
-DWORD Run(std::wstring commandLine, HANDLE input, HANDLE output, HANDLE error, DWORD flags) {
+// Starts commandLine with the given standard handles, without waiting.
+bool Start(std::wstring commandLine, HANDLE input, HANDLE output, HANDLE error, DWORD flags,
+           PROCESS_INFORMATION& process) {
     STARTUPINFOW start{};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
     start.hStdInput = input;
     start.hStdOutput = output;
     start.hStdError = error;
-    PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
                         nullptr, &start, &process)) {
         std::fprintf(stderr, "console_screen: cannot start the program (error %lu)\n",
                      GetLastError());
-        return 125;
+        return false;
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    return true;
+}
+
+DWORD StatusOf(const PROCESS_INFORMATION& process) {
     DWORD status = 125;
     GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return status;
 }
@@ -90,11 +95,43 @@ DWORD ShowScreen(const wchar_t* programLine) {
     }
     const SHORT width = 160;
     SetConsoleScreenBufferSize(screen, COORD{width, 400});
+    HANDLE inputRead = nullptr;
+    HANDLE inputWrite = nullptr;
+    CreatePipe(&inputRead, &inputWrite, &inherited, 0);
+    SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0);
     const UINT codePage = GetConsoleOutputCP();
-    const DWORD status = Run(programLine, GetStdHandle(STD_INPUT_HANDLE), screen, screen, 0);
-    if (GetConsoleOutputCP() != codePage) {
-        std::fprintf(stderr, "console_screen: the console's output code page is %u, not %u\n",
-                     GetConsoleOutputCP(), codePage);
+    PROCESS_INFORMATION process{};
+    if (!Start(programLine, inputRead, screen, screen, 0, process)) {
+        return 125;
+    }
+    CloseHandle(inputRead);
+    // Watched every few milliseconds while the program runs; the first
+    // change found is kept.
+    UINT changedTo = codePage;
+    const auto watch = [&] {
+        const UINT now = GetConsoleOutputCP();
+        if (changedTo == codePage) {
+            changedTo = now;
+        }
+    };
+    const ULONGLONG inputCloses = GetTickCount64() + 5000;
+    while (WaitForSingleObject(process.hProcess, 5) == WAIT_TIMEOUT) {
+        watch();
+        if (inputWrite != nullptr && GetTickCount64() >= inputCloses) {
+            CloseHandle(inputWrite);
+            inputWrite = nullptr;
+        }
+    }
+    if (inputWrite != nullptr) {
+        CloseHandle(inputWrite);
+    }
+    const DWORD status = StatusOf(process);
+    watch();
+    if (changedTo != codePage) {
+        std::fprintf(stderr,
+                     "console_screen: the program set the console's output code page to %u (it "
+                     "was %u)\n",
+                     changedTo, codePage);
     }
 
     CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -127,7 +164,11 @@ int main() {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     const std::wstring again = L"\"" + std::wstring(self) + L"\" " + OnConsole + L" " + rest;
-    return static_cast<int>(Run(again, GetStdHandle(STD_INPUT_HANDLE),
-                                GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE),
-                                CREATE_NO_WINDOW));
+    PROCESS_INFORMATION process{};
+    if (!Start(again, GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+               GetStdHandle(STD_ERROR_HANDLE), CREATE_NO_WINDOW, process)) {
+        return 125;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    return static_cast<int>(StatusOf(process));
 }

@@ -59,4 +59,15 @@ TEST_F(CliTest, ConsoleShowsAnAccentedMessageWhole) {
                                                        "No such file or directory"});
 }
 
+// The console is the user's: its code page stays as it was while the
+// program runs, here while set waits for its profile on standard input.
+TEST_F(CliTest, ConsoleCodePageIsLeftAlone) {
+    WriteFileBytes("card.e2p", AccentedImage());
+    const CliResult run =
+        RunCliThrough(BRENVOLA_CONSOLE_SCREEN, {"set", "--profile", "-", "card.e2p"});
+    EXPECT_EQ(run.status, 2); // an empty profile
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(ReadFileBytes("card.e2p") == AccentedImage());
+}
+
 } // namespace
