@@ -20,5 +20,10 @@ std::FILE* ImagePlatformCreateNew(const char* path);
 // storage that has no way to synchronise at all is no failure.
 bool ImagePlatformSync(std::FILE* stream);
 
+// errno for an open, read or write that has just failed: on Windows EBUSY
+// when another program holds the file without sharing it or has locked the
+// bytes asked for, which the C runtime reports as EACCES.
+int ImagePlatformFailure();
+
 // True when path names no file yet, or a regular file of 0 bytes.
 bool ImagePlatformIsMissingOrEmpty(const char* path);

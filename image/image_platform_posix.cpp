@@ -17,6 +17,10 @@ std::string ImageErrorText(int error) {
     return std::strerror(error);
 }
 
+int ImagePlatformFailure() {
+    return errno;
+}
+
 std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
     return std::fopen(path, mode);
 }

@@ -26,11 +26,7 @@ std::string ImageErrorText(int error) {
     return error == EBUSY ? "in use by another program" : std::strerror(error);
 }
 
-namespace {
-
-// errno after a failed open, read or write: EBUSY when another program
-// holds the file without sharing it, or has locked the bytes asked for.
-int HeldOrErrno() {
+int ImagePlatformFailure() {
     const DWORD systemError = GetLastError();
     if (errno == EACCES &&
         (systemError == ERROR_SHARING_VIOLATION || systemError == ERROR_LOCK_VIOLATION)) {
@@ -38,6 +34,8 @@ int HeldOrErrno() {
     }
     return errno;
 }
+
+namespace {
 
 // False, with errno set, when path is not valid UTF-8.
 bool WidePath(const char* path, std::wstring& out) {
@@ -59,7 +57,7 @@ std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
     // Opens with _SH_DENYNO: other readers and writers are not shut out.
     std::FILE* stream = _wfopen(widePath.c_str(), wideMode.c_str());
     if (stream == nullptr) {
-        errno = HeldOrErrno();
+        errno = ImagePlatformFailure();
     }
     if (stream == nullptr && errno == EACCES) {
         // A folder is refused as access denied here; say what it is.
