@@ -2,11 +2,13 @@
 // change, and what the device may reject.
 
 #include "cli/commands.h"
+#include "cli/file_arguments.h"
 #include "cli/image_view.h"
 #include "cli/setting_names.h"
 #include "cli/text_forms.h"
 #include "common/errors.h"
 #include "common/int_conversion.h"
+#include "common/program_arguments.h"
 #include "common/text8bit.h"
 #include "image/server_checks.h"
 #include "image/setting_rules.h"
@@ -43,13 +45,13 @@ bool IsDottedIpv4(const std::string& text) {
 
 class FileReport {
 public:
-    explicit FileReport(const std::string& path) : prefix_(Printable(path) + ": ") {}
+    explicit FileReport(const std::string& path) : prefix_(PrintablePath(path) + ": ") {}
     void Problem(const std::string& text) {
-        std::printf("%s%s\n", prefix_.c_str(), text.c_str());
+        WriteText(stdout, prefix_ + text + "\n");
         problems_ = true;
     }
     void Warning(const std::string& text) {
-        std::printf("%swarning: %s\n", prefix_.c_str(), text.c_str());
+        WriteText(stdout, prefix_ + "warning: " + text + "\n");
     }
     bool HasProblems() const { return problems_; }
 

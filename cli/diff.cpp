@@ -1,10 +1,12 @@
 // diff: the settings in which two images differ, as the window shows them.
 
 #include "cli/commands.h"
+#include "cli/file_arguments.h"
 #include "cli/image_view.h"
 #include "cli/setting_names.h"
 #include "cli/table.h"
 #include "cli/text_forms.h"
+#include "common/program_arguments.h"
 
 #include <cstdio>
 
@@ -19,7 +21,7 @@ ExitStatus RunDiff(const DiffOptions& options) {
     const SettingValues valuesA = ImageDecodeSettings(a.bytes);
     const SettingValues valuesB = ImageDecodeSettings(b.bytes);
 
-    Table table({"Setting", Printable(options.fileA), Printable(options.fileB)});
+    Table table({"Setting", PrintablePath(options.fileA), PrintablePath(options.fileB)});
     bool differ = false;
     for (const SettingId id : WindowOrder) {
         std::string shownA = ShownSetting(id, valuesA[id]);
@@ -38,7 +40,7 @@ ExitStatus RunDiff(const DiffOptions& options) {
         table.Add({LayoutOf(id).name, InTable(shownA), InTable(shownB)});
     }
     if (differ) {
-        std::fputs(table.Text().c_str(), stdout);
+        WriteText(stdout, table.Text());
     }
     return FinishOutput(differ ? ExitFound : ExitOk);
 }

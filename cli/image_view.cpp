@@ -1,8 +1,10 @@
 #include "cli/image_view.h"
 
 #include "cli/exit_status.h"
+#include "cli/file_arguments.h"
 #include "cli/setting_names.h"
 #include "cli/text_forms.h"
+#include "common/program_arguments.h"
 #include "image/image_read.h"
 
 #include <cerrno>
@@ -13,7 +15,7 @@
 const char* const HiddenValue = "(hidden)";
 
 void ReportError(const std::string& message) {
-    std::fprintf(stderr, "brenvola-image: %s\n", message.c_str());
+    WriteText(stderr, "brenvola-image: " + message + "\n");
 }
 
 ExitStatus FinishOutput(ExitStatus status) {
@@ -30,11 +32,11 @@ bool ReadForViewing(const std::string& path, ViewedImage& image) {
     image.path = path;
     int error = 0;
     if (!ImageReadFile(path.c_str(), image.bytes, image.length, error)) {
-        ReportError(Printable(path) + ": " + ImageErrorText(error));
+        ReportError(PrintablePath(path) + ": " + ImageErrorText(error));
         return false;
     }
     if (image.length == 0) {
-        ReportError(Printable(path) + ": empty file, no image");
+        ReportError(PrintablePath(path) + ": empty file, no image");
         return false;
     }
     return true;

@@ -3,14 +3,17 @@
 
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/file_arguments.h"
 #include "cli/profile.h"
 #include "cli/text_forms.h"
 #include "common/program_arguments.h"
+#include "image/image_file.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <sstream>
 
 #ifndef BRENVOLA_VERSION
 #define BRENVOLA_VERSION "unknown"
@@ -18,7 +21,9 @@
 
 namespace {
 
-constexpr const char* DefaultFile = "./BRENVOLA.E2P";
+// The window's image, written the system's way (.\BRENVOLA.E2P on Windows).
+const char* const DefaultFile = ImageFileName;
+const std::string DefaultNote = std::string(" (default ") + DefaultFile + ")";
 
 constexpr const char* Footer =
     "Exit status: 0 nothing to report; 1 check found a problem, diff a difference, set\n"
@@ -69,6 +74,19 @@ std::string UsageError(std::string message, ProgramArguments& arguments) {
         }
     }
     return message;
+// show and diff take one image per FILE: a pattern must match exactly one.
+bool ExpandToOne(std::string& file) {
+    bool unmatched = false;
+    const std::vector<std::string> files = ExpandFileArguments({file}, unmatched);
+    if (files.size() > 1) {
+        ReportError(PrintablePath(file) + ": matches " + std::to_string(files.size()) +
+                    " files, not one");
+        return false;
+    }
+    if (!files.empty()) {
+        file = files.front();
+    }
+    return !unmatched;
 }
 
 } // namespace
@@ -94,13 +112,13 @@ int main(int systemArgc, char** systemArgv) {
                           "One JSON object, the form that set takes; for several files one "
                           "object per line with a \"file\" key");
     showCommand->add_flag("--secrets", show.secrets, "Also show Pin and Senha");
-    showCommand->add_option("FILE", show.files, "The images (default ./BRENVOLA.E2P)");
+    showCommand->add_option("FILE", show.files, "The images" + DefaultNote);
 
     CheckOptions check;
     CLI::App* checkCommand = app.add_subcommand(
         "check", "What a load would replace, what a save would refuse or change, and what the "
                  "device may reject.");
-    checkCommand->add_option("FILE", check.files, "The images (default ./BRENVOLA.E2P)");
+    checkCommand->add_option("FILE", check.files, "The images" + DefaultNote);
 
     SetOptions set;
     CLI::App* setCommand = app.add_subcommand(
@@ -114,7 +132,7 @@ int main(int systemArgc, char** systemArgv) {
                      "KEY=VALUE, one setting (after the profile); may be repeated")
         ->allow_extra_args(false);
     setCommand->add_flag("--create", set.create, "Make a missing image as the first use does");
-    setCommand->add_option("FILE", set.files, "The images (default ./BRENVOLA.E2P)");
+    setCommand->add_option("FILE", set.files, "The images" + DefaultNote);
     setCommand->footer(SetFooter);
 
     DiffOptions diff;
@@ -140,31 +158,47 @@ int main(int systemArgc, char** systemArgv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) {
-            return app.exit(e) == 0 ? ExitOk : ExitFailure; // --help, --version
+        if (e.get_exit_code() == 0) { // --help, --version
+            std::ostringstream out;
+            std::ostringstream err;
+            const int shown = app.exit(e, out, err);
+            WriteText(stdout, out.str());
+            WriteText(stderr, err.str());
+            return shown == 0 ? ExitOk : ExitFailure;
         }
         ReportError(UsageError(e.what(), arguments) + " (see --help)");
         return ExitFailure;
     }
 
+    // A pattern that matches no file is a file that cannot be read (show,
+    // check) or an image not written (set); the other files are still handled.
+    bool unmatched = false;
     if (*showCommand) {
         if (show.files.empty()) {
             show.files.push_back(DefaultFile);
         }
-        return RunShow(show);
+        show.files = ExpandFileArguments(show.files, unmatched);
+        const ExitStatus status = RunShow(show);
+        return unmatched ? Worse(status, ExitFailure) : status;
     }
     if (*checkCommand) {
         if (check.files.empty()) {
             check.files.push_back(DefaultFile);
         }
-        return RunCheck(check);
+        check.files = ExpandFileArguments(check.files, unmatched);
+        const ExitStatus status = RunCheck(check);
+        return unmatched ? Worse(status, ExitFailure) : status;
     }
     if (*setCommand) {
         set.profileGiven = profileOption->count() > 0;
         if (set.files.empty()) {
             set.files.push_back(DefaultFile);
         }
-        return RunSet(set);
+        set.files = ExpandFileArguments(set.files, unmatched);
+        const ExitStatus status = RunSet(set);
+        return unmatched ? Worse(status, ExitFound) : status;
     }
-    return RunDiff(diff);
+    const bool expandedA = ExpandToOne(diff.fileA);
+    const bool expandedB = ExpandToOne(diff.fileB);
+    return expandedA && expandedB ? RunDiff(diff) : ExitFailure;
 }

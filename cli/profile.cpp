@@ -174,10 +174,50 @@ private:
     SettingId id_{};
 };
 
+// A profile that starts with a UTF-16 byte order mark, as PowerShell 5.1's
+// "show --json > p.json" saves it, read as UTF-8 (without the mark). False
+// when the text is not UTF-16 after all.
+bool Utf8FromUtf16Profile(std::string_view text, std::string& utf8, std::string& problem) {
+    const bool littleEndian = text[0] == '\xFF';
+    if (text.size() % 2 != 0) {
+        problem = "an odd number of bytes";
+        return false;
+    }
+    std::u16string units;
+    for (std::size_t i = 2; i < text.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(text[i]);
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        units.push_back(
+            static_cast<char16_t>(littleEndian ? first | second << 8 : first << 8 | second));
+    }
+    const std::optional<std::string> converted = Utf8FromUtf16(units);
+    if (!converted) {
+        problem = "an unpaired surrogate";
+        return false;
+    }
+    utf8 = *converted;
+    return true;
+}
+
+bool StartsWithUtf16Mark(std::string_view text) {
+    return text.size() >= 2 &&
+           ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
+}
+
 } // namespace
 
 bool ParseProfile(std::string_view text, const std::string& sourceName,
                   std::vector<Assignment>& out, std::string& error) {
+    std::string converted;
+    if (StartsWithUtf16Mark(text)) {
+        std::string problem;
+        if (!Utf8FromUtf16Profile(text, converted, problem)) {
+            error =
+                sourceName + ": starts with a UTF-16 byte order mark but is not UTF-16: " + problem;
+            return false;
+        }
+        text = converted;
+    }
     std::size_t newlines = 0;
     ProfileReader reader(sourceName, &newlines);
     const LineCountingIterator first(text.data(), &newlines);

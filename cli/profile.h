@@ -17,7 +17,8 @@ struct Assignment {
 };
 
 // A profile: one JSON object whose keys are setting names, in any letter
-// case, each at most once. Appends one Assignment per key. On failure
+// case, each at most once; UTF-8, or UTF-16 starting with its byte order
+// mark (as PowerShell 5.1 saves text). Appends one Assignment per key. On failure
 // returns false and error names the place ("NAME:LINE: ..."); nothing is
 // appended then.
 bool ParseProfile(std::string_view json, const std::string& sourceName,

@@ -1,6 +1,7 @@
 // set: the window's load, typed fields and save, for any number of images.
 
 #include "cli/commands.h"
+#include "cli/file_arguments.h"
 #include "cli/profile.h"
 #include "cli/setting_names.h"
 #include "cli/text_forms.h"
@@ -21,9 +22,9 @@ struct Change {
 
 bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
     const bool standardInput = path == "-";
-    std::FILE* stream = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    std::FILE* stream = standardInput ? stdin : ImageOpenOtherFile(path.c_str());
     if (stream == nullptr) {
-        error = Printable(path) + ": " + std::strerror(errno);
+        error = PrintablePath(path) + ": " + ImageErrorText(errno);
         return false;
     }
     char buffer[4096];
@@ -37,7 +38,7 @@ bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
         std::fclose(stream);
     }
     if (failed) {
-        error = Printable(path) + ": " + std::strerror(readError);
+        error = PrintablePath(path) + ": " + ImageErrorText(readError);
         return false;
     }
     return true;
@@ -52,7 +53,7 @@ bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
         std::string text;
         const std::string name = options.profile == "-" ? "<stdin>" : options.profile;
         if (!ReadWhole(options.profile, text, error) ||
-            !ParseProfile(text, Printable(name), fromProfile, error)) {
+            !ParseProfile(text, PrintablePath(name), fromProfile, error)) {
             ReportError(error);
             return false;
         }
@@ -91,7 +92,7 @@ bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
 // One image: loaded as the window loads it (without touching the file),
 // changed, checked as the save checks, then saved. False when not written.
 bool SetOne(const std::string& path, const std::vector<Change>& changes, bool create) {
-    const std::string name = Printable(path);
+    const std::string name = PrintablePath(path);
     std::uint8_t image[ImageSize];
     std::size_t length = 0;
     int error = 0;
@@ -126,7 +127,7 @@ bool SetOne(const std::string& path, const std::vector<Change>& changes, bool cr
 
     ImageEncodeSettings(values, image);
     const bool saved = SaveImageFile(path.c_str(), image, [&name](const ImageFailure& failure) {
-        const std::string reason = ImageErrorText(failure.error);
+        const std::string reason = failure.error != 0 ? ImageErrorText(failure.error) : "write failed";
         ReportError(name +
                     (failure.partlyWritten
                          ? ": partly written: the image is damaged; write it again (" + reason + ")"

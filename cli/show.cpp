@@ -1,10 +1,12 @@
 // show: every setting as the window shows it after loading the image.
 
 #include "cli/commands.h"
+#include "cli/file_arguments.h"
 #include "cli/image_view.h"
 #include "cli/setting_names.h"
 #include "cli/table.h"
 #include "cli/text_forms.h"
+#include "common/program_arguments.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -51,7 +53,7 @@ void PrintTable(const SettingValues& values, const std::vector<ReplacedSetting>&
         }
         table.Add({LayoutOf(id).name, WindowCaption(id), shown});
     }
-    std::fputs(table.Text().c_str(), stdout);
+    WriteText(stdout, table.Text());
 
     std::string erased;
     std::string notes;
@@ -64,11 +66,11 @@ void PrintTable(const SettingValues& values, const std::vector<ReplacedSetting>&
         }
     }
     if (!notes.empty()) {
-        std::printf("\nReplaced by the load's defaults:\n%s", notes.c_str());
+        WriteText(stdout, "\nReplaced by the load's defaults:\n" + notes);
     }
     if (!erased.empty()) {
-        std::printf("\nErased (every byte 0xFF), shown with the load's defaults: %s\n",
-                    erased.c_str());
+        WriteText(stdout,
+                  "\nErased (every byte 0xFF), shown with the load's defaults: " + erased + "\n");
     }
 }
 
@@ -96,18 +98,18 @@ ExitStatus RunShow(const ShowOptions& options) {
             object.update(AsJson(values, options.secrets));
             const std::string text = JsonWithEscapedControls(object.dump(
                 several ? -1 : 2, ' ', false, nlohmann::json::error_handler_t::replace));
-            std::printf("%s\n", text.c_str());
+            WriteText(stdout, text + "\n");
             // Standard output stays JSON; what was replaced goes beside it.
             for (const ReplacedSetting& r : replaced) {
                 if (r.erased) {
                     continue; // the blank state of the device, not a value replaced
                 }
-                ReportError(Printable(image.path) + ": " + LayoutOf(r.id).name + ": " +
+                ReportError(PrintablePath(image.path) + ": " + LayoutOf(r.id).name + ": " +
                             DescribeReplacement(r, options.secrets));
             }
         } else {
             if (several) {
-                std::printf("%s==> %s <==\n", first ? "" : "\n", Printable(path).c_str());
+                WriteText(stdout, std::string(first ? "" : "\n") + "==> " + PrintablePath(path) + " <==\n");
             }
             PrintTable(values, replaced, options.secrets);
         }

@@ -71,6 +71,23 @@ std::string Utf8FromImageText(std::string_view bytes8bit) {
     return out;
 }
 
+std::optional<std::string> Utf8FromUtf16(std::u16string_view utf16) {
+    std::string out;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t unit = utf16[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            return std::nullopt;
+        } else {
+            AppendUtf8(out, unit);
+        }
+    }
+    return out;
+}
+
 std::optional<std::string> ImageTextFromUtf8(std::string_view utf8,
                                              std::optional<CharacterAt>& unstorable) {
     unstorable.reset();

@@ -24,6 +24,9 @@ std::string Utf8FromImageText(std::string_view bytes8bit);
 std::optional<std::string> ImageTextFromUtf8(std::string_view utf8,
                                              std::optional<CharacterAt>& unstorable);
 
+// UTF-16 as UTF-8; nothing when a surrogate is unpaired.
+std::optional<std::string> Utf8FromUtf16(std::u16string_view utf16);
+
 // A text for a terminal or a table: control characters (C0, DEL, C1) and the
 // backslash as escapes (\n, \t, \\, \xHH), bytes that are not UTF-8 as \xHH,
 // and characters that show as nothing or as a blank (no-break space, zero

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The command line and standard streams of a console program, alike on every
@@ -27,7 +29,15 @@ private:
 
 // Prepares the standard streams for UTF-8 text. On Windows: standard input,
 // output and error carry exactly the bytes read and written (no line-end
-// translation, no end at 0x1A), as on other systems, and a console shows the
-// output as UTF-8 ("Retenção", "Usuário"), its code page being restored when
-// the program ends. Elsewhere nothing needs doing.
+// translation, no end at 0x1A), as on other systems. The console's code page
+// is left as it is: WriteText shows every character on a console without it.
+// Elsewhere nothing needs doing.
 void PrepareStandardStreams();
+
+// Writes text (UTF-8) to stream, standard output or error, in one piece.
+// Files and pipes get its bytes as they are. A Windows console gets it as
+// UTF-16 through the console's own call, so that "João" shows whole whatever
+// the console's code page, and a character is never split across writes.
+// Whatever stream holds is written first. False when the text could not be
+// written.
+bool WriteText(std::FILE* stream, std::string_view text);

@@ -8,3 +8,7 @@ ProgramArguments::ProgramArguments(int argc, char** argv) : texts_(argv, argv + 
 }
 
 void PrepareStandardStreams() {}
+
+bool WriteText(std::FILE* stream, std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}

@@ -2,8 +2,9 @@
 
 #include "common/wide_text.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -12,15 +13,32 @@
 
 namespace {
 
-UINT ConsoleCodePageBefore = 0;
+// Old consoles refuse a single write of more than about 64 KiB.
+constexpr DWORD ConsoleChunk = 8192;
 
-void RestoreConsoleCodePage() {
-    SetConsoleOutputCP(ConsoleCodePageBefore);
+// The stream's console, or nothing when it goes to a file or a pipe.
+HANDLE ConsoleOf(std::FILE* stream) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+        return nullptr;
+    }
+    return handle;
 }
 
-bool IsConsole(DWORD which) {
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+// UTF-8 as UTF-16; a byte that is not UTF-8 becomes U+FFFD.
+std::wstring ShownOnConsole(std::string_view text) {
+    if (text.empty() || text.size() > INT_MAX) {
+        return {};
+    }
+    const int inLength = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), inLength, nullptr, 0);
+    if (length <= 0) {
+        return {};
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), inLength, wide.data(), length);
+    return wide;
 }
 
 } // namespace
@@ -48,11 +66,29 @@ void PrepareStandardStreams() {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    if ((IsConsole(STD_OUTPUT_HANDLE) || IsConsole(STD_ERROR_HANDLE)) &&
-        ConsoleCodePageBefore == 0) {
-        ConsoleCodePageBefore = GetConsoleOutputCP();
-        if (SetConsoleOutputCP(CP_UTF8)) {
-            std::atexit(RestoreConsoleCodePage);
-        }
+}
+
+bool WriteText(std::FILE* stream, std::string_view text) {
+    const HANDLE console = ConsoleOf(stream);
+    if (console == nullptr) {
+        return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
     }
+    if (std::fflush(stream) != 0) {
+        return false;
+    }
+    const std::wstring wide = ShownOnConsole(text);
+    std::size_t at = 0;
+    while (at < wide.size()) {
+        DWORD count = static_cast<DWORD>(std::min<std::size_t>(wide.size() - at, ConsoleChunk));
+        // A surrogate pair stays in one write.
+        if (at + count < wide.size() && IS_HIGH_SURROGATE(wide[at + count - 1])) {
+            --count;
+        }
+        DWORD written = 0;
+        if (!WriteConsoleW(console, wide.data() + at, count, &written, nullptr) || written == 0) {
+            return false;
+        }
+        at += written;
+    }
+    return true;
 }

@@ -65,7 +65,9 @@ struct ImageFailure {
 // (a FIFO, a device): none of the system's own.
 constexpr int ImageNotRegularFile = -1000;
 
-// The system's text for an error number, or "not a regular file".
+// The reason for an error number of the image layer, for messages: the
+// system's text, "not a regular file", or "in use by another program" for a
+// file that another program holds open without sharing it (Windows).
 std::string ImageErrorText(int error);
 
 // LoadImage and SaveImage on any path and buffer of ImageSize bytes, through

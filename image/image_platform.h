@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // What the image layer needs from the operating system. Paths are UTF-8 on
 // every system. Streams open shared: no open here excludes another open of
@@ -26,6 +27,15 @@ bool ImagePlatformSync(std::FILE* stream);
 // Makes the entry of a file just created in the folder of path durable, so
 // that the new file survives a card pulled right after. True on failure.
 bool ImagePlatformSyncFolderOf(const char* path);
+
+// errno for an open, read or write that has just failed: on Windows EBUSY
+// when another program holds the file without sharing it or has locked the
+// bytes asked for, which the C runtime reports as EACCES.
+int ImagePlatformFailure();
+
+// The system's text for an error number; on Windows "in use by another
+// program" for the EBUSY that ImagePlatformFailure gives.
+std::string ImagePlatformErrorText(int error);
 
 // True when path names no file yet, or a regular file of 0 bytes.
 bool ImagePlatformIsMissingOrEmpty(const char* path);

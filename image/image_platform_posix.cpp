@@ -4,6 +4,8 @@
 
 #include "image/image_file.h"
 
+#include "image/image_read.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,6 +28,14 @@ int OpenFlags(const char* mode) {
 }
 
 } // namespace
+
+std::string ImagePlatformErrorText(int error) {
+    return std::strerror(error);
+}
+
+int ImagePlatformFailure() {
+    return errno;
+}
 
 std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
     // Without O_NONBLOCK the open of a FIFO waits for its other end and that

@@ -5,9 +5,12 @@
 
 #include "image/image_file.h"
 
+#include "image/image_read.h"
+
 #include "common/wide_text.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <string>
@@ -15,6 +18,22 @@
 #include <windows.h>
 
 const char* const ImageFileName = ".\\BRENVOLA.E2P";
+
+// The C runtime reports a file held by another program as EACCES, like a
+// file the user may not open; EBUSY, which it never gives for a file, tells
+// them apart.
+std::string ImagePlatformErrorText(int error) {
+    return error == EBUSY ? "in use by another program" : std::strerror(error);
+}
+
+int ImagePlatformFailure() {
+    const DWORD systemError = GetLastError();
+    if (errno == EACCES &&
+        (systemError == ERROR_SHARING_VIOLATION || systemError == ERROR_LOCK_VIOLATION)) {
+        return EBUSY;
+    }
+    return errno;
+}
 
 namespace {
 
@@ -42,6 +61,9 @@ std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
     }
     // Opens with _SH_DENYNO: other readers and writers are not shut out.
     std::FILE* stream = _wfopen(widePath.c_str(), wideMode.c_str());
+    if (stream == nullptr) {
+        errno = ImagePlatformFailure();
+    }
     if (stream == nullptr && errno == EACCES) {
         // A folder is refused as access denied here; say what it is.
         const DWORD attributes = GetFileAttributesW(widePath.c_str());

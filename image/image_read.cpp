@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+std::FILE* ImageOpenOtherFile(const char* path) {
+    return ImagePlatformOpen(path, "rb");
+}
+
 bool ImageReadFile(const char* path, std::uint8_t* image, std::size_t& length, int& error) {
     std::memset(image, 0x00, ImageSize);
     length = 0;
@@ -22,7 +26,7 @@ bool ImageReadFile(const char* path, std::uint8_t* image, std::size_t& length, i
     errno = 0;
     const std::size_t got = std::fread(image, 1, ImageSize, stream);
     const bool failed = std::ferror(stream) != 0;
-    const int readError = errno;
+    const int readError = failed ? ImagePlatformFailure() : 0;
     std::fclose(stream);
     if (failed) {
         // A folder opens for reading on some systems and fails here (EISDIR).

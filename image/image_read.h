@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 // A read of an image file that changes nothing: no file is created, extended
 // or written. For programs that only look at an image (the window's load, by
@@ -13,3 +15,9 @@
 // failure error receives the system's error number (ENOENT for a missing
 // file) and image is left all 0x00.
 bool ImageReadFile(const char* path, std::uint8_t* image, std::size_t& length, int& error);
+
+// Opens another file that a program reads beside its images (a profile) as
+// the images are opened: std::fopen(path, "rb") with a UTF-8 path on every
+// system, errno set on failure as for an image.
+std::FILE* ImageOpenOtherFile(const char* path);
+

@@ -60,7 +60,7 @@ std::string ImageErrorText(int error) {
     if (error == ImageNotRegularFile) {
         return "not a regular file";
     }
-    return std::strerror(error != 0 ? error : EIO);
+    return ImagePlatformErrorText(error != 0 ? error : EIO);
 }
 
 void ImageSetup(ImageUi ui) {

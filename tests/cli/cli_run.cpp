@@ -102,6 +102,10 @@ CliResult RunCliWithFileSizeLimit(unsigned long limitBytes, const std::vector<st
                args, "");
 }
 
+CliResult RunCliThrough(const std::string& launcher, const std::vector<std::string>& args) {
+    return Run(Quoted(launcher) + " ", args, "");
+}
+
 bool CanRunUnprivileged() {
 #ifdef _WIN32
     return false;

@@ -19,6 +19,10 @@ struct CliResult {
 // the current folder, feeding input to its standard input.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "");
 
+// The same, started by launcher (a program that takes the command to run as
+// its arguments).
+CliResult RunCliThrough(const std::string& launcher, const std::vector<std::string>& args);
+
 // The same as an unprivileged user when the tests run as root, so that file
 // modes deny access; false when that cannot be had here.
 bool CanRunUnprivileged();

@@ -239,6 +239,9 @@ const BadInputCase BadInputCases[] = {
     {"profile not UTF-8", {}, "{\"User\": \"Jos\xE9\"}", {"<stdin>:1", "UTF-8"}},
     {"profile trailing text", {}, "{} x", {"<stdin>:1", "JSON"}},
     {"profile good, option bad", {"Ilive=0x10"}, "{\"Apn\": \"a\"}", {"-s", "Ilive", "0x10"}},
+    {"profile UTF-16 cut in a character", {}, "\xFF\xFE{", {"<stdin>", "UTF-16", "odd"}},
+    {"profile UTF-16 with a lone surrogate", {}, "\xFE\xFF\xD8\x41\x41\x41",
+     {"<stdin>", "UTF-16", "surrogate"}},
 };
 // clang-format on
 
@@ -289,6 +292,46 @@ TEST_F(CliTest, SetTakesAProfileThenTheOptions) {
     const ImageBytes expected = ImageOf(s);
     EXPECT_TRUE(ReadFileBytes("card.e2p") == expected)
         << FirstDifference(expected, ReadFileBytes("card.e2p"));
+}
+
+// A profile in a folder whose name the 8-bit code page may not hold, in
+// UTF-8 and as PowerShell 5.1 saves text: UTF-16 with a byte order mark, in
+// either byte order, with CRLF line ends.
+TEST_F(CliTest, SetTakesAUtf8OrUtf16ProfileFromAnAccentedFolder) {
+    const std::u16string profile = u"{\r\n  \"Pgm\": \"Retenção\",\r\n  \"User\": \"José\",\r\n"
+                                   u"  \"Apn\": \"zap.vivo.com.br\"\r\n}\r\n";
+    const std::string profileUtf8 = "{\r\n  \"Pgm\": \"Reten\xC3\xA7\xC3\xA3o\",\r\n  \"User\": "
+                                    "\"Jos\xC3\xA9\",\r\n  \"Apn\": \"zap.vivo.com.br\"\r\n}\r\n";
+    const std::string folder = "Cart\xC3\xB5"
+                               "es";
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+    const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    SavedSettings expected = ServerOneSaved();
+    expected.pgm = 1;
+    expected.user = "Jos\xE9";
+    expected.apn = "zap.vivo.com.br";
+    for (const char* encoding : {"UTF-8", "UTF-16 LE", "UTF-16 BE"}) {
+        SCOPED_TRACE(encoding);
+        const bool littleEndian = encoding == std::string("UTF-16 LE");
+        ImageBytes bytes(profileUtf8.begin(), profileUtf8.end());
+        if (encoding != std::string("UTF-8")) {
+            bytes = littleEndian ? ImageBytes{0xFF, 0xFE} : ImageBytes{0xFE, 0xFF};
+            for (const char16_t c : profile) {
+                const auto low = static_cast<std::uint8_t>(c & 0xFF);
+                const auto high = static_cast<std::uint8_t>(c >> 8);
+                bytes.push_back(littleEndian ? low : high);
+                bytes.push_back(littleEndian ? high : low);
+            }
+        }
+        const std::string path = folder + separator + "perfil.json";
+        WriteFileBytes(path, bytes);
+        WriteFileBytes("card.e2p", ServerOneImage());
+        const CliResult run = RunCli({"set", "--profile", path, "card.e2p"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(ReadFileBytes("card.e2p") == ImageOf(expected))
+            << FirstDifference(ImageOf(expected), ReadFileBytes("card.e2p"));
+    }
 }
 
 // Settings not named keep what the load gives: the image's values, or the

@@ -1,0 +1,219 @@
+// brenvola-image's files in their Windows forms: paths shown as the user
+// wrote them, file patterns that the program expands itself (cmd.exe leaves
+// them alone), and files that another program holds open.
+#include "cli_run.h"
+
+#include <filesystem>
+#include <windows.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ImageBytes ShortFile(std::size_t length) {
+    return ImageBytes(length, 0xFF);
+}
+
+// The files that check reports as short, in the order it read them.
+std::vector<std::string> FilesChecked(const std::string& out) {
+    std::vector<std::string> files;
+    for (const std::string& line : Lines(out)) {
+        const std::size_t end = line.find(": short file:");
+        if (end != std::string::npos) {
+            files.push_back(line.substr(0, end));
+        }
+    }
+    return files;
+}
+
+struct PathCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* out; // a part of standard output, or nullptr
+    const char* err; // a part of standard error, or nullptr
+};
+
+TEST_F(CliTest, PathsAreShownAsWritten) {
+    fs::create_directory("cards");
+    WriteFileBytes("cards\\short.e2p", ShortFile(100));
+    WriteFileBytes("cards\\other.e2p", ErasedImage());
+    // clang-format off
+    const PathCase cases[] = {
+        {"the default image", {"show"}, 2, nullptr,
+         "brenvola-image: .\\BRENVOLA.E2P: No such file or directory\n"},
+        {"show", {"show", "cards\\none.e2p"}, 2, nullptr,
+         "brenvola-image: cards\\none.e2p: No such file or directory\n"},
+        {"check", {"check", "cards\\short.e2p"}, 1, "cards\\short.e2p: short file", nullptr},
+        {"set", {"set", "-s", "Apn=x", "cards\\none.e2p"}, 1, nullptr,
+         "brenvola-image: cards\\none.e2p: No such file"},
+        {"profile", {"set", "--profile", "cards\\none.json", "cards\\short.e2p"}, 2, nullptr,
+         "brenvola-image: cards\\none.json: No such file or directory\n"},
+        {"diff", {"diff", "cards\\short.e2p", "cards\\other.e2p"}, 1,
+         "Setting  cards\\short.e2p  ", nullptr},
+        {"help", {"check", "--help"}, 0, "default .\\BRENVOLA.E2P", nullptr},
+    };
+    // clang-format on
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult run = RunCli(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.out != nullptr) {
+            EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+        }
+        if (c.err != nullptr) {
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        }
+        EXPECT_EQ((run.out + run.err).find("\\\\"), std::string::npos) << run.out << run.err;
+    }
+}
+
+// A folder of cards: two images whose names match *.e2p in any case, and
+// names that only look alike. Each file is a different short length, so
+// that check names each one it read.
+class FilePatterns : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        fs::create_directories("cards\\folder.e2p");
+        WriteFileBytes("cards\\b.e2p", ShortFile(10));
+        WriteFileBytes("cards\\A.E2P", ShortFile(20));
+        WriteFileBytes("cards\\c.txt", ShortFile(30));
+        WriteFileBytes("cards\\d.e2pold", ShortFile(40)); // its short name D~1.E2P matches
+    }
+};
+
+TEST_F(FilePatterns, CheckTakesEveryFileAPatternMatches) {
+    for (const char* pattern : {"cards\\*.e2p", "cards\\?.E2P", "cards/*.E2p"}) {
+        SCOPED_TRACE(pattern);
+        const CliResult run = RunCli({"check", pattern});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.err, "");
+        const std::string folder = std::string(pattern).substr(0, 6);
+        EXPECT_EQ(FilesChecked(run.out),
+                  (std::vector<std::string>{folder + "A.E2P", folder + "b.e2p"}))
+            << run.out;
+    }
+}
+
+TEST_F(FilePatterns, APatternThatMatchesNothingIsAFileError) {
+    const CliResult check = RunCli({"check", "cards\\b.e2p", "none\\*.e2p", "cards\\*.bin"});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_EQ(Lines(check.err),
+              (std::vector<std::string>{"brenvola-image: none\\*.e2p: no file matches",
+                                        "brenvola-image: cards\\*.bin: no file matches"}));
+    EXPECT_EQ(FilesChecked(check.out), std::vector<std::string>{"cards\\b.e2p"});
+
+    const CliResult set = RunCli({"set", "--create", "-s", "Apn=x", "cards\\*.bin"});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.err, "brenvola-image: cards\\*.bin: no file matches\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("cards"), fs::directory_iterator()), 5);
+}
+
+TEST_F(FilePatterns, SetWritesEveryMatchingImageAndNothingElse) {
+    const CliResult run = RunCli({"set", "-s", "Serv0=a", "-s", "Port0=1", "cards\\*.e2p"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFileBytes("cards\\A.E2P").size(), 2048u);
+    EXPECT_EQ(ReadFileBytes("cards\\b.e2p").size(), 2048u);
+    EXPECT_TRUE(ReadFileBytes("cards\\c.txt") == ShortFile(30));
+    EXPECT_TRUE(ReadFileBytes("cards\\d.e2pold") == ShortFile(40));
+}
+
+TEST_F(FilePatterns, ShowTakesEveryMatchAndDiffAPatternThatMatchesOneFile) {
+    const CliResult one = RunCli({"show", "cards\\b*"});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out.find("==>"), std::string::npos) << one.out;
+    const CliResult two = RunCli({"show", "cards\\*.e2p"});
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(two.out.rfind("==> cards\\A.E2P <==\n", 0), 0u) << two.out;
+    EXPECT_NE(two.out.find("\n==> cards\\b.e2p <==\n"), std::string::npos) << two.out;
+    const CliResult twoA = RunCli({"diff", "cards\\*.e2p", "cards\\b.e2p"});
+    EXPECT_EQ(twoA.status, 2);
+    EXPECT_EQ(twoA.err, "brenvola-image: cards\\*.e2p: matches 2 files, not one\n");
+    const CliResult diff = RunCli({"diff", "cards\\a.*", "cards\\b.*"});
+    EXPECT_EQ(diff.status, 1) << diff.err;
+    const std::string header = Lines(diff.out).at(0);
+    EXPECT_EQ(header.rfind("Setting  cards\\A.E2P  ", 0), 0u) << diff.out;
+    EXPECT_NE(header.find("  cards\\b.e2p"), std::string::npos) << diff.out;
+}
+
+// Another program holds the file: CreateFileW in this test process, with the
+// sharing it allows, while brenvola-image runs.
+class HeldFile {
+public:
+    HeldFile(const wchar_t* name, DWORD share)
+        : handle_(CreateFileW(name, GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldFile() { CloseHandle(handle_); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    HANDLE Handle() const { return handle_; }
+    bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+struct HeldCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+};
+
+// clang-format off
+const HeldCase HeldCases[] = {
+    {"show", {"show", "held.e2p"}, 2, "brenvola-image: held.e2p: in use by another program\n"},
+    {"check", {"check", "held.e2p"}, 2, "brenvola-image: held.e2p: in use by another program\n"},
+    {"diff", {"diff", "held.e2p", "free.e2p"}, 2,
+     "brenvola-image: held.e2p: in use by another program\n"},
+    {"set", {"set", "-s", "Apn=x", "held.e2p"}, 1,
+     "brenvola-image: held.e2p: in use by another program\n"},
+    {"profile", {"set", "--profile", "held.e2p", "free.e2p"}, 2,
+     "brenvola-image: held.e2p: in use by another program\n"},
+};
+// clang-format on
+
+TEST_F(CliTest, AFileHeldWithoutSharingIsInUseByAnotherProgram) {
+    const ImageBytes image = ShortFile(2048);
+    WriteFileBytes("free.e2p", image);
+    for (const HeldCase& c : HeldCases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes("held.e2p", image);
+        {
+            const HeldFile held(L"held.e2p", 0);
+            ASSERT_TRUE(held.Held());
+            const CliResult run = RunCli(c.args);
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(run.err, c.err);
+        }
+        EXPECT_TRUE(ReadFileBytes("held.e2p") == image);
+        EXPECT_TRUE(ReadFileBytes("free.e2p") == image);
+    }
+}
+
+// Shared, but its bytes locked: the read is refused (ERROR_LOCK_VIOLATION).
+TEST_F(CliTest, AnImageWithLockedBytesIsInUseByAnotherProgram) {
+    WriteFileBytes("held.e2p", ShortFile(2048));
+    const HeldFile held(L"held.e2p", FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(held.Held());
+    OVERLAPPED whole{};
+    ASSERT_TRUE(LockFileEx(held.Handle(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                           2048, 0, &whole));
+    {
+        const HeldFile reader(L"held.e2p", FILE_SHARE_READ | FILE_SHARE_WRITE);
+        char byte = 0;
+        DWORD got = 0;
+        if (ReadFile(reader.Handle(), &byte, 1, &got, nullptr)) {
+            UnlockFileEx(held.Handle(), 0, 2048, 0, &whole);
+            GTEST_SKIP() << "locked bytes can be read here (Wine does not enforce the lock)";
+        }
+    }
+    const CliResult run = RunCli({"show", "held.e2p"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "brenvola-image: held.e2p: in use by another program\n");
+    UnlockFileEx(held.Handle(), 0, 2048, 0, &whole);
+}
+
+} // namespace
