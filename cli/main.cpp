@@ -74,7 +74,9 @@ std::string UsageError(std::string message, ProgramArguments& arguments) {
         }
     }
     return message;
-// show and diff take one image per FILE: a pattern must match exactly one.
+}
+
+// diff takes one image per FILE: a pattern must match exactly one.
 bool ExpandToOne(std::string& file) {
     bool unmatched = false;
     const std::vector<std::string> files = ExpandFileArguments({file}, unmatched);
