@@ -3,11 +3,12 @@
 
 A name is written in backticks as GROUP.Suite.Test (or GROUP.name for the
 script tests); `GROUP.Suite.*` stands for a whole suite and a trailing `…`
-for every test that begins so. A group with no test in this tree (fuzz.
-outside the clang tree, windows. and console. outside the cross tree) is
-left to the tree that has it. A bare group (`image.`) names no test.
+for every test that begins so. A bare group (`image.`) names no test.
+A tree checks the groups it has, or only those given with --groups (a tree
+that builds some groups only in part, as the cross tree does the image
+tests, leaves them to the ordinary tree).
 
-Usage: check_named_tests.py CTEST BUILD_DIR DOCUMENT...
+Usage: check_named_tests.py [--groups G1,G2] CTEST BUILD_DIR DOCUMENT...
 """
 import re
 import subprocess
@@ -34,9 +35,16 @@ def matches(name, tests):
 
 
 def main():
-    ctest, build, documents = sys.argv[1], sys.argv[2], sys.argv[3:]
+    arguments = sys.argv[1:]
+    only = None
+    if arguments[:1] == ["--groups"]:
+        only = set(arguments[1].split(","))
+        arguments = arguments[2:]
+    ctest, build, documents = arguments[0], arguments[1], arguments[2:]
     tests = tests_in_tree(ctest, build)
     groups_here = {t.split(".", 1)[0] for t in tests}
+    if only is not None:
+        groups_here &= only
     problems = []
     checked = 0
     for document in documents:
