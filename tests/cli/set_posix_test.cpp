@@ -72,9 +72,11 @@ TEST_F(CliTest, SetCreateSyncsTheFolder) {
     if (std::system("strace -V >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "no strace";
     }
-    const std::string command = std::string("strace -f -qq -e trace=openat,fsync -o trace.txt '") +
-                                BRENVOLA_IMAGE_PROGRAM +
-                                "' set --create -s Serv0=s -s Port0=1 new.e2p";
+    // LeakSanitizer cannot run under ptrace: a sanitized build goes without it.
+    const std::string command =
+        std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ") +
+        "strace -f -qq -e trace=openat,fsync -o trace.txt '" + BRENVOLA_IMAGE_PROGRAM +
+        "' set --create -s Serv0=s -s Port0=1 new.e2p";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const ImageBytes bytes = ReadFileBytes("trace.txt");
     const std::string trace(bytes.begin(), bytes.end());
