@@ -60,6 +60,18 @@ private:
     bool problems_ = false;
 };
 
+// What a load puts in place of a replaced setting. A secret's replacement is
+// its default, which gives nothing away.
+std::string LoadedText(SettingId id, const SettingValues& loaded) {
+    const SettingLayout& row = LayoutOf(id);
+    const std::string shown =
+        IsSecret(id) ? Utf8FromImageText(row.defaultText) : ShownSetting(id, loaded[id]);
+    if (shown.empty() && row.encoding == SettingEncoding::Text) {
+        return "the empty text";
+    }
+    return "\"" + Echoed(shown) + "\"";
+}
+
 // loaded: the settings as a load gives them, defaults in place.
 void CheckLoad(const ViewedImage& image, const SettingValues& loaded, FileReport& report) {
     if (image.length < ImageSize) {
@@ -72,9 +84,7 @@ void CheckLoad(const ViewedImage& image, const SettingValues& loaded, FileReport
             continue; // the device's blank state: the first use writes exactly that
         }
         report.Problem(std::string(LayoutOf(r.id).name) + ": " + DescribeReplacement(r, false) +
-                       "; a load gives " +
-                       (IsSecret(r.id) ? "the empty text"
-                                       : "\"" + Echoed(ShownSetting(r.id, loaded[r.id])) + "\""));
+                       "; a load gives " + LoadedText(r.id, loaded));
     }
 }
 
@@ -86,8 +96,9 @@ void CheckPort(SettingId id, const std::string& port, FileReport& report) {
     const std::string shown = "\"" + Echoed(Utf8FromImageText(port)) + "\"";
     try {
         if (PortAfterExit(FromCp1252(port)) != FromCp1252(port)) {
-            report.Problem(name + ": port " + shown +
-                           " is above 65535; leaving the field makes it 65535");
+            const std::string ceiling = std::to_string(PortCeiling);
+            report.Problem(name + ": port " + shown + " is above " + ceiling +
+                           "; leaving the field makes it " + ceiling);
         } else if (port.find_first_not_of("0123456789") != std::string::npos) {
             report.Warning(name + ": port " + shown +
                            " is not plain digits; the window keeps it, the device may not read it");
@@ -101,10 +112,9 @@ void CheckPort(SettingId id, const std::string& port, FileReport& report) {
 // A control character in a text (a carriage return from a text file) is
 // invisible in the window and may end the device's reading early.
 void CheckControlCharacters(const SettingValues& values, FileReport& report) {
-    for (const SettingId id : WindowOrder) {
-        const bool port = id == SettingId::Port0 || id == SettingId::Port1 ||
-                          id == SettingId::Port2 || id == SettingId::Port3;
-        if (LayoutOf(id).encoding != SettingEncoding::Text || port) {
+    for (const SettingField& field : WindowFields) {
+        const SettingId id = field.id;
+        if (LayoutOf(id).encoding != SettingEncoding::Text || IsPort(id)) {
             continue; // a port with one is no number, reported as such
         }
         if (const std::optional<CharacterAt> control =

@@ -23,7 +23,8 @@ ExitStatus RunDiff(const DiffOptions& options) {
 
     Table table({"Setting", PrintablePath(options.fileA), PrintablePath(options.fileB)});
     bool differ = false;
-    for (const SettingId id : WindowOrder) {
+    for (const SettingField& field : WindowFields) {
+        const SettingId id = field.id;
         std::string shownA = ShownSetting(id, valuesA[id]);
         std::string shownB = ShownSetting(id, valuesB[id]);
         if (shownA == shownB && valuesA[id].text == valuesB[id].text) {

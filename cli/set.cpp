@@ -7,7 +7,7 @@
 #include "cli/text_forms.h"
 #include "image/image_file.h"
 #include "image/image_read.h"
-#include "image/server_checks.h"
+#include "image/setting_rules.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -114,20 +114,16 @@ bool SetOne(const std::string& path, const std::vector<Change>& changes, bool cr
     for (const Change& change : changes) {
         values[change.id] = change.value;
     }
-    if (values[SettingId::Dns].text.empty()) {
-        values[SettingId::Dns].text = DefaultDnsServer;
-    }
-    const std::vector<ServerProblem> problems = ServerProblemList(values);
+    const std::vector<ServerProblem> problems = PrepareSave(values, image);
     if (!problems.empty()) {
         for (const ServerProblem& problem : problems) {
             ReportError(name + ": not written: " + ServerProblemText(problem));
         }
         return false;
     }
-
-    ImageEncodeSettings(values, image);
     const bool saved = SaveImageFile(path.c_str(), image, [&name](const ImageFailure& failure) {
-        const std::string reason = failure.error != 0 ? ImageErrorText(failure.error) : "write failed";
+        const std::string reason =
+            failure.error != 0 ? ImageErrorText(failure.error) : "write failed";
         ReportError(name +
                     (failure.partlyWritten
                          ? ": partly written: the image is damaged; write it again (" + reason + ")"

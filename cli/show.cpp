@@ -41,7 +41,8 @@ nlohmann::ordered_json AsJson(const SettingValues& values, bool secrets) {
 void PrintTable(const SettingValues& values, const std::vector<ReplacedSetting>& replaced,
                 bool secrets) {
     Table table({"Setting", "Window", "Value"});
-    for (const SettingId id : WindowOrder) {
+    for (const SettingField& field : WindowFields) {
+        const SettingId id = field.id;
         std::string shown = InTable(ShownSetting(id, values[id]));
         if (IsSecret(id) && !secrets && !shown.empty()) {
             shown = HiddenValue;
@@ -51,7 +52,7 @@ void PrintTable(const SettingValues& values, const std::vector<ReplacedSetting>&
                 shown += "  (replaced, see below)";
             }
         }
-        table.Add({LayoutOf(id).name, WindowCaption(id), shown});
+        table.Add({LayoutOf(id).name, field.caption, shown});
     }
     WriteText(stdout, table.Text());
 
@@ -109,7 +110,8 @@ ExitStatus RunShow(const ShowOptions& options) {
             }
         } else {
             if (several) {
-                WriteText(stdout, std::string(first ? "" : "\n") + "==> " + PrintablePath(path) + " <==\n");
+                WriteText(stdout,
+                          std::string(first ? "" : "\n") + "==> " + PrintablePath(path) + " <==\n");
             }
             PrintTable(values, replaced, options.secrets);
         }
