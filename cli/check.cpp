@@ -13,8 +13,10 @@
 #include "image/server_checks.h"
 #include "image/setting_rules.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -185,4 +187,18 @@ ExitStatus RunCheck(const CheckOptions& options) {
         }
     }
     return FinishOutput(status);
+}
+
+Command AddCheckCommand(CLI::App& program) {
+    auto options = std::make_shared<CheckOptions>();
+    CLI::App* command = program.add_subcommand(
+        "check", "What a load would replace, what a save would refuse or change, and what the "
+                 "device may reject.");
+    command->add_option("FILE", options->files, FilesHelp());
+    return {command, [options] {
+                bool unmatched = false;
+                options->files = CommandFiles(options->files, unmatched);
+                const ExitStatus status = RunCheck(*options);
+                return unmatched ? Worse(status, ExitFailure) : status;
+            }};
 }

@@ -8,7 +8,28 @@
 #include "cli/text_forms.h"
 #include "common/program_arguments.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+// diff takes one image per FILE: a pattern must match exactly one.
+bool ExpandToOne(std::string& file) {
+    bool unmatched = false;
+    const std::vector<std::string> files = ExpandFileArguments({file}, unmatched);
+    if (files.size() > 1) {
+        ReportError(PrintablePath(file) + ": matches " + std::to_string(files.size()) +
+                    " files, not one");
+        return false;
+    }
+    if (!files.empty()) {
+        file = files.front();
+    }
+    return !unmatched;
+}
+
+} // namespace
 
 ExitStatus RunDiff(const DiffOptions& options) {
     ViewedImage a;
@@ -44,4 +65,18 @@ ExitStatus RunDiff(const DiffOptions& options) {
         WriteText(stdout, table.Text());
     }
     return FinishOutput(differ ? ExitFound : ExitOk);
+}
+
+Command AddDiffCommand(CLI::App& program) {
+    auto options = std::make_shared<DiffOptions>();
+    CLI::App* command =
+        program.add_subcommand("diff", "The settings in which two images differ, side by side.");
+    command->add_flag("--secrets", options->secrets, "Also show Pin and Senha");
+    command->add_option("FILE_A", options->fileA, "The first image")->required();
+    command->add_option("FILE_B", options->fileB, "The second image")->required();
+    return {command, [options] {
+                const bool expandedA = ExpandToOne(options->fileA);
+                const bool expandedB = ExpandToOne(options->fileB);
+                return expandedA && expandedB ? RunDiff(*options) : ExitFailure;
+            }};
 }

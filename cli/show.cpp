@@ -8,7 +8,9 @@
 #include "cli/text_forms.h"
 #include "common/program_arguments.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -118,4 +120,23 @@ ExitStatus RunShow(const ShowOptions& options) {
         first = false;
     }
     return FinishOutput(status);
+}
+
+Command AddShowCommand(CLI::App& program) {
+    auto options = std::make_shared<ShowOptions>();
+    CLI::App* command =
+        program.add_subcommand("show", "Every setting as the window shows it after loading FILE.");
+    command->add_flag("--json", options->json,
+                      "One JSON object, the form that set takes; for several files one object "
+                      "per line with a \"file\" key");
+    command->add_flag("--secrets", options->secrets, "Also show Pin and Senha");
+    command->add_option("FILE", options->files, FilesHelp());
+    return {command, [options] {
+                // A pattern that matches no file is a file that cannot be read;
+                // the other files are still shown.
+                bool unmatched = false;
+                options->files = CommandFiles(options->files, unmatched);
+                const ExitStatus status = RunShow(*options);
+                return unmatched ? Worse(status, ExitFailure) : status;
+            }};
 }
