@@ -170,11 +170,11 @@ void CheckFreeBytes(const ViewedImage& image, FileReport& report) {
 } // namespace
 
 ExitStatus RunCheck(const CheckOptions& options) {
-    ExitStatus status = ExitOk;
+    ExitStatus status = ExitStatus::Ok;
     for (const std::string& path : options.files) {
         ViewedImage image;
         if (!ReadForViewing(path, image)) {
-            status = Worse(status, ExitFailure);
+            status = Worse(status, ExitStatus::Failure);
             continue;
         }
         FileReport report(path);
@@ -183,7 +183,7 @@ ExitStatus RunCheck(const CheckOptions& options) {
         CheckSave(loaded, report);
         CheckFreeBytes(image, report);
         if (report.HasProblems()) {
-            status = Worse(status, ExitFound);
+            status = Worse(status, ExitStatus::Found);
         }
     }
     return FinishOutput(status);
@@ -199,6 +199,6 @@ Command AddCheckCommand(CLI::App& program) {
                 bool unmatched = false;
                 options->files = CommandFiles(options->files, unmatched);
                 const ExitStatus status = RunCheck(*options);
-                return unmatched ? Worse(status, ExitFailure) : status;
+                return unmatched ? Worse(status, ExitStatus::Failure) : status;
             }};
 }

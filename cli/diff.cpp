@@ -37,7 +37,7 @@ ExitStatus RunDiff(const DiffOptions& options) {
     const bool readA = ReadForViewing(options.fileA, a);
     const bool readB = ReadForViewing(options.fileB, b);
     if (!readA || !readB) {
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
     const SettingValues valuesA = ImageDecodeSettings(a.bytes);
     const SettingValues valuesB = ImageDecodeSettings(b.bytes);
@@ -64,7 +64,7 @@ ExitStatus RunDiff(const DiffOptions& options) {
     if (differ) {
         WriteText(stdout, table.Text());
     }
-    return FinishOutput(differ ? ExitFound : ExitOk);
+    return FinishOutput(differ ? ExitStatus::Found : ExitStatus::Ok);
 }
 
 Command AddDiffCommand(CLI::App& program) {
@@ -77,6 +77,6 @@ Command AddDiffCommand(CLI::App& program) {
     return {command, [options] {
                 const bool expandedA = ExpandToOne(options->fileA);
                 const bool expandedB = ExpandToOne(options->fileB);
-                return expandedA && expandedB ? RunDiff(*options) : ExitFailure;
+                return expandedA && expandedB ? RunDiff(*options) : ExitStatus::Failure;
             }};
 }

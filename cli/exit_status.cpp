@@ -17,5 +17,5 @@ ExitStatus FinishOutput(ExitStatus status) {
         return status;
     }
     ReportError(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
-    return ExitFailure;
+    return ExitStatus::Failure;
 }

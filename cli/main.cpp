@@ -74,9 +74,7 @@ std::string UsageError(std::string message, ProgramArguments& arguments,
     return message;
 }
 
-} // namespace
-
-int main(int systemArgc, char** systemArgv) {
+ExitStatus Run(int systemArgc, char** systemArgv) {
     // UTF-8 in and out on every system (Windows: the Unicode command line).
     PrepareStandardStreams();
     ProgramArguments arguments(systemArgc, systemArgv);
@@ -96,7 +94,7 @@ int main(int systemArgc, char** systemArgv) {
 
     if (argc < 2) {
         std::fputs(app.help().c_str(), stderr);
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
     // A word where the command goes that names none, as git says it.
     const std::string first = argv[1];
@@ -106,7 +104,7 @@ int main(int systemArgc, char** systemArgv) {
     if (first.empty() || (first[0] != '-' && !isCommand)) {
         ReportError("'" + ShownArgument(first) + "' is not a command: " + commandNames +
                     " (see --help)");
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
 
     try {
@@ -118,10 +116,10 @@ int main(int systemArgc, char** systemArgv) {
             const int shown = app.exit(e, out, err);
             WriteText(stdout, out.str());
             WriteText(stderr, err.str());
-            return shown == 0 ? ExitOk : ExitFailure;
+            return shown == 0 ? ExitStatus::Ok : ExitStatus::Failure;
         }
         ReportError(UsageError(e.what(), arguments, commandNames) + " (see --help)");
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
 
     for (const Command& command : commands) {
@@ -129,5 +127,11 @@ int main(int systemArgc, char** systemArgv) {
             return command.run();
         }
     }
-    return ExitFailure; // require_subcommand(1) leaves no other way here
+    return ExitStatus::Failure; // require_subcommand(1) leaves no other way here
+}
+
+} // namespace
+
+int main(int systemArgc, char** systemArgv) {
+    return ExitCode(Run(systemArgc, systemArgv));
 }

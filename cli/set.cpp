@@ -156,27 +156,27 @@ bool IsForgottenOption(const std::string& path) {
 ExitStatus RunSet(const SetOptions& options) {
     if (options.profileGiven && options.profile.empty()) {
         ReportError("--profile: the profile's name is empty (- reads standard input)");
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
     if (options.assignments.empty() && !options.profileGiven) {
         ReportError("nothing to set: give -s KEY=VALUE or --profile (see set --help)");
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
     for (const std::string& path : options.files) {
         if (IsForgottenOption(path)) {
             const std::string shown = ShownArgument(path);
             ReportError(shown + ": no such image; did you mean -s " + shown + "?");
-            return ExitFailure;
+            return ExitStatus::Failure;
         }
     }
     std::vector<Change> changes;
     if (!GatherChanges(options, changes)) {
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
-    ExitStatus status = ExitOk;
+    ExitStatus status = ExitStatus::Ok;
     for (const std::string& path : options.files) {
         if (!SetOne(path, changes, options.create)) {
-            status = ExitFound;
+            status = ExitStatus::Found;
         }
     }
     return status;
@@ -215,6 +215,6 @@ Command AddSetCommand(CLI::App& program) {
                 bool unmatched = false;
                 options->files = CommandFiles(options->files, unmatched);
                 const ExitStatus status = RunSet(*options);
-                return unmatched ? Worse(status, ExitFound) : status;
+                return unmatched ? Worse(status, ExitStatus::Found) : status;
             }};
 }

@@ -83,12 +83,12 @@ ExitStatus RunShow(const ShowOptions& options) {
     // One file: the profile as set takes it. Several: one object per line
     // (JSON Lines), each with its "file", or one table under each name.
     const bool several = options.files.size() > 1;
-    ExitStatus status = ExitOk;
+    ExitStatus status = ExitStatus::Ok;
     bool first = true;
     for (const std::string& path : options.files) {
         ViewedImage image;
         if (!ReadForViewing(path, image)) {
-            status = ExitFailure;
+            status = ExitStatus::Failure;
             continue;
         }
         const SettingValues values = ImageDecodeSettings(image.bytes);
@@ -137,6 +137,6 @@ Command AddShowCommand(CLI::App& program) {
                 bool unmatched = false;
                 options->files = CommandFiles(options->files, unmatched);
                 const ExitStatus status = RunShow(*options);
-                return unmatched ? Worse(status, ExitFailure) : status;
+                return unmatched ? Worse(status, ExitStatus::Failure) : status;
             }};
 }
