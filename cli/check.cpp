@@ -13,8 +13,10 @@
 #include "image/server_checks.h"
 #include "image/setting_rules.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -60,6 +62,18 @@ private:
     bool problems_ = false;
 };
 
+// What a load puts in place of a replaced setting. A secret's replacement is
+// its default, which gives nothing away.
+std::string LoadedText(SettingId id, const SettingValues& loaded) {
+    const SettingLayout& row = LayoutOf(id);
+    const std::string shown =
+        IsSecret(id) ? Utf8FromImageText(row.defaultText) : ShownSetting(id, loaded[id]);
+    if (shown.empty() && row.encoding == SettingEncoding::Text) {
+        return "the empty text";
+    }
+    return "\"" + Echoed(shown) + "\"";
+}
+
 // loaded: the settings as a load gives them, defaults in place.
 void CheckLoad(const ViewedImage& image, const SettingValues& loaded, FileReport& report) {
     if (image.length < ImageSize) {
@@ -72,9 +86,7 @@ void CheckLoad(const ViewedImage& image, const SettingValues& loaded, FileReport
             continue; // the device's blank state: the first use writes exactly that
         }
         report.Problem(std::string(LayoutOf(r.id).name) + ": " + DescribeReplacement(r, false) +
-                       "; a load gives " +
-                       (IsSecret(r.id) ? "the empty text"
-                                       : "\"" + Echoed(ShownSetting(r.id, loaded[r.id])) + "\""));
+                       "; a load gives " + LoadedText(r.id, loaded));
     }
 }
 
@@ -86,8 +98,9 @@ void CheckPort(SettingId id, const std::string& port, FileReport& report) {
     const std::string shown = "\"" + Echoed(Utf8FromImageText(port)) + "\"";
     try {
         if (PortAfterExit(FromCp1252(port)) != FromCp1252(port)) {
-            report.Problem(name + ": port " + shown +
-                           " is above 65535; leaving the field makes it 65535");
+            const std::string ceiling = std::to_string(PortCeiling);
+            report.Problem(name + ": port " + shown + " is above " + ceiling +
+                           "; leaving the field makes it " + ceiling);
         } else if (port.find_first_not_of("0123456789") != std::string::npos) {
             report.Warning(name + ": port " + shown +
                            " is not plain digits; the window keeps it, the device may not read it");
@@ -101,10 +114,9 @@ void CheckPort(SettingId id, const std::string& port, FileReport& report) {
 // A control character in a text (a carriage return from a text file) is
 // invisible in the window and may end the device's reading early.
 void CheckControlCharacters(const SettingValues& values, FileReport& report) {
-    for (const SettingId id : WindowOrder) {
-        const bool port = id == SettingId::Port0 || id == SettingId::Port1 ||
-                          id == SettingId::Port2 || id == SettingId::Port3;
-        if (LayoutOf(id).encoding != SettingEncoding::Text || port) {
+    for (const SettingField& field : WindowFields) {
+        const SettingId id = field.id;
+        if (LayoutOf(id).encoding != SettingEncoding::Text || IsPort(id)) {
             continue; // a port with one is no number, reported as such
         }
         if (const std::optional<CharacterAt> control =
@@ -158,11 +170,11 @@ void CheckFreeBytes(const ViewedImage& image, FileReport& report) {
 } // namespace
 
 ExitStatus RunCheck(const CheckOptions& options) {
-    ExitStatus status = ExitOk;
+    ExitStatus status = ExitStatus::Ok;
     for (const std::string& path : options.files) {
         ViewedImage image;
         if (!ReadForViewing(path, image)) {
-            status = Worse(status, ExitFailure);
+            status = Worse(status, ExitStatus::Failure);
             continue;
         }
         FileReport report(path);
@@ -171,8 +183,22 @@ ExitStatus RunCheck(const CheckOptions& options) {
         CheckSave(loaded, report);
         CheckFreeBytes(image, report);
         if (report.HasProblems()) {
-            status = Worse(status, ExitFound);
+            status = Worse(status, ExitStatus::Found);
         }
     }
     return FinishOutput(status);
+}
+
+Command AddCheckCommand(CLI::App& program) {
+    auto options = std::make_shared<CheckOptions>();
+    CLI::App* command = program.add_subcommand(
+        "check", "What a load would replace, what a save would refuse or change, and what the "
+                 "device may reject.");
+    command->add_option("FILE", options->files, FilesHelp());
+    return {command, [options] {
+                bool unmatched = false;
+                options->files = CommandFiles(options->files, unmatched);
+                const ExitStatus status = RunCheck(*options);
+                return unmatched ? Worse(status, ExitStatus::Failure) : status;
+            }};
 }

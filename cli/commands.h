@@ -1,9 +1,34 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "cli/exit_status.h"
+
+namespace CLI {
+class App;
+}
+
+// A subcommand as registered on the program's command line: its CLI11 app,
+// and what runs it once the line is parsed.
+struct Command {
+    CLI::App* app;
+    std::function<ExitStatus()> run;
+};
+
+// Each subcommand adds itself, its options and its help to the program.
+Command AddShowCommand(CLI::App& program);
+Command AddCheckCommand(CLI::App& program);
+Command AddSetCommand(CLI::App& program);
+Command AddDiffCommand(CLI::App& program);
+
+// The help of a command's FILE arguments, naming the default image.
+std::string FilesHelp();
+
+// A command's FILE arguments: the window's image when none is given, each
+// pattern expanded. unmatched is set when a pattern matched no file.
+std::vector<std::string> CommandFiles(const std::vector<std::string>& files, bool& unmatched);
 
 // The four subcommands, each given its parsed command line.
 

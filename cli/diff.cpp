@@ -8,7 +8,28 @@
 #include "cli/text_forms.h"
 #include "common/program_arguments.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+// diff takes one image per FILE: a pattern must match exactly one.
+bool ExpandToOne(std::string& file) {
+    bool unmatched = false;
+    const std::vector<std::string> files = ExpandFileArguments({file}, unmatched);
+    if (files.size() > 1) {
+        ReportError(PrintablePath(file) + ": matches " + std::to_string(files.size()) +
+                    " files, not one");
+        return false;
+    }
+    if (!files.empty()) {
+        file = files.front();
+    }
+    return !unmatched;
+}
+
+} // namespace
 
 ExitStatus RunDiff(const DiffOptions& options) {
     ViewedImage a;
@@ -16,14 +37,15 @@ ExitStatus RunDiff(const DiffOptions& options) {
     const bool readA = ReadForViewing(options.fileA, a);
     const bool readB = ReadForViewing(options.fileB, b);
     if (!readA || !readB) {
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
     const SettingValues valuesA = ImageDecodeSettings(a.bytes);
     const SettingValues valuesB = ImageDecodeSettings(b.bytes);
 
     Table table({"Setting", PrintablePath(options.fileA), PrintablePath(options.fileB)});
     bool differ = false;
-    for (const SettingId id : WindowOrder) {
+    for (const SettingField& field : WindowFields) {
+        const SettingId id = field.id;
         std::string shownA = ShownSetting(id, valuesA[id]);
         std::string shownB = ShownSetting(id, valuesB[id]);
         if (shownA == shownB && valuesA[id].text == valuesB[id].text) {
@@ -42,5 +64,19 @@ ExitStatus RunDiff(const DiffOptions& options) {
     if (differ) {
         WriteText(stdout, table.Text());
     }
-    return FinishOutput(differ ? ExitFound : ExitOk);
+    return FinishOutput(differ ? ExitStatus::Found : ExitStatus::Ok);
+}
+
+Command AddDiffCommand(CLI::App& program) {
+    auto options = std::make_shared<DiffOptions>();
+    CLI::App* command =
+        program.add_subcommand("diff", "The settings in which two images differ, side by side.");
+    command->add_flag("--secrets", options->secrets, "Also show Pin and Senha");
+    command->add_option("FILE_A", options->fileA, "The first image")->required();
+    command->add_option("FILE_B", options->fileB, "The second image")->required();
+    return {command, [options] {
+                const bool expandedA = ExpandToOne(options->fileA);
+                const bool expandedB = ExpandToOne(options->fileB);
+                return expandedA && expandedB ? RunDiff(*options) : ExitStatus::Failure;
+            }};
 }

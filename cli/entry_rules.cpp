@@ -3,6 +3,7 @@
 #include "cli/setting_names.h"
 #include "cli/text_forms.h"
 #include "common/errors.h"
+#include "common/int_conversion.h"
 #include "common/text8bit.h"
 #include "image/setting_rules.h"
 
@@ -12,9 +13,6 @@
 namespace {
 
 using Kind = GivenValue::Kind;
-
-// A port field holds at most 5 characters.
-constexpr std::size_t PortCharacters = 5;
 
 bool IsDigits(const std::string& text) {
     for (const char c : text) {
@@ -37,7 +35,8 @@ unsigned long DigitsValue(const std::string& digits) {
     return value;
 }
 
-std::string TakePort(const GivenValue& given, SettingValue& out) {
+std::string TakePort(SettingId id, const GivenValue& given, SettingValue& out) {
+    const std::size_t limit = static_cast<std::size_t>(FieldOf(id).maxLength);
     if (given.kind == Kind::Boolean) {
         return "a port is a number, not true or false";
     }
@@ -46,8 +45,8 @@ std::string TakePort(const GivenValue& given, SettingValue& out) {
     if (!bytes || FirstControlCharacter(given.text)) {
         return "a port is a number";
     }
-    if (bytes->size() > PortCharacters) {
-        return "a port has at most " + std::to_string(PortCharacters) + " characters";
+    if (bytes->size() > limit) {
+        return "a port has at most " + std::to_string(limit) + " characters";
     }
     // What the window keeps when the field is left: capped at 65535,
     // otherwise the text as written.
@@ -59,7 +58,7 @@ std::string TakePort(const GivenValue& given, SettingValue& out) {
     return {};
 }
 
-std::string TakeText(const SettingLayout& row, const GivenValue& given, SettingValue& out) {
+std::string TakeText(SettingId id, const GivenValue& given, SettingValue& out) {
     if (given.kind != Kind::Text) {
         return "a text is expected (in quotes)";
     }
@@ -76,7 +75,7 @@ std::string TakeText(const SettingLayout& row, const GivenValue& given, SettingV
         return "the character " + CodePointName(unstorable->character) + " at position " +
                std::to_string(unstorable->position) + " has no Windows-1252 form";
     }
-    const std::size_t limit = row.width - 1u;
+    const std::size_t limit = static_cast<std::size_t>(FieldOf(id).maxLength);
     if (bytes->size() > limit) {
         return "longer than the field's " + std::to_string(limit) + " characters (" +
                std::to_string(bytes->size()) + " given)";
@@ -85,7 +84,8 @@ std::string TakeText(const SettingLayout& row, const GivenValue& given, SettingV
     return {};
 }
 
-std::string TakeWord(const SettingLayout& row, const GivenValue& given, SettingValue& out) {
+std::string TakeWord(SettingId id, const GivenValue& given, SettingValue& out) {
+    const SettingLayout& row = LayoutOf(id);
     if (given.kind == Kind::Boolean) {
         return "a whole number is expected, not true or false";
     }
@@ -94,9 +94,9 @@ std::string TakeWord(const SettingLayout& row, const GivenValue& given, SettingV
         return "a whole number from " + range + " is expected";
     }
     const unsigned long value = DigitsValue(given.text);
-    // An empty or zero field falls back to the default when it is left.
+    // An empty or zero field takes what leaving the field gives it.
     if (value == 0) {
-        out.number = row.defaultNumber;
+        out.number = StrToInt(TextAfterExit(id, u""));
         return {};
     }
     if (value > static_cast<unsigned long>(row.highest)) {
@@ -152,20 +152,15 @@ std::string TakeFlag(const GivenValue& given, SettingValue& out) {
     return {};
 }
 
-bool IsPort(SettingId id) {
-    return id == SettingId::Port0 || id == SettingId::Port1 || id == SettingId::Port2 ||
-           id == SettingId::Port3;
-}
-
 } // namespace
 
 std::string TakeGivenValue(SettingId id, const GivenValue& given, SettingValue& out) {
     const SettingLayout& row = LayoutOf(id);
     switch (row.encoding) {
     case SettingEncoding::Text:
-        return IsPort(id) ? TakePort(given, out) : TakeText(row, given, out);
+        return IsPort(id) ? TakePort(id, given, out) : TakeText(id, given, out);
     case SettingEncoding::Word:
-        return TakeWord(row, given, out);
+        return TakeWord(id, given, out);
     case SettingEncoding::ListPosition:
         return TakeListPosition(id, given, out);
     case SettingEncoding::Flag:

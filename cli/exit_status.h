@@ -2,12 +2,18 @@
 
 #include <string>
 
-// The program's exit statuses, the same for every subcommand.
-enum ExitStatus : int {
-    ExitOk = 0,      // nothing to report
-    ExitFound = 1,   // check: a problem; diff: a difference; set: an image not written
-    ExitFailure = 2, // bad input or usage; show, check, diff: a file that cannot be read
+// The program's exit statuses, the same for every subcommand; the numbers
+// are the documented ones.
+enum class ExitStatus : int {
+    Ok = 0,      // nothing to report
+    Found = 1,   // check: a problem; diff: a difference; set: an image not written
+    Failure = 2, // bad input or usage; show, check, diff: a file that cannot be read
 };
+
+// The status as the process returns it.
+inline int ExitCode(ExitStatus status) {
+    return static_cast<int>(status);
+}
 
 // The worse of two statuses.
 inline ExitStatus Worse(ExitStatus a, ExitStatus b) {

@@ -14,20 +14,6 @@
 
 const char* const HiddenValue = "(hidden)";
 
-void ReportError(const std::string& message) {
-    WriteText(stderr, "brenvola-image: " + message + "\n");
-}
-
-ExitStatus FinishOutput(ExitStatus status) {
-    errno = 0;
-    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-    if (!failed) {
-        return status;
-    }
-    ReportError(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
-    return ExitFailure;
-}
-
 bool ReadForViewing(const std::string& path, ViewedImage& image) {
     image.path = path;
     int error = 0;

@@ -7,11 +7,13 @@
 #include "cli/text_forms.h"
 #include "image/image_file.h"
 #include "image/image_read.h"
-#include "image/server_checks.h"
+#include "image/setting_rules.h"
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -114,20 +116,16 @@ bool SetOne(const std::string& path, const std::vector<Change>& changes, bool cr
     for (const Change& change : changes) {
         values[change.id] = change.value;
     }
-    if (values[SettingId::Dns].text.empty()) {
-        values[SettingId::Dns].text = DefaultDnsServer;
-    }
-    const std::vector<ServerProblem> problems = ServerProblemList(values);
+    const std::vector<ServerProblem> problems = PrepareSave(values, image);
     if (!problems.empty()) {
         for (const ServerProblem& problem : problems) {
             ReportError(name + ": not written: " + ServerProblemText(problem));
         }
         return false;
     }
-
-    ImageEncodeSettings(values, image);
     const bool saved = SaveImageFile(path.c_str(), image, [&name](const ImageFailure& failure) {
-        const std::string reason = failure.error != 0 ? ImageErrorText(failure.error) : "write failed";
+        const std::string reason =
+            failure.error != 0 ? ImageErrorText(failure.error) : "write failed";
         ReportError(name +
                     (failure.partlyWritten
                          ? ": partly written: the image is damaged; write it again (" + reason + ")"
@@ -158,28 +156,65 @@ bool IsForgottenOption(const std::string& path) {
 ExitStatus RunSet(const SetOptions& options) {
     if (options.profileGiven && options.profile.empty()) {
         ReportError("--profile: the profile's name is empty (- reads standard input)");
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
     if (options.assignments.empty() && !options.profileGiven) {
         ReportError("nothing to set: give -s KEY=VALUE or --profile (see set --help)");
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
     for (const std::string& path : options.files) {
         if (IsForgottenOption(path)) {
             const std::string shown = ShownArgument(path);
             ReportError(shown + ": no such image; did you mean -s " + shown + "?");
-            return ExitFailure;
+            return ExitStatus::Failure;
         }
     }
     std::vector<Change> changes;
     if (!GatherChanges(options, changes)) {
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
-    ExitStatus status = ExitOk;
+    ExitStatus status = ExitStatus::Ok;
     for (const std::string& path : options.files) {
         if (!SetOne(path, changes, options.create)) {
-            status = ExitFound;
+            status = ExitStatus::Found;
         }
     }
     return status;
+}
+
+Command AddSetCommand(CLI::App& program) {
+    // The setting names and their values in a few lines; the manual has the rest.
+    static const char* const SetFooter =
+        "Settings (KEY=VALUE, names in any letter case; see brenvola-image(1)):\n"
+        "  Serv0..Serv3  server address, up to 40 characters    Port0..Port3  0 to 65535\n"
+        "  Dns           up to 15 characters                     Ilive  1 to 99 (minutes)\n"
+        "  Pin           up to 4 characters                      TempoPgm  1 to 999 (seconds)\n"
+        "  Apn           up to 30 characters                     User, Senha  up to 15 characters\n"
+        "  Pgm           Pulso, Retenção (0, 1)                  Mode  on, off\n"
+        "  E1, E2        Evento ao fechar, Evento ao abrir (0, 1)\n"
+        "  Band          PGSM, DCS, PCS, EGSM DCS (Outras), GSM850 PCS (Vivo) (0 to 4)";
+
+    auto options = std::make_shared<SetOptions>();
+    CLI::App* command = program.add_subcommand(
+        "set", "Load each image as the window does, change the given settings and save it.");
+    CLI::Option* profile =
+        command->add_option("--profile", options->profile,
+                            "A JSON object of settings, as show --json --secrets prints it; - "
+                            "reads standard input");
+    command
+        ->add_option("-s,--set", options->assignments,
+                     "KEY=VALUE, one setting (after the profile); may be repeated")
+        ->allow_extra_args(false);
+    command->add_flag("--create", options->create, "Make a missing image as the first use does");
+    command->add_option("FILE", options->files, FilesHelp());
+    command->footer(SetFooter);
+    return {command, [options, profile] {
+                // A pattern that matches no file is an image not written; the
+                // other images are still set.
+                options->profileGiven = profile->count() > 0;
+                bool unmatched = false;
+                options->files = CommandFiles(options->files, unmatched);
+                const ExitStatus status = RunSet(*options);
+                return unmatched ? Worse(status, ExitStatus::Found) : status;
+            }};
 }

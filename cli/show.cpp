@@ -8,7 +8,9 @@
 #include "cli/text_forms.h"
 #include "common/program_arguments.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -41,7 +43,8 @@ nlohmann::ordered_json AsJson(const SettingValues& values, bool secrets) {
 void PrintTable(const SettingValues& values, const std::vector<ReplacedSetting>& replaced,
                 bool secrets) {
     Table table({"Setting", "Window", "Value"});
-    for (const SettingId id : WindowOrder) {
+    for (const SettingField& field : WindowFields) {
+        const SettingId id = field.id;
         std::string shown = InTable(ShownSetting(id, values[id]));
         if (IsSecret(id) && !secrets && !shown.empty()) {
             shown = HiddenValue;
@@ -51,7 +54,7 @@ void PrintTable(const SettingValues& values, const std::vector<ReplacedSetting>&
                 shown += "  (replaced, see below)";
             }
         }
-        table.Add({LayoutOf(id).name, WindowCaption(id), shown});
+        table.Add({LayoutOf(id).name, field.caption, shown});
     }
     WriteText(stdout, table.Text());
 
@@ -80,12 +83,12 @@ ExitStatus RunShow(const ShowOptions& options) {
     // One file: the profile as set takes it. Several: one object per line
     // (JSON Lines), each with its "file", or one table under each name.
     const bool several = options.files.size() > 1;
-    ExitStatus status = ExitOk;
+    ExitStatus status = ExitStatus::Ok;
     bool first = true;
     for (const std::string& path : options.files) {
         ViewedImage image;
         if (!ReadForViewing(path, image)) {
-            status = ExitFailure;
+            status = ExitStatus::Failure;
             continue;
         }
         const SettingValues values = ImageDecodeSettings(image.bytes);
@@ -109,11 +112,31 @@ ExitStatus RunShow(const ShowOptions& options) {
             }
         } else {
             if (several) {
-                WriteText(stdout, std::string(first ? "" : "\n") + "==> " + PrintablePath(path) + " <==\n");
+                WriteText(stdout,
+                          std::string(first ? "" : "\n") + "==> " + PrintablePath(path) + " <==\n");
             }
             PrintTable(values, replaced, options.secrets);
         }
         first = false;
     }
     return FinishOutput(status);
+}
+
+Command AddShowCommand(CLI::App& program) {
+    auto options = std::make_shared<ShowOptions>();
+    CLI::App* command =
+        program.add_subcommand("show", "Every setting as the window shows it after loading FILE.");
+    command->add_flag("--json", options->json,
+                      "One JSON object, the form that set takes; for several files one object "
+                      "per line with a \"file\" key");
+    command->add_flag("--secrets", options->secrets, "Also show Pin and Senha");
+    command->add_option("FILE", options->files, FilesHelp());
+    return {command, [options] {
+                // A pattern that matches no file is a file that cannot be read;
+                // the other files are still shown.
+                bool unmatched = false;
+                options->files = CommandFiles(options->files, unmatched);
+                const ExitStatus status = RunShow(*options);
+                return unmatched ? Worse(status, ExitStatus::Failure) : status;
+            }};
 }

@@ -77,11 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> after = ReadImage(card);
 
     switch (status) {
-    case ExitOk: {
+    case ExitStatus::Ok: {
         // Written as the window saves: what it holds decodes to settings the
         // save accepts, and encoding them again gives the same bytes.
         const SettingValues values = ImageDecodeSettings(after.data());
-        if (!ServerProblems(values).empty() || values[SettingId::Dns].text.empty()) {
+        if (!ServerProblemList(values).empty() || values[SettingId::Dns].text.empty()) {
             Fail("an image was written that the window would not save");
         }
         std::vector<std::uint8_t> again(ImageSize);
@@ -91,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         break;
     }
-    case ExitFound:
-    case ExitFailure:
+    case ExitStatus::Found:
+    case ExitStatus::Failure:
         if (after != start) {
             Fail("a refused profile changed the image");
         }

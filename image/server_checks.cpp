@@ -27,9 +27,9 @@ std::vector<ServerProblem> ServerProblemList(const SettingValues& values) {
     return problems;
 }
 
-std::string ServerProblems(const SettingValues& values) {
-    std::string problems;
-    for (const ServerProblem& problem : ServerProblemList(values))
-        problems += problem.message + "\n";
-    return problems;
+std::string ServerProblemMessages(const std::vector<ServerProblem>& problems) {
+    std::string messages;
+    for (const ServerProblem& problem : problems)
+        messages += problem.message + "\n";
+    return messages;
 }

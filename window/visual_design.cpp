@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 #include <variant>
 
 #include "image/image_layout.h"
+#include "image/setting_rules.h"
 #include "window/controls.h"
 #include "window/unit_visual.h"
 
@@ -57,8 +59,10 @@ const char* const* const PgmItems = LayoutOf(SettingId::Pgm).items;
 const char* const* const InputItems = LayoutOf(SettingId::E1).items;
 const char* const* const BandItems = LayoutOf(SettingId::Band).items;
 
+using S = SettingId;
+
 namespace Flag {
-enum : unsigned { None = 0, Digits = 1, Hidden = 2, Masked = 4 };
+enum : unsigned { None = 0, Hidden = 2, Masked = 4 };
 }
 
 struct ControlDesign {
@@ -66,58 +70,52 @@ struct ControlDesign {
     const char* name;
     int left, top, width, height;
     const char* text;         // caption, or the text an edit or a list starts with
-    int maxLength;            // edits only; 0 when unlimited
     unsigned flags;           // Flag values
     const char* const* items; // lists only
     int itemIndex;            // lists only: the item selected at start, -1 for none
-    const char* accessibleName;
+    std::optional<SettingId> setting;
 };
 
-// Creation order, which is also the focus order.
+// A button is named by its caption, a control that holds a setting by the
+// setting's caption.
+const char* AccessibleName(const ControlDesign& design) {
+    return design.setting ? WindowCaption(*design.setting) : design.text;
+}
+
+// Creation order, which is also the focus order. A control that holds a
+// setting takes its caption, length and digits-only rule from the setting.
 const ControlDesign Controls[] = {
-    {&TFormVisual::EditServ0, "EditServ0", 34, 27, 320, 21, "", 40, Flag::None, nullptr, -1,
-     "Servidor 1"},
-    {&TFormVisual::EditServ1, "EditServ1", 34, 54, 320, 21, "", 40, Flag::None, nullptr, -1,
-     "Servidor 2"},
-    {&TFormVisual::EditServ2, "EditServ2", 34, 81, 320, 21, "", 40, Flag::None, nullptr, -1,
-     "Servidor 3"},
-    {&TFormVisual::EditPort0, "EditPort0", 360, 27, 52, 21, "", 5, Flag::Digits, nullptr, -1,
-     "Porta 1"},
-    {&TFormVisual::EditPort1, "EditPort1", 360, 54, 52, 21, "", 5, Flag::Digits, nullptr, -1,
-     "Porta 2"},
-    {&TFormVisual::EditPort2, "EditPort2", 360, 81, 52, 21, "", 5, Flag::Digits, nullptr, -1,
-     "Porta 3"},
-    {&TFormVisual::EditServ3, "EditServ3", 34, 108, 320, 21, "", 40, Flag::None, nullptr, -1,
-     "Servidor 4"},
-    {&TFormVisual::EditPort3, "EditPort3", 360, 108, 52, 21, "", 5, Flag::Digits, nullptr, -1,
-     "Porta 4"},
-    {&TFormVisual::EditPin, "EditPin", 8, 241, 90, 21, "", 4, Flag::Digits | Flag::Hidden, nullptr,
-     -1, "Pin"},
-    {&TFormVisual::EditApn, "EditApn", 104, 241, 116, 21, "", 30, Flag::None, nullptr, -1, "Apn"},
-    {&TFormVisual::EditUser, "EditUser", 226, 241, 90, 21, "", 15, Flag::None, nullptr, -1,
-     "Usuário"},
-    {&TFormVisual::EditSenha, "EditSenha", 322, 241, 90, 21, "", 15, Flag::Masked, nullptr, -1,
-     "Senha"},
-    {&TFormVisual::EditDns, "EditDns", 254, 135, 158, 21, "", 15, Flag::None, nullptr, -1,
-     "Servidor DNS"},
-    {&TFormVisual::EditIlive, "EditIlive", 360, 162, 52, 21, "", 2, Flag::Digits, nullptr, -1,
-     "Tempo de envio do status de vida em minutos"},
-    {&TFormVisual::ButtonSalvar, "ButtonSalvar", 254, 391, 158, 25, "Salvar configuração", 0,
-     Flag::None, nullptr, -1, "Salvar configuração"},
-    {&TFormVisual::ComboBoxPgm, "ComboBoxPgm", 110, 328, 90, 21, "Pulso", 0, Flag::None, PgmItems,
-     -1, "Modo"},
-    {&TFormVisual::ComboBoxE1, "ComboBoxE1", 254, 328, 158, 21, "", 0, Flag::None, InputItems, 0,
-     "Entrada 1"},
-    {&TFormVisual::ComboBoxE2, "ComboBoxE2", 254, 355, 158, 21, "", 0, Flag::None, InputItems, 0,
-     "Entrada 2"},
-    {&TFormVisual::EditTempoPgm, "EditTempoPgm", 148, 355, 52, 21, "", 3, Flag::Digits, nullptr, -1,
-     "Tempo em segundos"},
-    {&TFormVisual::ButtonVerLog, "ButtonVerLog", 8, 391, 75, 25, "Ver Log", 0, Flag::None, nullptr,
-     -1, "Ver Log"},
-    {&TFormVisual::ComboBoxBand, "ComboBoxBand", 226, 195, 186, 21, "PGSM", 0, Flag::Hidden,
-     BandItems, -1, "Banda"},
-    {&TFormVisual::CheckMode, "CheckMode", 12, 278, 97, 17, "Modo direto", 0, Flag::None, nullptr,
-     -1, "Modo direto"},
+    {&TFormVisual::EditServ0, "EditServ0", 34, 27, 320, 21, "", Flag::None, nullptr, -1, S::Serv0},
+    {&TFormVisual::EditServ1, "EditServ1", 34, 54, 320, 21, "", Flag::None, nullptr, -1, S::Serv1},
+    {&TFormVisual::EditServ2, "EditServ2", 34, 81, 320, 21, "", Flag::None, nullptr, -1, S::Serv2},
+    {&TFormVisual::EditPort0, "EditPort0", 360, 27, 52, 21, "", Flag::None, nullptr, -1, S::Port0},
+    {&TFormVisual::EditPort1, "EditPort1", 360, 54, 52, 21, "", Flag::None, nullptr, -1, S::Port1},
+    {&TFormVisual::EditPort2, "EditPort2", 360, 81, 52, 21, "", Flag::None, nullptr, -1, S::Port2},
+    {&TFormVisual::EditServ3, "EditServ3", 34, 108, 320, 21, "", Flag::None, nullptr, -1, S::Serv3},
+    {&TFormVisual::EditPort3, "EditPort3", 360, 108, 52, 21, "", Flag::None, nullptr, -1, S::Port3},
+    {&TFormVisual::EditPin, "EditPin", 8, 241, 90, 21, "", Flag::Hidden, nullptr, -1, S::Pin},
+    {&TFormVisual::EditApn, "EditApn", 104, 241, 116, 21, "", Flag::None, nullptr, -1, S::Apn},
+    {&TFormVisual::EditUser, "EditUser", 226, 241, 90, 21, "", Flag::None, nullptr, -1, S::User},
+    {&TFormVisual::EditSenha, "EditSenha", 322, 241, 90, 21, "", Flag::Masked, nullptr, -1,
+     S::Senha},
+    {&TFormVisual::EditDns, "EditDns", 254, 135, 158, 21, "", Flag::None, nullptr, -1, S::Dns},
+    {&TFormVisual::EditIlive, "EditIlive", 360, 162, 52, 21, "", Flag::None, nullptr, -1, S::Ilive},
+    {&TFormVisual::ButtonSalvar, "ButtonSalvar", 254, 391, 158, 25, "Salvar configuração",
+     Flag::None, nullptr, -1, std::nullopt},
+    {&TFormVisual::ComboBoxPgm, "ComboBoxPgm", 110, 328, 90, 21, "Pulso", Flag::None, PgmItems, -1,
+     S::Pgm},
+    {&TFormVisual::ComboBoxE1, "ComboBoxE1", 254, 328, 158, 21, "", Flag::None, InputItems, 0,
+     S::E1},
+    {&TFormVisual::ComboBoxE2, "ComboBoxE2", 254, 355, 158, 21, "", Flag::None, InputItems, 0,
+     S::E2},
+    {&TFormVisual::EditTempoPgm, "EditTempoPgm", 148, 355, 52, 21, "", Flag::None, nullptr, -1,
+     S::TempoPgm},
+    {&TFormVisual::ButtonVerLog, "ButtonVerLog", 8, 391, 75, 25, "Ver Log", Flag::None, nullptr, -1,
+     std::nullopt},
+    {&TFormVisual::ComboBoxBand, "ComboBoxBand", 226, 195, 186, 21, "PGSM", Flag::Hidden, BandItems,
+     -1, S::Band},
+    {&TFormVisual::CheckMode, "CheckMode", 12, 278, 97, 17, "Modo direto", Flag::None, nullptr, -1,
+     S::Mode},
 };
 
 // One font object for the whole window; the controls inherit it.
@@ -130,8 +128,9 @@ QFont DesignFont(int pixelSize) {
 
 TEdit* MakeEdit(const ControlDesign& design, QWidget* parent) {
     auto* edit = new TEdit(parent);
-    edit->setMaxLength(design.maxLength);
-    edit->setNumbersOnly(design.flags & Flag::Digits);
+    const SettingField& field = FieldOf(*design.setting);
+    edit->setMaxLength(field.maxLength);
+    edit->setNumbersOnly(field.digitsOnly);
     if (design.flags & Flag::Masked)
         edit->setEchoMode(QLineEdit::Password);
     edit->setText(QString::fromUtf8(design.text));
@@ -201,7 +200,7 @@ void TFormVisual::buildDesign() {
         control->setObjectName(QLatin1String(design.name));
         control->setGeometry(design.left, design.top, design.width, design.height);
         control->setFocusPolicy(Qt::StrongFocus);
-        control->setAccessibleName(QString::fromUtf8(design.accessibleName));
+        control->setAccessibleName(QString::fromUtf8(AccessibleName(design)));
         // A list is read out by its text field, which a screen reader names
         // on its own.
         if (auto* list = qobject_cast<TComboBox*>(control))

@@ -45,12 +45,7 @@ void TFormVisual::ComboBoxPgmChange(QObject*) {
     ApplyRelayTimeVisibility(*this, ComboBoxPgm->itemIndex());
 }
 
-// Only what a dotted IPv4 address is made of gets through, plus backspace to
-// correct it; pasted text is not filtered here.
 void TFormVisual::EditDnsKeyPress(QObject*, char16_t& Key) {
-    const bool backspace = Key == 8;
-    const bool fullStop = Key == u'.';
-    const bool digit = Key >= u'0' && Key <= u'9';
-    if (!backspace && !fullStop && !digit)
+    if (!DnsKeyAccepted(Key))
         Key = 0;
 }

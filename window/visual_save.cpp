@@ -2,12 +2,13 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/int_conversion.h"
 #include "common/text8bit.h"
 #include "image/image_file.h"
 #include "image/image_layout.h"
-#include "image/server_checks.h"
+#include "image/setting_rules.h"
 #include "shell/shell.h"
 #include "window/controls.h"
 #include "window/unit_visual.h"
@@ -53,21 +54,17 @@ void TFormVisual::ButtonSalvarClick(QObject*) {
     values[S::Serv3].text = Text8bit(*EditServ3);
     values[S::Port3].text = Text8bit(*EditPort3);
 
-    // The device cannot resolve names without a DNS server; the field shows
-    // the default before the checks, so it shows it even if the save is
-    // refused.
-    if (values[S::Dns].text.empty()) {
-        values[S::Dns].text = DefaultDnsServer;
-        EditDns->setText(QString::fromStdU16String(FromCp1252(DefaultDnsServer)));
-    }
-
-    const std::string problems = ServerProblems(values);
+    // The field shows the default DNS server before the checks, so it shows
+    // it even if the save is refused.
+    const bool noDns = values[S::Dns].text.empty();
+    const std::vector<ServerProblem> problems = PrepareSave(values, ConfigImage);
+    if (noDns)
+        EditDns->setText(QString::fromStdU16String(FromCp1252(values[S::Dns].text)));
     if (!problems.empty()) {
-        ShowPlainMessage(problems);
+        ShowPlainMessage(ServerProblemMessages(problems));
         return;
     }
 
-    ImageEncodeSettings(values, ConfigImage);
     // A failed save has shown its own message and asked for the close.
     if (SaveImage())
         ShowPlainMessage(MessageSaved);

@@ -53,7 +53,7 @@ const std::string DefaultDns = DefaultDnsServer;
 const CheckCase CheckCases[] = {
     {"clean", [](ImageBytes&) {}, {}, 0},
     {"unterminated port", [](ImageBytes& i) { PutBytes(i, Address::Port2, "123456"); },
-     {"Port2: unterminated text: no zero byte in its 6 bytes \"123456\"; a load gives \"\""}, 1},
+     {"Port2: unterminated text: no zero byte in its 6 bytes \"123456\"; a load gives the empty text"}, 1},
     {"unterminated password, bytes not told", [](ImageBytes& i) { PutBytes(i, Address::Senha, std::string(16, 'k')); },
      {"Senha: unterminated text: no zero byte in its 16 bytes; a load gives the empty text"}, 1},
     {"keep-alive zero", [](ImageBytes& i) { PutWord(i, Address::Ilive, 0); },

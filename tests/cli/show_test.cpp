@@ -97,10 +97,10 @@ TEST_F(CliTest, ShowTableHasEveryLabelAndValue) {
         {"User", "Usuário", "José"},
         {"Senha", "Senha", "(hidden)"},
         {"Mode", "Modo direto", "on"},
-        {"Pgm", "Módo", "Retenção"},
+        {"Pgm", "Modo", "Retenção"},
         {"TempoPgm", "Tempo em segundos", "999"},
-        {"E1", "1", "Evento ao abrir"},
-        {"E2", "2", "Evento ao fechar"},
+        {"E1", "Entrada 1", "Evento ao abrir"},
+        {"E2", "Entrada 2", "Evento ao fechar"},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string& line = lines[i + 1];

@@ -1,6 +1,8 @@
 // brenvola-image set writes the image the window writes when the same values
-// are typed into its fields and saved. The window runs offscreen through its
-// real widgets; the program runs as built.
+// are typed into its fields and saved: both are wired to the same setting
+// rules (their own cases are in tests/image/setting_rules_test.cpp), so one
+// case per rule shows the wiring. The window runs offscreen through its real
+// widgets; the program runs as built.
 #include <QCheckBox>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -139,11 +141,7 @@ const EquivalenceCase EquivalenceCases[] = {
      {{"Pgm", "Pulso"}, {"E1", "Evento ao fechar"}, {"E2", "Evento ao fechar"}}, 1},
     {"latch and inputs on opening, direct mode off",
      {{"Pgm", "Retenção"}, {"E1", "Evento ao abrir"}, {"E2", "Evento ao abrir"}}, 0},
-    {"hidden PIN and band PGSM", {}, -1, "1234", 0},
-    {"hidden band DCS", {}, -1, "0000", 1},
-    {"hidden band PCS", {}, -1, nullptr, 2},
-    {"hidden band EGSM DCS", {}, -1, nullptr, 3},
-    {"hidden band GSM850 PCS", {}, -1, "9", 4},
+    {"hidden PIN and band", {}, -1, "1234", 4},
     {"Windows-1252 accents",
      {{"User", "José"}, {"Senha", "ação€"}, {"Apn", "operadora.ç"}, {"Serv1", "srv-é.example"},
       {"Port1", "1"}}},

@@ -1,9 +1,15 @@
-// The fields' exit rules, shared by the window and brenvola-image: what a
-// port, the keep-alive interval and the relay time keep when left.
+// What a setting is beyond its bytes, shared by the window and
+// brenvola-image: its field in the window, what a port, the keep-alive
+// interval and the relay time keep when left, the DNS key filter and the
+// save's preparation. Expectations are the window's, written out here.
 #include "common/errors.h"
+#include "image/image_file.h"
 #include "image/setting_rules.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +45,102 @@ TEST(KeepAliveAndRelayTimeAfterExit, EmptyOrZeroTakeTheDefault) {
         EXPECT_EQ(RelayTimeAfterExit(c.typed), c.kept);
     }
     EXPECT_THROW(KeepAliveAfterExit(u"ten"), EConvertError);
+}
+
+struct FieldCase {
+    SettingId id;
+    const char* caption;
+    int maxLength;
+    bool digitsOnly;
+    bool secret;
+};
+
+TEST(WindowFields, AreTheWindowsFieldsTopToBottom) {
+    using S = SettingId;
+    // clang-format off
+    const FieldCase expected[] = {
+        {S::Serv0, "Servidor 1", 40, false, false},
+        {S::Port0, "Porta 1", 5, true, false},
+        {S::Serv1, "Servidor 2", 40, false, false},
+        {S::Port1, "Porta 2", 5, true, false},
+        {S::Serv2, "Servidor 3", 40, false, false},
+        {S::Port2, "Porta 3", 5, true, false},
+        {S::Serv3, "Servidor 4", 40, false, false},
+        {S::Port3, "Porta 4", 5, true, false},
+        {S::Dns, "Servidor DNS", 15, false, false},
+        {S::Ilive, "Tempo de envio do status de vida em minutos", 2, true, false},
+        {S::Band, "Banda", 0, false, false},
+        {S::Pin, "Pin", 4, true, true},
+        {S::Apn, "Apn", 30, false, false},
+        {S::User, "Usuário", 15, false, false},
+        {S::Senha, "Senha", 15, false, true},
+        {S::Mode, "Modo direto", 0, false, false},
+        {S::Pgm, "Modo", 0, false, false},
+        {S::TempoPgm, "Tempo em segundos", 3, true, false},
+        {S::E1, "Entrada 1", 0, false, false},
+        {S::E2, "Entrada 2", 0, false, false},
+    };
+    // clang-format on
+    ASSERT_EQ(std::size(expected), WindowFields.size());
+    for (std::size_t i = 0; i < WindowFields.size(); ++i) {
+        const FieldCase& e = expected[i];
+        const SettingField& field = WindowFields[i];
+        SCOPED_TRACE(e.caption);
+        EXPECT_EQ(field.id, e.id);
+        EXPECT_STREQ(field.caption, e.caption);
+        EXPECT_STREQ(WindowCaption(e.id), e.caption);
+        EXPECT_EQ(field.maxLength, e.maxLength);
+        EXPECT_EQ(field.digitsOnly, e.digitsOnly);
+        EXPECT_EQ(IsSecret(e.id), e.secret);
+    }
+}
+
+TEST(DnsKeyAccepted, LetsThroughDigitsFullStopAndBackspace) {
+    for (const char16_t key : std::u16string(u"0123456789.\b")) {
+        EXPECT_TRUE(DnsKeyAccepted(key)) << int(key);
+    }
+    for (const char16_t key : std::u16string(u"a :,-/\u00e9\u0660\u0000\u007f\r")) {
+        EXPECT_FALSE(DnsKeyAccepted(key)) << int(key);
+    }
+}
+
+class PrepareSaveTest : public testing::Test {
+protected:
+    PrepareSaveTest() {
+        values[SettingId::Serv0].text = "srv.example";
+        values[SettingId::Port0].text = "5000";
+        values[SettingId::Ilive].number = 10;
+        values[SettingId::TempoPgm].number = 1;
+        std::fill(std::begin(image), std::end(image), std::uint8_t{0xAA});
+    }
+    SettingValues values;
+    std::uint8_t image[ImageSize];
+};
+
+TEST_F(PrepareSaveTest, AnEmptyDnsServerBecomesTheDefaultEvenWhenRefused) {
+    values[SettingId::Serv0].text.clear();
+    values[SettingId::Port0].text.clear();
+    values[SettingId::Serv1].text = "b.example";
+    const std::vector<ServerProblem> problems = PrepareSave(values, image);
+    EXPECT_EQ(values[SettingId::Dns].text, "208.67.222.222");
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].message, "Servidor 1 é obrigatório");
+    EXPECT_EQ(problems[1].message, "Servidor 2 preenchimento incorreto");
+    // A refused save leaves the image as it was.
+    EXPECT_TRUE(std::all_of(std::begin(image), std::end(image), [](auto b) { return b == 0xAA; }));
+}
+
+TEST_F(PrepareSaveTest, AnAcceptedSaveErasesAndEncodes) {
+    values[SettingId::Dns].text = "10.0.0.53";
+    ASSERT_TRUE(PrepareSave(values, image).empty());
+    EXPECT_EQ(values[SettingId::Dns].text, "10.0.0.53");
+    EXPECT_EQ(std::memcmp(image + 0, "srv.example", 12), 0); // Serv0 with its zero
+    EXPECT_EQ(std::memcmp(image + 164, "5000", 5), 0);       // Port0
+    EXPECT_EQ(std::memcmp(image + 188, "10.0.0.53", 10), 0); // Dns
+    EXPECT_EQ(image[257], 0x00);                             // Ilive 10, big-endian
+    EXPECT_EQ(image[258], 0x0A);
+    EXPECT_EQ(image[264], 0xFF); // a byte no setting owns is erased
+    EXPECT_EQ(image[ImageSize - 1], 0xFF);
 }
 
 } // namespace

@@ -1,0 +1,179 @@
+// The manual's SETTINGS table and the bash completion name every setting the
+// program takes, with the window's captions, lengths, ranges and list items:
+// the settings table is their one source, and this holds them to it.
+#include "image/image_layout.h"
+#include "image/setting_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string SourceFile(const char* path) {
+    std::ifstream in(std::string(BRENVOLA_SOURCE_DIR) + "/" + path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Items(SettingId id) {
+    std::string items;
+    for (const char* const* item = LayoutOf(id).items; *item != nullptr; ++item) {
+        items += (items.empty() ? "" : ", ") + std::string(*item);
+    }
+    return items;
+}
+
+// The manual's values column names the field's length, a number's range and
+// default, a list's items in order.
+void ExpectValuesOf(SettingId id, const std::string& values) {
+    const SettingLayout& row = LayoutOf(id);
+    const std::string length = "up to " + std::to_string(FieldOf(id).maxLength);
+    switch (row.encoding) {
+    case SettingEncoding::Text: {
+        const std::size_t at = values.find(length);
+        ASSERT_NE(at, std::string::npos) << values;
+        const std::size_t after = at + length.size();
+        EXPECT_TRUE(after == values.size() ||
+                    !std::isdigit(static_cast<unsigned char>(values[after])))
+            << values;
+        if (IsPort(id)) {
+            const std::string ceiling = std::to_string(PortCeiling);
+            EXPECT_NE(values.find("above " + ceiling + " becomes " + ceiling), std::string::npos);
+        }
+        break;
+    }
+    case SettingEncoding::Word:
+        EXPECT_EQ(values, std::to_string(row.lowest) + " to " + std::to_string(row.highest) +
+                              "; empty or 0 becomes " + std::to_string(row.defaultNumber));
+        break;
+    case SettingEncoding::ListPosition:
+        EXPECT_EQ(values, Items(id));
+        break;
+    case SettingEncoding::Flag:
+        EXPECT_EQ(values, "on, off, true, false, 1, 0");
+        break;
+    }
+}
+
+struct ManualRow {
+    std::string names, window, values;
+};
+
+// The rows of the table under "# SETTINGS": "|  names", ":  window", ":  values".
+std::vector<ManualRow> ManualSettings() {
+    std::istringstream manual(SourceFile("man/brenvola-image.1.scd"));
+    std::vector<ManualRow> rows;
+    std::string line;
+    bool inSettings = false;
+    int column = 0;
+    while (std::getline(manual, line)) {
+        if (line.rfind("# ", 0) == 0) {
+            inSettings = line == "# SETTINGS";
+            continue;
+        }
+        if (!inSettings || line.size() < 3 || line.compare(1, 2, "  ") != 0) {
+            continue;
+        }
+        const std::string text = line.substr(3);
+        if (line[0] == '|') {
+            rows.push_back({text, "", ""});
+            column = 1;
+        } else if (line[0] == ':' && !rows.empty()) {
+            (column++ == 1 ? rows.back().window : rows.back().values) = text;
+        }
+    }
+    return rows;
+}
+
+// "Serv0 .. Serv3" with "Servidor 1 .. 4", "E1, E2" with "Entrada 1, 2": the
+// settings a row stands for, each with its caption.
+std::map<std::string, std::string> RowCaptions(const ManualRow& row) {
+    std::string window = row.window;
+    const std::string hidden = " (hidden in the window)";
+    if (window.size() > hidden.size() &&
+        window.compare(window.size() - hidden.size(), hidden.size(), hidden) == 0) {
+        window.resize(window.size() - hidden.size());
+    }
+    std::map<std::string, std::string> captions;
+    const std::size_t range = row.names.find(" .. ");
+    const std::size_t pair = row.names.find(", ");
+    if (range == std::string::npos && pair == std::string::npos) {
+        captions[row.names] = window;
+        return captions;
+    }
+    // The names count from 0 or 1 ("E1"), the captions from 1.
+    const std::string first = row.names.substr(0, range != std::string::npos ? range : pair);
+    const std::string stem = first.substr(0, first.size() - 1);
+    const std::string captionStem = window.substr(0, window.find_first_of("0123456789"));
+    const int from = first.back() - '0';
+    const int count = range != std::string::npos ? 4 : 2;
+    for (int i = 0; i < count; ++i) {
+        captions[stem + std::to_string(from + i)] = captionStem + std::to_string(i + 1);
+    }
+    return captions;
+}
+
+TEST(CommandLineSurface, TheManualsSettingsTableIsTheSettingsTable) {
+    std::map<std::string, const ManualRow*> described;
+    std::map<std::string, std::string> captions;
+    const std::vector<ManualRow> rows = ManualSettings();
+    for (const ManualRow& row : rows) {
+        for (const auto& [name, caption] : RowCaptions(row)) {
+            EXPECT_EQ(described.count(name), 0u) << name << " twice";
+            described[name] = &row;
+            captions[name] = caption;
+        }
+    }
+    ASSERT_EQ(described.size(), SettingCount);
+    for (const SettingField& field : WindowFields) {
+        const std::string name = LayoutOf(field.id).name;
+        SCOPED_TRACE(name);
+        ASSERT_EQ(described.count(name), 1u);
+        EXPECT_EQ(captions[name], field.caption);
+        ExpectValuesOf(field.id, described[name]->values);
+        const bool hiddenInWindow =
+            described[name]->window.find("(hidden in the window)") != std::string::npos;
+        EXPECT_EQ(hiddenInWindow, field.id == SettingId::Pin || field.id == SettingId::Band);
+    }
+}
+
+// The words of the shell assignment "local NAME=\"...\"".
+std::vector<std::string> CompletionWords(const std::string& script, const std::string& name) {
+    const std::string start = "local " + name + "=\"";
+    const std::size_t at = script.find(start);
+    EXPECT_NE(at, std::string::npos) << name;
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t from = at + start.size();
+    std::istringstream words(script.substr(from, script.find('"', from) - from));
+    return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+}
+
+TEST(CommandLineSurface, TheCompletionOffersEverySettingAndItsItems) {
+    const std::string script = SourceFile("cli/brenvola-image.bash");
+    std::vector<std::string> expected;
+    for (const SettingLayout& row : ImageLayout) {
+        expected.push_back(std::string(row.name) + "=");
+    }
+    EXPECT_EQ(CompletionWords(script, "settings"), expected);
+
+    // Each list's items, quoted, on its own case line.
+    for (const SettingId id : {SettingId::Pgm, SettingId::E1, SettingId::Band}) {
+        std::string quoted;
+        for (const char* const* item = LayoutOf(id).items; *item != nullptr; ++item) {
+            quoted += (quoted.empty() ? "" : " ") + ("\"" + std::string(*item) + "\"");
+        }
+        EXPECT_NE(script.find("printf '%s\\n' " + quoted + " ;;"), std::string::npos)
+            << LayoutOf(id).name;
+    }
+}
+
+} // namespace
