@@ -40,3 +40,7 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
     set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env "WINEPATH=${qt_bin}" "QT_QPA_FONTDIR=${fonts}"
         ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
+
+# The Windows programs' resources (icon, version, manifest), compiled with
+# windres; enabled here, above every folder whose targets use them.
+enable_language(RC)

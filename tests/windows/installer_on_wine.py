@@ -109,8 +109,9 @@ def main():
         start_menus = [os.path.join(user_folder, "AppData", "Roaming", "Microsoft", "Windows",
                                     "Start Menu"),
                        os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu")]
-        menus_before = {m: files_under(m) for m in start_menus}
-        desktop_before = files_under(os.path.join(user_folder, "Desktop"))
+        # The user's Desktop may be the machine's own folder (Wine links it),
+        # which other programs change: only entries named after us count.
+        shortcut_places = start_menus + [os.path.join(user_folder, "Desktop")]
 
         # --- silent install -------------------------------------------------
         session.run([installer, "/S"], timeout=120)
@@ -121,10 +122,9 @@ def main():
               "installed files: %s, expected %s" % (sorted(installed - licences),
                                                       sorted(EXPECTED_FILES)))
         check("licenses/Qt/LGPL-3.0-only.txt" in licences, "Qt's LGPL text is not installed")
-        for menu in start_menus:
-            check(files_under(menu) == menus_before[menu], "the installer changed " + menu)
-        check(files_under(os.path.join(user_folder, "Desktop")) == desktop_before,
-              "the installer put something on the desktop")
+        for place in shortcut_places:
+            ours = {f for f in files_under(place) if "brenvola" in f.lower()}
+            check(not ours, "the installer put %s into %s" % (sorted(ours), place))
 
         # Every DLL a program or plugin needs is Windows' own or installed.
         own = {os.path.basename(f).lower() for f in installed if f.endswith(".dll")}
