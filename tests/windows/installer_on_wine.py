@@ -109,9 +109,9 @@ def main():
         start_menus = [os.path.join(user_folder, "AppData", "Roaming", "Microsoft", "Windows",
                                     "Start Menu"),
                        os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu")]
-        # The user's Desktop may be the machine's own folder (Wine links it),
-        # which other programs change: only entries named after us count.
-        shortcut_places = start_menus + [os.path.join(user_folder, "Desktop")]
+        # The user's Desktop may be a link to the machine's home folder, which
+        # other programs change: only shortcuts named after us count there.
+        desktop = os.path.join(user_folder, "Desktop")
 
         # --- silent install -------------------------------------------------
         session.run([installer, "/S"], timeout=120)
@@ -122,9 +122,12 @@ def main():
               "installed files: %s, expected %s" % (sorted(installed - licences),
                                                       sorted(EXPECTED_FILES)))
         check("licenses/Qt/LGPL-3.0-only.txt" in licences, "Qt's LGPL text is not installed")
-        for place in shortcut_places:
-            ours = {f for f in files_under(place) if "brenvola" in f.lower()}
-            check(not ours, "the installer put %s into %s" % (sorted(ours), place))
+        for menu in start_menus:
+            ours = {f for f in files_under(menu) if "brenvola" in f.lower()}
+            check(not ours, "the installer put %s into %s" % (sorted(ours), menu))
+        ours = [f for f in (os.listdir(desktop) if os.path.isdir(desktop) else [])
+                if f.lower().endswith(".lnk") and "brenvola" in f.lower()]
+        check(not ours, "the installer put %s on the desktop" % ours)
 
         # Every DLL a program or plugin needs is Windows' own or installed.
         own = {os.path.basename(f).lower() for f in installed if f.endswith(".dll")}
@@ -139,6 +142,22 @@ def main():
             missing = {d for d in missing if not d.startswith("api-ms-win-")}
             check(not missing, "%s needs DLLs that are neither Windows' nor installed: %s"
                   % (name, sorted(missing)))
+
+        # The two programs are GUI programs with icon, version and manifest.
+        for name in ("brenvola.exe", "brenvola-open.exe"):
+            path = os.path.join(folder, name)
+            dump = subprocess.run([objdump, "-p", path], stdout=subprocess.PIPE,
+                                  check=True).stdout.decode()
+            check("(Windows GUI)" in dump, name + " is not a GUI-subsystem program")
+            listed = subprocess.run(["wrestool", "-l", path], stdout=subprocess.PIPE,
+                                    check=True).stdout.decode()
+            for kind in ("group_icon", "version"):
+                check("type=" + kind in listed, "%s has no %s resource" % (name, kind))
+            manifest = subprocess.run(["wrestool", "-x", "--raw", "-t", "24", path],
+                                      stdout=subprocess.PIPE, check=True).stdout.decode()
+            for setting in ("PerMonitorV2", "<activeCodePage", ">UTF-8<", "<longPathAware",
+                            ">true</longPathAware>"):
+                check(setting in manifest, "%s: the manifest lacks %s" % (name, setting))
 
         # --- the association, for the current user ---------------------------
         progid = session.reg_query(CLASSES + r"\.e2p")
