@@ -45,7 +45,7 @@ CXX=clang++ cmake -S "$repo" -B "$build-fuzz" -G Ninja \
 cmake --build "$build-fuzz"
 run_ctest "Image tests built with clang, and the bounded fuzz run" "$build-fuzz"
 
-# Qt for Windows: built on the first run (about an hour on two busy cores),
+# Qt for Windows: built on the first run (35 minutes on two free cores),
 # reused from the cache afterwards. The script prints its folder last.
 qt_windows="$(bash "$repo/scripts/build-qt-windows.sh" | tail -n 1)"
 # The ordinary build's brenvola-image is what the Windows one must match.
