@@ -39,8 +39,8 @@ std::wstring FullPath(const std::wstring& path) {
     std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
     if (full.empty())
         return {};
-    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0],
-                                          nullptr);
+    const DWORD length =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
     full.resize(length < full.size() ? length : 0);
     return full;
 }
@@ -48,8 +48,7 @@ std::wstring FullPath(const std::wstring& path) {
 std::wstring ThisProgramsFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
         if (length == 0)
             return {};
         if (length < path.size()) {
@@ -73,8 +72,9 @@ bool IsRegularFile(const std::wstring& path, DWORD& error) {
         error = 0;
         return false;
     }
-    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         return false;
@@ -93,7 +93,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!arguments || count != 2) {
         if (arguments)
             LocalFree(arguments);
-        return Refuse(L"brenvola-open opens one configuration image (BRENVOLA.E2P): give its path.");
+        return Refuse(
+            L"brenvola-open opens one configuration image (BRENVOLA.E2P): give its path.");
     }
     const std::wstring given = arguments[1];
     LocalFree(arguments);
@@ -113,8 +114,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW, nullptr, folder.c_str(), &startup, &started))
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                        nullptr, folder.c_str(), &startup, &started))
         return Refuse(L"Cannot start \"" + program + L"\" in \"" + folder + L"\" (" +
                       SystemReason(GetLastError()) + L").");
     CloseHandle(started.hThread);
