@@ -16,9 +16,10 @@
 # its own under the cache folder (the system's apt configuration is neither
 # read nor changed): apt checks the archive's signature with Debian's keyring
 # and each file's checksum, as `apt-get source` always does. The build runs in
-# a temporary folder and is renamed into place only when complete, so an
-# interrupted build leaves no half Qt behind. BRENVOLA_QT_JOBS sets the
-# parallel jobs (default 2); the build runs at nice 10.
+# the folder's ".partial" sibling and the finished Qt is renamed into place,
+# so an interrupted or failed build leaves no half Qt behind; the next run
+# goes on from where the last one stopped. BRENVOLA_QT_JOBS sets the parallel
+# jobs (default 2); the build runs at nice 10.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 toolchain="$here/../cmake/mingw-w64-x86_64.cmake"
@@ -63,10 +64,10 @@ command -v dpkg-source >/dev/null || fail "dpkg-source is missing (dpkg-dev)"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 [[ -r "$keyring" ]] || fail "Debian's archive keyring is missing (debian-archive-keyring)"
 
-mkdir -p "$cache"
-work="$(mktemp -d "$cache/qt-windows-build.XXXXXX")"
-# The finished Qt is renamed into place; anything else goes with the work folder.
-trap 'rm -rf "$work"' EXIT
+# Everything but the finished Qt: the source, the build and its logs. Kept
+# when the build fails or is interrupted, so that the next run goes on.
+work="$prefix.partial"
+mkdir -p "$work"
 
 # --- Fetch the source through a private apt configuration ---------------------
 apt_root="$cache/apt"
@@ -91,32 +92,42 @@ apt_options=(
     -o "Debug::NoLocking=1"
     -o "APT::Sandbox::User=$(id -un)"
 )
-step "fetching the source of qt6-base $debian_version from $mirror ($suite)"
-apt-get "${apt_options[@]}" -q update >"$work/apt-update.log" 2>&1 ||
-    { cat "$work/apt-update.log" >&2; fail "could not read Debian's source index from $mirror"; }
-(cd "$work" && apt-get "${apt_options[@]}" -q source "qt6-base=$debian_version") \
-    >"$work/apt-source.log" 2>&1 ||
-    { cat "$work/apt-source.log" >&2; fail "could not fetch or check the source package qt6-base $debian_version"; }
+if [[ ! -f "$work/source.done" ]]; then
+    rm -rf "$work"/qt6-base* "$work/build"
+    step "fetching the source of qt6-base $debian_version from $mirror ($suite)"
+    apt-get "${apt_options[@]}" -q update >"$work/apt-update.log" 2>&1 ||
+        { cat "$work/apt-update.log" >&2; fail "could not read Debian's source index from $mirror"; }
+    (cd "$work" && apt-get "${apt_options[@]}" -q source "qt6-base=$debian_version") \
+        >"$work/apt-source.log" 2>&1 ||
+        { cat "$work/apt-source.log" >&2; fail "could not fetch or check the source package qt6-base $debian_version"; }
+    rm -f "$work"/*.tar.* "$work"/*.dsc
+    touch "$work/source.done"
+fi
 source_dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)"
 [[ -n "$source_dir" && -f "$source_dir/CMakeLists.txt" ]] ||
     fail "the source package qt6-base $debian_version did not unpack"
-rm -f "$work"/*.tar.* "$work"/*.dsc
 step "source checked and unpacked in $source_dir"
 
 # --- Configure ---------------------------------------------------------------------
 # Debian's moc, rcc and uic are the host tools. Everything the window does not
 # use is off, to keep the build short; tablet events need the wintab headers
 # Debian's source leaves out, and dynamic OpenGL is used unguarded without
-# OpenGL. The C and C++ runtimes go into each DLL, as into the programs.
+# OpenGL. Without Direct2D, Gui leaves out the DirectWrite 3 font database
+# that the windows plugin still calls, so that goes too (the plugin keeps
+# the GDI font database, its default). The C and C++ runtimes go into each
+# DLL, as into the programs.
 staging="$work/install"
 features_off=(
     network sql printsupport opengl dynamicgl dbus concurrent xml vulkan
-    tabletevent direct2d jpeg gif sql_sqlite openssl
+    tabletevent direct2d directwrite3 jpeg gif sql_sqlite openssl
 )
 cmake_features=()
 for f in "${features_off[@]}"; do
     cmake_features+=("-DFEATURE_$f=OFF")
 done
+if [[ -f "$work/build/build.ninja" ]]; then
+    step "going on with the build in $work/build"
+else
 step "configuring (MinGW-w64, shared, release; modules Core Gui Widgets Test)"
 nice -n 10 cmake -S "$source_dir" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -131,19 +142,25 @@ nice -n 10 cmake -S "$source_dir" -B "$work/build" -G Ninja \
     -DINPUT_opengl=no \
     "${cmake_features[@]}" \
     >"$work/configure.log" 2>&1 ||
-    { tail -n 60 "$work/configure.log" >&2; fail "configuring Qt failed (log above)"; }
+    { tail -n 60 "$work/configure.log" >&2; rm -rf "$work/build"; fail "configuring Qt failed (log above)"; }
+fi
 
 # --- Build and install -------------------------------------------------------------
 step "building with $jobs jobs at nice 10 (about 35 minutes on two cores)"
-nice -n 10 cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 &
+nice -n 10 cmake --build "$work/build" -j "$jobs" >>"$work/build.log" 2>&1 &
 build_pid=$!
 while kill -0 "$build_pid" 2>/dev/null; do
     sleep 60
     progress="$(grep -o '^\[[0-9]*/[0-9]*\]' "$work/build.log" | tail -n1 || true)"
     step "building ${progress:-...}"
 done
-wait "$build_pid" || { tail -n 60 "$work/build.log" >&2; fail "building Qt failed (log above)"; }
+wait "$build_pid" || {
+    grep -A 12 '^FAILED:' "$work/build.log" | grep -v 'warning:\|^ \|^In file included\|^  *from ' \
+        | head -n 40 >&2
+    fail "building Qt failed; the whole log is $work/build.log, and the next run goes on from there"
+}
 step "installing"
+rm -rf "$staging"
 cmake --install "$work/build" >"$work/install.log" 2>&1 ||
     { tail -n 30 "$work/install.log" >&2; fail "installing Qt failed"; }
 # Qt's licence texts go with every copy of its DLLs.
@@ -153,5 +170,6 @@ cp "$source_dir/debian/copyright" "$staging/licenses/debian-copyright.txt"
 
 [[ -e "$prefix" ]] && rm -rf "$prefix"
 mv "$staging" "$prefix"
+rm -rf "$work"
 step "done: Qt $qt_version for Windows in $prefix ($(du -sh "$prefix" | cut -f1)) after $(elapsed)"
 echo "$prefix"
