@@ -19,7 +19,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wine_session import WineSession, windows_path  # noqa: E402
+from wine_session import WineSession, check, failures, windows_path  # noqa: E402
 
 WINDOW_TITLE = "Configurador Gprs Ostrevin"
 CLASSES = r"HKCU\Software\Classes"
@@ -39,16 +39,6 @@ WINDOWS_DLLS = {
     "d2d1.dll", "comctl32.dll", "wtsapi32.dll", "authz.dll", "ntdll.dll", "crypt32.dll",
     "secur32.dll", "bcrypt.dll", "iphlpapi.dll", "winspool.drv", "opengl32.dll",
 }
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message)
-    return condition
-
 
 def files_under(folder):
     found = set()

@@ -28,7 +28,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wine_session import WineSession, windows_path  # noqa: E402
+from wine_session import WineSession, check, failures, windows_path  # noqa: E402
 
 WINDOW_TITLE = "Configurador Gprs Ostrevin"
 BOX_TITLE = "^Brenvola$"
@@ -42,16 +42,6 @@ PORT1 = (360, 54, 52, 21)
 DNS = (254, 135, 158, 21)
 SAVE = (254, 391, 158, 25)
 VIEW_LOG = (8, 391, 75, 25)
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message)
-    return condition
-
 
 def crafted_image():
     """An image written out at the device's addresses: server 1 and its port,

@@ -7,6 +7,17 @@ import shutil
 import subprocess
 import time
 
+# Every check a test script makes; the script fails when any did.
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+    return condition
+
+
 # What Debian's Wine needs for a quiet start: no Mono or Gecko installer.
 WINE_ENVIRONMENT = {
     "WINEDEBUG": "-all",
