@@ -1,5 +1,5 @@
 #include "app/run_application.h"
 
 int main(int argc, char** argv) {
-    return RunApplication(argc, argv);
+    return brenvola::RunApplication(argc, argv);
 }

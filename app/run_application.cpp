@@ -10,6 +10,8 @@
 #include "shell/shell_loop.h"
 #include "window/unit_visual.h"
 
+namespace brenvola {
+
 namespace {
 
 // Closing the main window by its close box or system menu ends the program,
@@ -78,3 +80,5 @@ int RunApplication(int argc, char** argv) {
         return 0; // no application object, so nothing can be shown
     }
 }
+
+} // namespace brenvola

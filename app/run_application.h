@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 
+namespace brenvola {
+
 // The start-up sequence after the application object exists, split from
 // RunApplication so that it can run on an application object made elsewhere.
 
@@ -17,3 +19,5 @@ int RunMainWindow(const std::function<QWidget*()>& createMainWindow);
 
 // The whole program: start-up, the event loop, the end. Always returns 0.
 int RunApplication(int argc, char** argv);
+
+} // namespace brenvola

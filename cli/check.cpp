@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace brenvola {
+
 namespace {
 
 // Four decimal numbers from 0 to 255 joined by full stops.
@@ -196,9 +198,9 @@ Command AddCheckCommand(CLI::App& program) {
                  "device may reject.");
     command->add_option("FILE", options->files, FilesHelp());
     return {command, [options] {
-                bool unmatched = false;
-                options->files = CommandFiles(options->files, unmatched);
-                const ExitStatus status = RunCheck(*options);
-                return unmatched ? Worse(status, ExitStatus::Failure) : status;
+                return RunOnFiles(options->files, ExitStatus::Failure,
+                                  [options] { return RunCheck(*options); });
             }};
 }
+
+} // namespace brenvola

@@ -10,6 +10,8 @@ namespace CLI {
 class App;
 }
 
+namespace brenvola {
+
 // A subcommand as registered on the program's command line: its CLI11 app,
 // and what runs it once the line is parsed.
 struct Command {
@@ -26,9 +28,12 @@ Command AddDiffCommand(CLI::App& program);
 // The help of a command's FILE arguments, naming the default image.
 std::string FilesHelp();
 
-// A command's FILE arguments: the window's image when none is given, each
-// pattern expanded. unmatched is set when a pattern matched no file.
-std::vector<std::string> CommandFiles(const std::vector<std::string>& files, bool& unmatched);
+// Runs a command on its FILE arguments: files becomes the window's image when
+// none is given, each pattern expanded, then run runs. A pattern that matched
+// no file makes the status at least whenUnmatched; the other files are still
+// run on.
+ExitStatus RunOnFiles(std::vector<std::string>& files, ExitStatus whenUnmatched,
+                      const std::function<ExitStatus()>& run);
 
 // The four subcommands, each given its parsed command line.
 
@@ -59,3 +64,5 @@ struct DiffOptions {
     std::string fileB;
 };
 ExitStatus RunDiff(const DiffOptions& options);
+
+} // namespace brenvola

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace brenvola {
+
 namespace {
 
 // diff takes one image per FILE: a pattern must match exactly one.
@@ -80,3 +82,5 @@ Command AddDiffCommand(CLI::App& program) {
                 return expandedA && expandedB ? RunDiff(*options) : ExitStatus::Failure;
             }};
 }
+
+} // namespace brenvola

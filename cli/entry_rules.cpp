@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace brenvola {
+
 namespace {
 
 using Kind = GivenValue::Kind;
@@ -168,3 +170,5 @@ std::string TakeGivenValue(SettingId id, const GivenValue& given, SettingValue& 
     }
     return "unknown setting";
 }
+
+} // namespace brenvola

@@ -4,6 +4,8 @@
 
 #include "image/image_layout.h"
 
+namespace brenvola {
+
 // A value as the caller gave it: a -s option's text, or a profile's JSON
 // string, integer or boolean.
 struct GivenValue {
@@ -19,3 +21,5 @@ struct GivenValue {
 // could not hold are refused. Returns the reason for a refusal, or the empty
 // text when out was set.
 std::string TakeGivenValue(SettingId id, const GivenValue& given, SettingValue& out);
+
+} // namespace brenvola

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace brenvola {
+
 void ReportError(const std::string& message) {
     WriteText(stderr, "brenvola-image: " + message + "\n");
 }
@@ -19,3 +21,5 @@ ExitStatus FinishOutput(ExitStatus status) {
     ReportError(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
     return ExitStatus::Failure;
 }
+
+} // namespace brenvola

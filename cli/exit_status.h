@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace brenvola {
+
 // The program's exit statuses, the same for every subcommand; the numbers
 // are the documented ones.
 enum class ExitStatus : int {
@@ -26,3 +28,5 @@ void ReportError(const std::string& message);
 // Flushes standard output; a write that failed there (a full disk, a closed
 // pipe) is reported and makes the status ExitFailure.
 ExitStatus FinishOutput(ExitStatus status);
+
+} // namespace brenvola

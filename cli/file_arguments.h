@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace brenvola {
+
 // FILE arguments: which files they name and how a path is shown, the way of
 // the system the program runs on.
 
@@ -19,3 +21,5 @@ std::vector<std::string> ExpandFileArguments(const std::vector<std::string>& arg
 // backslashes stay single (C:\cards\x.e2p); every other character is shown
 // as Printable shows it.
 std::string PrintablePath(const std::string& path);
+
+} // namespace brenvola

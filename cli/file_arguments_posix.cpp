@@ -2,6 +2,8 @@
 
 #include "cli/text_forms.h"
 
+namespace brenvola {
+
 std::vector<std::string> ExpandFileArguments(const std::vector<std::string>& arguments,
                                              bool& unmatched) {
     unmatched = false;
@@ -12,3 +14,5 @@ std::string PrintablePath(const std::string& path) {
     // A backslash is a character of a name here, shown escaped.
     return Printable(path);
 }
+
+} // namespace brenvola

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <windows.h>
 
+namespace brenvola {
+
 namespace {
 
 bool SameLetter(wchar_t a, wchar_t b) {
@@ -113,3 +115,5 @@ std::string PrintablePath(const std::string& path) {
         start = separator + 1;
     }
 }
+
+} // namespace brenvola

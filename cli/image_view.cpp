@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+namespace brenvola {
+
 const char* const HiddenValue = "(hidden)";
 
 bool ReadForViewing(const std::string& path, ViewedImage& image) {
@@ -71,3 +73,5 @@ std::string DescribeReplacement(const ReplacedSetting& replaced, bool secrets) {
     }
     return {};
 }
+
+} // namespace brenvola

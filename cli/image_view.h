@@ -8,6 +8,8 @@
 #include "image/image_inspect.h"
 #include "image/image_layout.h"
 
+namespace brenvola {
+
 // An image read for looking at it: its file is never changed.
 struct ViewedImage {
     std::string path;
@@ -29,3 +31,5 @@ std::string DescribeReplacement(const ReplacedSetting& replaced, bool secrets);
 
 // What a secret setting shows without --secrets.
 extern const char* const HiddenValue;
+
+} // namespace brenvola

@@ -18,6 +18,7 @@
 #define BRENVOLA_VERSION "unknown"
 #endif
 
+namespace brenvola {
 namespace {
 
 constexpr const char* Footer =
@@ -131,7 +132,8 @@ ExitStatus Run(int systemArgc, char** systemArgv) {
 }
 
 } // namespace
+} // namespace brenvola
 
 int main(int systemArgc, char** systemArgv) {
-    return ExitCode(Run(systemArgc, systemArgv));
+    return brenvola::ExitCode(brenvola::Run(systemArgc, systemArgv));
 }

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+namespace brenvola {
+
 namespace {
 
 using json = nlohmann::json;
@@ -277,3 +279,5 @@ std::string ShownArgument(const std::string& argument) {
     }
     return Echoed(argument);
 }
+
+} // namespace brenvola

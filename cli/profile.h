@@ -7,6 +7,8 @@
 #include "cli/entry_rules.h"
 #include "image/image_layout.h"
 
+namespace brenvola {
+
 // One setting to change, as given, and where it was given for messages
 // ("cards.json:3" or "-s").
 struct Assignment {
@@ -34,3 +36,5 @@ std::string ShownValue(SettingId id, const GivenValue& value);
 // A command-line argument for a message; in one that reads as a secret's
 // KEY=VALUE ("Senha=..."), the value is hidden.
 std::string ShownArgument(const std::string& argument);
+
+} // namespace brenvola

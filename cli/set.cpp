@@ -15,6 +15,8 @@
 #include <cstring>
 #include <memory>
 
+namespace brenvola {
+
 namespace {
 
 struct Change {
@@ -209,12 +211,11 @@ Command AddSetCommand(CLI::App& program) {
     command->add_option("FILE", options->files, FilesHelp());
     command->footer(SetFooter);
     return {command, [options, profile] {
-                // A pattern that matches no file is an image not written; the
-                // other images are still set.
+                // A pattern that matches no file is an image not written.
                 options->profileGiven = profile->count() > 0;
-                bool unmatched = false;
-                options->files = CommandFiles(options->files, unmatched);
-                const ExitStatus status = RunSet(*options);
-                return unmatched ? Worse(status, ExitStatus::Found) : status;
+                return RunOnFiles(options->files, ExitStatus::Found,
+                                  [options] { return RunSet(*options); });
             }};
 }
+
+} // namespace brenvola

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace brenvola {
+
 namespace {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -42,3 +44,5 @@ std::vector<std::string> ListCaptions(SettingId id) {
     }
     return captions;
 }
+
+} // namespace brenvola

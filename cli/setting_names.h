@@ -9,6 +9,8 @@
 #include "image/server_checks.h"
 #include "image/setting_rules.h" // captions, window order, secrets
 
+namespace brenvola {
+
 // The setting named by text, whatever its letter case ("apn", "SERV0").
 std::optional<SettingId> FindSetting(std::string_view name);
 
@@ -19,3 +21,5 @@ std::string ServerProblemText(const ServerProblem& problem);
 // The items of a list setting as the window shows them (UTF-8); empty for
 // the other settings.
 std::vector<std::string> ListCaptions(SettingId id);
+
+} // namespace brenvola

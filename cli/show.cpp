@@ -13,6 +13,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+namespace brenvola {
+
 namespace {
 
 // The profile form: keys in address order, texts and ports as strings, the
@@ -132,11 +134,10 @@ Command AddShowCommand(CLI::App& program) {
     command->add_flag("--secrets", options->secrets, "Also show Pin and Senha");
     command->add_option("FILE", options->files, FilesHelp());
     return {command, [options] {
-                // A pattern that matches no file is a file that cannot be read;
-                // the other files are still shown.
-                bool unmatched = false;
-                options->files = CommandFiles(options->files, unmatched);
-                const ExitStatus status = RunShow(*options);
-                return unmatched ? Worse(status, ExitStatus::Failure) : status;
+                // A pattern that matches no file is a file that cannot be read.
+                return RunOnFiles(options->files, ExitStatus::Failure,
+                                  [options] { return RunShow(*options); });
             }};
 }
+
+} // namespace brenvola

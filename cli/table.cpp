@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace brenvola {
+
 namespace {
 
 // Characters, not bytes: UTF-8 continuation bytes take no column.
@@ -42,3 +44,5 @@ std::string Table::Text() const {
     }
     return text;
 }
+
+} // namespace brenvola

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace brenvola {
+
 // Plain-text columns aligned on the characters shown, not on bytes.
 class Table {
 public:
@@ -13,3 +15,5 @@ public:
 private:
     std::vector<std::vector<std::string>> rows_;
 };
+
+} // namespace brenvola

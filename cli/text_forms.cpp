@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace brenvola {
+
 namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -277,3 +279,5 @@ std::string FoldForMatching(std::string_view utf8) {
     }
     return out;
 }
+
+} // namespace brenvola

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace brenvola {
+
 // A character of a text and its position, counted in characters from 1.
 struct CharacterAt {
     char32_t character;
@@ -61,3 +63,5 @@ std::string JsonWithEscapedControls(const std::string& json);
 // The text folded for matching a caption: lower case, accents dropped
 // ("Retenção" and "RETENCAO" fold alike). Latin-1 letters only.
 std::string FoldForMatching(std::string_view utf8);
+
+} // namespace brenvola

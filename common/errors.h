@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace brenvola {
+
 // An error that escapes an event handler or a start-up step and reaches the
 // last-resort error display. The message is kept as UTF-16 so that any text
 // quoted from a field survives unchanged.
@@ -21,3 +23,5 @@ class EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
+
+} // namespace brenvola

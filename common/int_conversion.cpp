@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace brenvola {
+
 namespace {
 
 [[noreturn]] void Fail(std::u16string_view text) {
@@ -94,3 +96,5 @@ std::int32_t StrToInt(std::u16string_view text) {
     }
     return static_cast<std::int32_t>(value);
 }
+
+} // namespace brenvola

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brenvola {
+
 // The command line and standard streams of a console program, alike on every
 // system: arguments arrive as UTF-8 and text is written out as UTF-8.
 
@@ -41,3 +43,5 @@ void PrepareStandardStreams();
 // Whatever stream holds is written first. False when the text could not be
 // written.
 bool WriteText(std::FILE* stream, std::string_view text);
+
+} // namespace brenvola

@@ -11,6 +11,8 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+namespace brenvola {
+
 namespace {
 
 // Old consoles refuse a single write of more than about 64 KiB.
@@ -92,3 +94,5 @@ bool WriteText(std::FILE* stream, std::string_view text) {
     }
     return true;
 }
+
+} // namespace brenvola

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace brenvola {
+
 namespace {
 
 // Code points of the bytes 0x80 to 0x9F. The five bytes that Windows-1252
@@ -66,3 +68,5 @@ std::u16string FromCp1252(std::string_view bytes) {
     }
     return text;
 }
+
+} // namespace brenvola

@@ -3,6 +3,8 @@
 #include <climits>
 #include <windows.h>
 
+namespace brenvola {
+
 bool WideFromUtf8(std::string_view utf8, std::wstring& out) {
     out.clear();
     if (utf8.empty()) {
@@ -40,3 +42,5 @@ std::string Utf8FromWide(std::wstring_view wide) {
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), inLength, out.data(), length, nullptr, nullptr);
     return out;
 }
+
+} // namespace brenvola

@@ -19,6 +19,8 @@
 #include "image/image_file.h"
 #include "image/image_layout.h"
 
+using namespace brenvola;
+
 namespace {
 
 SettingId IdAt(int i) {

@@ -16,6 +16,8 @@
 #include "image/image_read.h"
 #include "image/server_checks.h"
 
+using namespace brenvola;
+
 namespace {
 
 [[noreturn]] void Fail(const char* what) {

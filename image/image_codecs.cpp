@@ -1,5 +1,7 @@
 #include "image/image_codecs.h"
 
+namespace brenvola {
+
 void ImageGetByte(unsigned address, std::uint8_t& out, const std::uint8_t* image) {
     out = image[address];
 }
@@ -36,3 +38,5 @@ bool ImageSetString(unsigned address, const char* text, std::uint8_t width, std:
     }
     return true; // cut to the field, unterminated: the next load gives the default
 }
+
+} // namespace brenvola

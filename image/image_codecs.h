@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace brenvola {
+
 // Codecs over an image. Address first, image last; no bounds are checked.
 // The two text codecs return true on failure.
 
@@ -18,3 +20,5 @@ bool ImageGetString(unsigned address, char* buffer, std::uint8_t width, const st
 // Writes text up to and including its zero byte, at most width bytes; fails
 // when the zero byte did not fit (the text is then stored cut, unterminated).
 bool ImageSetString(unsigned address, const char* text, std::uint8_t width, std::uint8_t* image);
+
+} // namespace brenvola

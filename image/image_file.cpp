@@ -11,6 +11,8 @@
 #include <new>
 #include <vector>
 
+namespace brenvola {
+
 namespace {
 
 // One block holds a whole image: a load reads it with one read.
@@ -280,3 +282,5 @@ bool ImageFileCloseTelling(ImageFile* file, bool& changed) {
     delete file;
     return failed;
 }
+
+} // namespace brenvola

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace brenvola {
+
 // The one in-memory copy of the device's configuration memory and its file.
 
 constexpr std::size_t ImageSize = 2048;
@@ -83,3 +85,5 @@ extern const char* const MessageOpenError;
 extern const char* const MessageReadError;
 extern const char* const MessageWriteError;
 extern const char* const MessageCloseError;
+
+} // namespace brenvola

@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace brenvola {
+
 namespace {
 
 bool IsErased(const SettingLayout& row, const std::uint8_t* image) {
@@ -80,3 +82,5 @@ std::vector<ImageByteRange> ImageFreeRanges() {
     }
     return ranges;
 }
+
+} // namespace brenvola

@@ -6,6 +6,8 @@
 
 #include "image/image_layout.h"
 
+namespace brenvola {
+
 // What a load does not say: the settings whose bytes it replaces by their
 // defaults, and the bytes that belong to no setting.
 
@@ -35,3 +37,5 @@ struct ImageByteRange {
 
 // The runs of bytes that no setting occupies, in address order.
 std::vector<ImageByteRange> ImageFreeRanges();
+
+} // namespace brenvola

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+namespace brenvola {
+
 namespace {
 
 constexpr char DefaultDnsText[] = "208.67.222.222";
@@ -137,3 +139,5 @@ void ImageEncodeSettings(const SettingValues& values, std::uint8_t* image) {
         EncodeSetting(LayoutOf(id), values[id], image);
     }
 }
+
+} // namespace brenvola

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace brenvola {
+
 // The twenty settings of the configuration memory, in address order.
 enum class SettingId : int {
     Serv0,
@@ -87,3 +89,5 @@ SettingValues ImageDecodeSettings(const std::uint8_t* image);
 
 // Erases the whole image to 0xFF, then writes every setting with its codec.
 void ImageEncodeSettings(const SettingValues& values, std::uint8_t* image);
+
+} // namespace brenvola

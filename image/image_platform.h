@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+namespace brenvola {
+
 // What the image layer needs from the operating system. Paths are UTF-8 on
 // every system. Streams open shared: no open here excludes another open of
 // the same file.
@@ -39,3 +41,5 @@ std::string ImagePlatformErrorText(int error);
 
 // True when path names no file yet, or a regular file of 0 bytes.
 bool ImagePlatformIsMissingOrEmpty(const char* path);
+
+} // namespace brenvola

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace brenvola {
+
 const char* const ImageFileName = "./BRENVOLA.E2P";
 
 namespace {
@@ -109,3 +111,5 @@ bool ImagePlatformIsMissingOrEmpty(const char* path) {
     }
     return S_ISREG(info.st_mode) && info.st_size == 0;
 }
+
+} // namespace brenvola

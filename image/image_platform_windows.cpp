@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+namespace brenvola {
+
 const char* const ImageFileName = ".\\BRENVOLA.E2P";
 
 // The C runtime reports a file held by another program as EACCES, like a
@@ -140,3 +142,5 @@ bool ImagePlatformIsMissingOrEmpty(const char* path) {
     }
     return (info.st_mode & _S_IFMT) == _S_IFREG && info.st_size == 0;
 }
+
+} // namespace brenvola

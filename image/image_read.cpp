@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace brenvola {
+
 std::FILE* ImageOpenOtherFile(const char* path) {
     return ImagePlatformOpen(path, "rb");
 }
@@ -37,3 +39,5 @@ bool ImageReadFile(const char* path, std::uint8_t* image, std::size_t& length, i
     length = got;
     return true;
 }
+
+} // namespace brenvola

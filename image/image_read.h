@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace brenvola {
+
 // A read of an image file that changes nothing: no file is created, extended
 // or written. For programs that only look at an image (the window's load, by
 // contrast, creates a missing image and extends a short one).
@@ -21,3 +23,4 @@ bool ImageReadFile(const char* path, std::uint8_t* image, std::size_t& length, i
 // system, errno set on failure as for an image.
 std::FILE* ImageOpenOtherFile(const char* path);
 
+} // namespace brenvola

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+namespace brenvola {
+
 std::uint8_t ConfigImage[ImageSize];
 
 const char* const MessageOpenError = "Erro ao tentar abrir arquivo de configuração";
@@ -134,3 +136,5 @@ bool SaveImage() {
 bool LoadImage() {
     return EndOnFailure(LoadImageFile(ImageFileName, ConfigImage, ShowFailure));
 }
+
+} // namespace brenvola

@@ -1,5 +1,7 @@
 #include "image/server_checks.h"
 
+namespace brenvola {
+
 const char* const MessageServer1Required = "Servidor 1 é obrigatório\n";
 
 std::string MessageServerIncomplete(int serverNumber) {
@@ -33,3 +35,5 @@ std::string ServerProblemMessages(const std::vector<ServerProblem>& problems) {
         messages += problem.message + "\n";
     return messages;
 }
+
+} // namespace brenvola

@@ -5,6 +5,8 @@
 
 #include "image/image_layout.h"
 
+namespace brenvola {
+
 // Why a save refuses these settings: server 1 is required, and every server
 // needs both an address and a port or neither. One problem per failed check,
 // in check order; none when all pass. Only emptiness is looked at: an address
@@ -22,3 +24,5 @@ std::string ServerProblemMessages(const std::vector<ServerProblem>& problems);
 // The messages, in the device's language.
 extern const char* const MessageServer1Required;       // "Servidor 1 é obrigatório\n"
 std::string MessageServerIncomplete(int serverNumber); // "Servidor N preenchimento incorreto\n"
+
+} // namespace brenvola

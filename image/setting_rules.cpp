@@ -2,6 +2,8 @@
 
 #include "common/int_conversion.h"
 
+namespace brenvola {
+
 namespace {
 
 using S = SettingId;
@@ -121,3 +123,5 @@ std::vector<ServerProblem> PrepareSave(SettingValues& values, std::uint8_t* imag
     }
     return problems;
 }
+
+} // namespace brenvola

@@ -9,6 +9,8 @@
 #include "image/image_layout.h"
 #include "image/server_checks.h"
 
+namespace brenvola {
+
 // What a setting is beyond its bytes: how the window shows and accepts it,
 // what a field keeps when the user leaves it, and how a save is prepared.
 // The window and brenvola-image both call these; neither restates them.
@@ -61,3 +63,5 @@ bool DnsKeyAccepted(char16_t key);
 // encoded into it. Returns the failed checks; image is untouched when any
 // failed.
 std::vector<ServerProblem> PrepareSave(SettingValues& values, std::uint8_t* image);
+
+} // namespace brenvola

@@ -11,6 +11,8 @@
 #include "common/text8bit.h"
 #include "shell/shell_loop.h"
 
+namespace brenvola {
+
 const char* const ApplicationTitle = "Brenvola";
 
 namespace {
@@ -120,3 +122,5 @@ void ShellReset() {
     closeRequested = false;
     openBoxes.clear();
 }
+
+} // namespace brenvola

@@ -5,6 +5,8 @@
 
 #include "common/errors.h"
 
+namespace brenvola {
+
 // The application frame around the one window: the plain message box, the
 // close request and the last-resort error display.
 
@@ -44,3 +46,5 @@ template <class Handler> void Guarded(Handler&& handler) {
 // Forgets an earlier close request and the window it applied to, so that a
 // test can start a fresh run in the same process.
 void ShellReset();
+
+} // namespace brenvola

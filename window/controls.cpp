@@ -4,6 +4,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+namespace brenvola {
+
 namespace {
 
 bool IsDigit(char16_t key) {
@@ -203,3 +205,5 @@ void TComboBox::userPicked(int index) {
     itemIndex_ = index;
     emit changed();
 }
+
+} // namespace brenvola

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <functional>
 
+namespace brenvola {
+
 // Single-line edit with a digits-only mode for typed characters and a hook
 // that sees each typed character before the edit takes it.
 class TEdit : public QLineEdit {
@@ -59,3 +61,5 @@ private:
     int itemIndex_ = -1;
     bool deletingKey_ = false;
 };
+
+} // namespace brenvola

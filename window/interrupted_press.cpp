@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QWidget>
 
+namespace brenvola {
+
 InterruptedPress::InterruptedPress(QObject* parent) : QObject(parent) {
     qApp->installEventFilter(this);
 }
@@ -34,3 +36,5 @@ bool InterruptedPress::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
 }
+
+} // namespace brenvola

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <functional>
 
+namespace brenvola {
+
 // A mouse press that moves the focus out of a field runs the field's rule
 // before the press reaches the control under the pointer. When that rule
 // shows a box, the user's answer to the box is the rest of that gesture: the
@@ -24,3 +26,5 @@ private:
     int boxesShown_ = 0;
     bool pressInterrupted_ = false;
 };
+
+} // namespace brenvola

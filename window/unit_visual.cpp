@@ -10,6 +10,8 @@
 #include "window/controls.h"
 #include "window/interrupted_press.h"
 
+namespace brenvola {
+
 TFormVisual* FormVisual = nullptr;
 
 TFormVisual::TFormVisual(QWidget* parent)
@@ -90,3 +92,5 @@ void TFormVisual::focusMoved(QWidget* now) {
         }
     }
 }
+
+} // namespace brenvola

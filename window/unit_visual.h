@@ -7,6 +7,9 @@ class QLabel;
 class QPushButton;
 class QCheckBox;
 class QTimer;
+
+namespace brenvola {
+
 class TEdit;
 class TComboBox;
 class InterruptedPress;
@@ -100,3 +103,5 @@ private:
 
 // The program's one main window; set as soon as the object exists.
 extern TFormVisual* FormVisual;
+
+} // namespace brenvola

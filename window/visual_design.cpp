@@ -13,6 +13,8 @@
 #include "window/controls.h"
 #include "window/unit_visual.h"
 
+namespace brenvola {
+
 namespace {
 
 struct LabelDesign {
@@ -227,3 +229,5 @@ void TFormVisual::buildDesign() {
     TimerRemove->setObjectName(QStringLiteral("TimerRemove"));
     TimerRemove->setInterval(1000);
 }
+
+} // namespace brenvola

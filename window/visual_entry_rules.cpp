@@ -5,6 +5,8 @@
 #include "window/unit_visual.h"
 #include "window/visual_relay_time.h"
 
+namespace brenvola {
+
 namespace {
 
 // The rules live in the image layer, shared with brenvola-image. A field is
@@ -49,3 +51,5 @@ void TFormVisual::EditDnsKeyPress(QObject*, char16_t& Key) {
     if (!DnsKeyAccepted(Key))
         Key = 0;
 }
+
+} // namespace brenvola

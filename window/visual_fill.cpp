@@ -9,6 +9,8 @@
 #include "window/unit_visual.h"
 #include "window/visual_relay_time.h"
 
+namespace brenvola {
+
 namespace {
 
 QString ShownText(const SettingValue& value) {
@@ -60,3 +62,5 @@ void TFormVisual::FormCreate(QObject*) {
     // The watch starts only once every control holds its value.
     TimerRemove->start();
 }
+
+} // namespace brenvola

@@ -5,6 +5,8 @@
 #include "window/controls.h"
 #include "window/unit_visual.h"
 
+namespace brenvola {
+
 // The relay time only means something for a pulse; in latch mode ("Retenção",
 // list position 1) its label and field are hidden. The save still reads the
 // field, so hiding keeps its text.
@@ -17,3 +19,5 @@ inline void ApplyRelayTimeVisibility(TFormVisual& form, int relayModeIndex) {
         form.EditTempoPgm->show();
     }
 }
+
+} // namespace brenvola

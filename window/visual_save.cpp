@@ -13,6 +13,8 @@
 #include "window/controls.h"
 #include "window/unit_visual.h"
 
+namespace brenvola {
+
 namespace {
 
 const char* const MessageSaved = "Configuração salva com êxito";
@@ -69,3 +71,5 @@ void TFormVisual::ButtonSalvarClick(QObject*) {
     if (SaveImage())
         ShowPlainMessage(MessageSaved);
 }
+
+} // namespace brenvola

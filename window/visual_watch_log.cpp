@@ -7,6 +7,8 @@
 #include "shell/shell.h"
 #include "window/unit_visual.h"
 
+namespace brenvola {
+
 // The image lives on removable storage: once its first byte can no longer be
 // read, the window must not stay open over an image that is gone.
 void TFormVisual::TimerRemoveTimer(QObject*) {
@@ -22,3 +24,5 @@ void TFormVisual::ButtonVerLogClick(QObject*) {
     const QString logPath = QDir::current().absoluteFilePath(QStringLiteral("GPRSLOG.TXT"));
     QDesktopServices::openUrl(QUrl::fromLocalFile(logPath));
 }
+
+} // namespace brenvola

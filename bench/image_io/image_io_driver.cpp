@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+using namespace brenvola;
+
 int main(int argc, char** argv) {
     if (argc != 2 || (std::strcmp(argv[1], "load") != 0 && std::strcmp(argv[1], "save") != 0)) {
         std::fprintf(stderr, "usage: %s load|save\n", argv[0]);

@@ -10,6 +10,8 @@
 #include "shell/shell.h"
 #include "window_fixture.h"
 
+using namespace brenvola;
+
 namespace {
 
 class EntryRulesTest : public WindowTest {

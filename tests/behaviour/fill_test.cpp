@@ -16,6 +16,8 @@
 #include "window_fixture.h"
 #include "written_texts.h"
 
+using namespace brenvola;
+
 namespace {
 
 // Everything the window shows of the twenty settings.

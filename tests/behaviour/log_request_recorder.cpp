@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 
+namespace brenvola {
+
 LogRequestRecorder::LogRequestRecorder() {
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openFile");
 }
@@ -9,3 +11,5 @@ LogRequestRecorder::LogRequestRecorder() {
 LogRequestRecorder::~LogRequestRecorder() {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
+
+} // namespace brenvola

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QUrl>
 
+namespace brenvola {
+
 // Stands in for the desktop's file opener: records each request to open a
 // local file instead of starting a viewer.
 class LogRequestRecorder : public QObject {
@@ -21,3 +23,5 @@ public slots:
 private:
     QList<QUrl> requests_;
 };
+
+} // namespace brenvola

@@ -15,6 +15,8 @@
 #include "window_fixture.h"
 #include "written_texts.h"
 
+using namespace brenvola;
+
 namespace {
 
 const std::string DefaultDns = Written::DefaultDns;

@@ -13,6 +13,8 @@
 #include "shell/shell.h"
 #include "window_fixture.h"
 
+using namespace brenvola;
+
 namespace {
 
 const ImageBytes ServerOne = [] {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace brenvola;
+
 namespace {
 
 // A image the window's save would store unchanged.

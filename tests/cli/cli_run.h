@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "image_bytes.h"
+#include "program_run.h"
+#include "work_folder.h"
+
+namespace brenvola {
 
 // What one run of brenvola-image did.
 struct CliResult {
@@ -24,24 +28,21 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input 
 CliResult RunCliThrough(const std::string& launcher, const std::vector<std::string>& args);
 
 // The same as an unprivileged user when the tests run as root, so that file
-// modes deny access; false when that cannot be had here.
-bool CanRunUnprivileged();
+// modes deny access (see CanRunUnprivileged).
 CliResult RunCliUnprivileged(const std::vector<std::string>& args);
 
-// POSIX only: the same with files limited to limitBytes (RLIMIT_FSIZE, which
-// binds root too) and SIGXFSZ ignored, so that a write past the limit fails
-// as a full card's would.
+// POSIX only: the same with files limited to limitBytes, so that a write past
+// the limit fails as a full card's would.
 CliResult RunCliWithFileSizeLimit(unsigned long limitBytes, const std::vector<std::string>& args);
 
-// Each test in a fresh temporary folder that is the current folder.
+// Each test in a WorkFolder of its own.
 class CliTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
 private:
-    std::filesystem::path folder_;
-    std::filesystem::path previous_;
+    std::optional<WorkFolder> folder_;
 };
 
 // Lines of a text, without their line feeds.
@@ -56,3 +57,5 @@ struct NamedCase {
         return TestNameOf(info.param.name);
     }
 };
+
+} // namespace brenvola

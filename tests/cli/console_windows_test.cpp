@@ -5,6 +5,8 @@
 #include "cli_run.h"
 #include "image/image_layout.h"
 
+using namespace brenvola;
+
 namespace {
 
 // Blanks at the ends of lines cut, as a screen row holds no trailing blanks.

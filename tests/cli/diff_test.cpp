@@ -1,6 +1,8 @@
 // diff through the built program: the settings that differ, side by side.
 #include "cli_run.h"
 
+using namespace brenvola;
+
 namespace {
 
 ImageBytes BaseImage() {

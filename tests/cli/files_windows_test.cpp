@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <windows.h>
 
+using namespace brenvola;
+
 namespace {
 
 namespace fs = std::filesystem;

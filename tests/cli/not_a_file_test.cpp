@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+using namespace brenvola;
+
 namespace {
 
 struct NotAFileCase {

@@ -3,6 +3,8 @@
 #include "cli_run.h"
 #include "saved_image.h"
 
+using namespace brenvola;
+
 namespace {
 
 const char* const Secret = "MySecretPassword123";

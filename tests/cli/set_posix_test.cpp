@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <sys/wait.h>
 
+using namespace brenvola;
+
 namespace {
 
 // A file size limit of 1024 bytes (a full card): what reached the file

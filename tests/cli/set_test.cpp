@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace brenvola;
+
 namespace {
 
 const std::string DefaultDns = DefaultDnsServer;
@@ -373,7 +375,7 @@ TEST_F(CliTest, SetRefusesAnImageTheWindowWouldNotSave) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     const std::vector<std::string> expectedLines = {
-        "brenvola-image: empty.e2p: not written: Servidor 1 \xC3\xA9 obrigat\xC3\xB3rio (Serv0, "
+        "brenvola-image: empty.e2p: not written: Servidor 1 é obrigatório (Serv0, "
         "Port0)",
         "brenvola-image: empty.e2p: not written: Servidor 2 preenchimento incorreto (Serv1, Port1)",
         "brenvola-image: empty.e2p: not written: Servidor 3 preenchimento incorreto (Serv2, Port2)",

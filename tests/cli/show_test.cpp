@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+using namespace brenvola;
+
 namespace {
 
 // Every setting away from its default, with Windows-1252 accents.

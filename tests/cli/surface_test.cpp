@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace brenvola;
+
 namespace {
 
 std::string SourceFile(const char* path) {

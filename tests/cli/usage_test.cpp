@@ -1,6 +1,8 @@
 // The command line itself: help, version and usage errors.
 #include "cli_run.h"
 
+using namespace brenvola;
+
 namespace {
 
 struct UsageCase {

@@ -13,6 +13,8 @@
 #include "image_bytes.h"
 #include "window_fixture.h"
 
+using namespace brenvola;
+
 namespace {
 
 // One field as a user fills it: the window's text, or the item's caption.

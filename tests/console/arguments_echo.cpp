@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+using namespace brenvola;
+
 int main(int argc, char** argv) {
     PrepareStandardStreams();
     ProgramArguments arguments(argc, argv);

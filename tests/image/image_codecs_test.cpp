@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace brenvola;
+
 namespace {
 
 constexpr std::uint8_t Fill = 0xEE;

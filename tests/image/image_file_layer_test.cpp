@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+using namespace brenvola;
+
 namespace {
 
 const char* const Name = "BRENVOLA.E2P";

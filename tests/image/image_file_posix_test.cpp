@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace brenvola;
+
 namespace {
 
 const char* const Name = "BRENVOLA.E2P";

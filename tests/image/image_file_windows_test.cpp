@@ -7,9 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
+using namespace brenvola;
+
+namespace {
+
+// The image layer's calls are bound here, before windows.h: its LoadImage
+// macro renames every later LoadImage to the system's LoadImageA or W.
+bool (*const LoadTheImage)() = &LoadImage;
+bool (*const SaveTheImage)() = &SaveImage;
+
+} // namespace
+
 #include <windows.h>
-// The system's LoadImage macro would hide the image layer's LoadImage.
-#undef LoadImage
 
 namespace {
 
@@ -23,12 +34,21 @@ TEST(ImageFileNameWindows, IsBrenvolaE2pInTheWorkingFolder) {
     EXPECT_STREQ(ImageFileName, ".\\BRENVOLA.E2P");
 }
 
+// The image layer's LoadImage and the system's (a macro for LoadImageA or
+// LoadImageW) in one source: each keeps its meaning.
+TEST_F(ImageFileWindows, ImageLayerAndSystemLoadImageInOneSource) {
+    static_assert(std::is_same_v<decltype(&LoadImage), decltype(&LoadImageA)> ||
+                  std::is_same_v<decltype(&LoadImage), decltype(&LoadImageW)>);
+    ASSERT_TRUE(LoadTheImage());
+    EXPECT_EQ(ReadFileBytes(Name), Bytes(ImageSize, 0xFF));
+}
+
 struct OperationCase {
     const char* what;
     bool (*operation)();
 };
 
-const OperationCase LoadAndSave[] = {{"load", LoadImage}, {"save", SaveImage}};
+const OperationCase LoadAndSave[] = {{"load", LoadTheImage}, {"save", SaveTheImage}};
 
 // True when the system lets a write open through the read-only attribute:
 // Windows never does, Wine does when it runs as root.
@@ -72,10 +92,10 @@ struct HeldOpenCase {
 };
 
 const HeldOpenCase HeldOpenCases[] = {
-    {"shares nothing, load", 0, LoadImage},
-    {"shares nothing, save", 0, SaveImage},
-    {"shares only writing, load", FILE_SHARE_WRITE, LoadImage},
-    {"shares only writing, save", FILE_SHARE_WRITE, SaveImage},
+    {"shares nothing, load", 0, LoadTheImage},
+    {"shares nothing, save", 0, SaveTheImage},
+    {"shares only writing, load", FILE_SHARE_WRITE, LoadTheImage},
+    {"shares only writing, save", FILE_SHARE_WRITE, SaveTheImage},
 };
 
 TEST_F(ImageFileWindows, FileHeldOpenWithoutSharingIsAnOpenErrorAndKeepsItsBytes) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace brenvola;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace brenvola;
+
 namespace {
 
 using E = SettingEncoding;

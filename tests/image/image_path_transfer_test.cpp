@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace brenvola;
+
 namespace {
 
 struct Reported {

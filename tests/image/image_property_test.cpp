@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+using namespace brenvola;
+
 namespace {
 
 using E = SettingEncoding;

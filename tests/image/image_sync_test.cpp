@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+using namespace brenvola;
+
 namespace {
 
 const char* const Name = "BRENVOLA.E2P";

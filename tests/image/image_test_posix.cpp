@@ -8,9 +8,10 @@
 #include <cstring>
 #include <poll.h>
 #include <sstream>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace brenvola {
 
 namespace {
 
@@ -54,14 +55,8 @@ std::string Restrict(ChildRestriction restriction) {
         return {};
     case ChildRestriction::Unprivileged:
         return DropToUnprivilegedUser();
-    case ChildRestriction::FileSizeLimit1024: {
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
-        const rlimit limit{ChildFileSizeLimit, ChildFileSizeLimit};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            return "cannot limit the file size: " + std::string(std::strerror(errno));
-        }
-        return {};
-    }
+    case ChildRestriction::FileSizeLimit1024:
+        return LimitFileSize(ChildFileSizeLimit);
     }
     return "unknown restriction";
 }
@@ -141,3 +136,5 @@ ChildOutcome RunInChild(ChildRestriction restriction, const std::function<bool()
     }
     return outcome;
 }
+
+} // namespace brenvola

@@ -4,10 +4,12 @@
 // under a file size limit.
 
 #include "image_test_support.h"
-#include "unprivileged_user_posix.h"
+#include "child_limits_posix.h"
 
 #include <functional>
 #include <string>
+
+namespace brenvola {
 
 // The outcome of a scenario run in a child process.
 struct ChildOutcome {
@@ -43,3 +45,5 @@ constexpr unsigned long ChildFileSizeLimit = 1024;
 // Runs scenario in a forked child in the current folder, under restriction,
 // recording its messages and close requests. The wait is bounded.
 ChildOutcome RunInChild(ChildRestriction restriction, const std::function<bool()>& scenario);
+
+} // namespace brenvola

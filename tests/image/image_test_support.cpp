@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace brenvola {
+
 namespace fs = std::filesystem;
 
 void RecordUi(UiRecord& record) {
@@ -79,3 +81,5 @@ std::ostream& operator<<(std::ostream& out, const SettingValue& value) {
     return out << "{text \"" << value.text << "\", number " << value.number << ", on " << value.on
                << "}";
 }
+
+} // namespace brenvola

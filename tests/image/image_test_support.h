@@ -15,6 +15,8 @@
 #include "work_folder.h"
 #include "written_texts.h"
 
+namespace brenvola {
+
 using Bytes = ImageBytes;
 
 // What the image layer showed and requested through ImageSetup.
@@ -56,3 +58,5 @@ extern const char* const AccentedSubfolder;
 
 bool operator==(const SettingValue& a, const SettingValue& b);
 std::ostream& operator<<(std::ostream& out, const SettingValue& value);
+
+} // namespace brenvola

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+using namespace brenvola;
+
 namespace {
 
 const char* const Name = "BRENVOLA.E2P";

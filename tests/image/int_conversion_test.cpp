@@ -6,6 +6,8 @@
 #include <climits>
 #include <string>
 
+using namespace brenvola;
+
 namespace {
 
 std::string Narrow(const std::u16string& text) {

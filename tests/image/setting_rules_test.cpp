@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace brenvola;
+
 namespace {
 
 struct KeptCase {

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+using namespace brenvola;
+
 namespace {
 
 struct EncodeCase {

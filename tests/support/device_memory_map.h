@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+namespace brenvola {
+
 namespace Address {
 constexpr unsigned Serv0 = 0, Serv1 = 41, Serv2 = 82, Serv3 = 123;
 constexpr unsigned Port0 = 164, Port1 = 170, Port2 = 176, Port3 = 182;
@@ -55,3 +57,5 @@ struct FreeRange {
     unsigned last;
 };
 constexpr FreeRange FreeRanges[] = {{209, 224}, {264, 688}, {722, 2047}};
+
+} // namespace brenvola

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+namespace brenvola {
+
 ImageBytes ErasedImage() {
     return ImageBytes(2048, 0xFF);
 }
@@ -37,3 +39,5 @@ std::string FirstDifference(const ImageBytes& expected, const ImageBytes& actual
     }
     return text.str().empty() ? "identical" : text.str();
 }
+
+} // namespace brenvola

@@ -6,6 +6,8 @@
 #include "device_memory_map.h"
 #include "image_file_bytes.h"
 
+namespace brenvola {
+
 // Configuration images crafted byte by byte, at the device's addresses.
 ImageBytes ErasedImage();
 ImageBytes ZeroImage();
@@ -18,3 +20,5 @@ void PutWord(ImageBytes& image, unsigned address, std::uint16_t value);
 
 // The first byte that differs, for a readable failure message.
 std::string FirstDifference(const ImageBytes& expected, const ImageBytes& actual);
+
+} // namespace brenvola

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace brenvola {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,3 +38,5 @@ void WriteImageFile(const ImageBytes& image) {
 ImageBytes ReadImageFile() {
     return ReadFileBytes(ImagePath);
 }
+
+} // namespace brenvola

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace brenvola {
+
 // A configuration image, or any file, as it holds its bytes.
 using ImageBytes = std::vector<std::uint8_t>;
 
@@ -15,3 +17,5 @@ bool FileExists(const std::string& name);
 // BRENVOLA.E2P in the current working directory.
 void WriteImageFile(const ImageBytes& image);
 ImageBytes ReadImageFile();
+
+} // namespace brenvola

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace brenvola {
+
 namespace {
 // Far longer than any box stays open in a passing test.
 constexpr int GraceMs = 10000;
@@ -91,3 +93,5 @@ void MessageBoxWatcher::answer(QMessageBox& box) {
     else
         QTest::mouseClick(buttons.first(), Qt::LeftButton);
 }
+
+} // namespace brenvola

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace brenvola {
+
 // What a test saw of a message box.
 struct SeenBox {
     QString title;
@@ -65,3 +67,5 @@ private:
     std::vector<SeenBox> seen_;
     int forcedAnswers_ = 0;
 };
+
+} // namespace brenvola

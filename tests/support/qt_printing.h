@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <ostream>
 
+namespace brenvola {
+
 // Readable Qt values in test failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -14,3 +16,5 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
         *out << ' ' << '"' << text.toStdString() << '"';
     *out << " }";
 }
+
+} // namespace brenvola

@@ -1,5 +1,7 @@
 #include "saved_image.h"
 
+namespace brenvola {
+
 ImageBytes ImageOf(const SavedSettings& s) {
     ImageBytes image = ErasedImage();
     const unsigned servers[] = {Address::Serv0, Address::Serv1, Address::Serv2, Address::Serv3};
@@ -22,3 +24,5 @@ ImageBytes ImageOf(const SavedSettings& s) {
     image[Address::Mode] = s.mode;
     return image;
 }
+
+} // namespace brenvola

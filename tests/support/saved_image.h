@@ -5,6 +5,8 @@
 
 #include "image_bytes.h"
 
+namespace brenvola {
+
 // The settings as a save should store them; ImageOf gives the whole file
 // that such a save must leave behind: an erased image with each setting at
 // its address, texts followed by their zero byte and nothing else.
@@ -18,3 +20,5 @@ struct SavedSettings {
 };
 
 ImageBytes ImageOf(const SavedSettings& settings);
+
+} // namespace brenvola

@@ -4,6 +4,8 @@
 
 #include "written_texts.h"
 
+namespace brenvola {
+
 namespace Shown {
 const QString Title = QStringLiteral("Brenvola");
 const QString Saved = QStringLiteral(u"Configuração salva com êxito");
@@ -28,3 +30,5 @@ bool IsFileMessage(const QString& text) {
     return messages.contains(text);
 }
 } // namespace Shown
+
+} // namespace brenvola

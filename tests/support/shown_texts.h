@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace brenvola {
+
 // The program's own texts as its boxes show them, written out here.
 namespace Shown {
 extern const QString Title;
@@ -14,3 +16,5 @@ extern const QString OpenFailed;
 // Any of the image layer's four file messages.
 bool IsFileMessage(const QString& text);
 } // namespace Shown
+
+} // namespace brenvola

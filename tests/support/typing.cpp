@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+namespace brenvola {
+
 void TypeText(QWidget* widget, const QString& text, Qt::KeyboardModifiers held) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -23,3 +25,5 @@ void TypeKeys(QWidget* widget, const std::vector<Keys>& keys) {
     for (const Keys& run : keys)
         TypeText(widget, run.text, run.held);
 }
+
+} // namespace brenvola

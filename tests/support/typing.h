@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <vector>
 
+namespace brenvola {
+
 // Types text key by key into a widget, as a keyboard would: one key per
 // character (a surrogate pair is one character), each carrying the character
 // as its text, with `held` pressed throughout. Unlike QTest::keyClicks it
@@ -17,3 +19,5 @@ struct Keys {
 };
 
 void TypeKeys(QWidget* widget, const std::vector<Keys>& keys);
+
+} // namespace brenvola

@@ -9,6 +9,8 @@
 #include "shell/shell.h"
 #include "shell/shell_loop.h"
 
+namespace brenvola {
+
 void WindowTest::SetUp() {
     folder_ = std::make_unique<WorkFolder>();
     boxes_ = std::make_unique<MessageBoxWatcher>();
@@ -66,7 +68,7 @@ void WindowTest::Type(QWidget* field, const QString& text) {
 void WindowTest::TypeKeys(QWidget* field, const std::vector<Keys>& keys) {
     EnsureActive();
     field->setFocus(Qt::TabFocusReason);
-    ::TypeKeys(field, keys);
+    brenvola::TypeKeys(field, keys);
 }
 
 void WindowTest::ClearField(TEdit* field) {
@@ -79,7 +81,7 @@ void WindowTest::ClearField(TEdit* field) {
 
 void WindowTest::Replace(TEdit* field, const QString& text) {
     ClearField(field);
-    ::TypeText(field, text);
+    brenvola::TypeText(field, text);
 }
 
 void WindowTest::Paste(TEdit* field, const QString& text) {
@@ -115,3 +117,5 @@ bool WindowTest::WaitForClose(int timeoutMs) {
     ShellRunEventLoop();
     return CloseRequested();
 }
+
+} // namespace brenvola

@@ -15,6 +15,8 @@
 #include "window/unit_visual.h"
 #include "work_folder.h"
 
+namespace brenvola {
+
 // One run of the window as the program makes it: a working folder of its
 // own, the image layer wired to the shell's message box and close request as
 // at start-up, every message box seen and answered, and the window created
@@ -57,3 +59,5 @@ protected:
     std::unique_ptr<MessageBoxWatcher> boxes_;
     QPointer<TFormVisual> form_;
 };
+
+} // namespace brenvola

@@ -3,6 +3,8 @@
 #include <random>
 #include <stdexcept>
 
+namespace brenvola {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -60,3 +62,5 @@ WorkFolder::~WorkFolder() {
     MakeRemovable(folder_);
     fs::remove_all(folder_, ignored);
 }
+
+} // namespace brenvola

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace brenvola {
+
 // The one temporary-folder fixture of the tests: a fresh folder of its own
 // under the system's temporary folder, the process's working folder while
 // the object lives, as the program's folder is when it runs. Others may read
@@ -24,3 +26,5 @@ private:
     std::filesystem::path previous_;
     std::string path_;
 };
+
+} // namespace brenvola

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace brenvola {
+
 // Texts the program shows or stores, written out here from what the user
 // sees and the device expects, never taken from the program's own constants,
 // so that a slip in one of them fails a test. No Qt: the image tests and the
@@ -16,3 +18,5 @@ constexpr char CloseError[] = "Erro ao tentar fechar arquivo de configuração";
 // unterminated DNS field loads as.
 constexpr char DefaultDns[] = "208.67.222.222";
 } // namespace Written
+
+} // namespace brenvola

@@ -14,6 +14,8 @@
 #include "typing.h"
 #include "window/controls.h"
 
+using namespace brenvola;
+
 namespace {
 
 class ControlsTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 
 #include "qt_printing.h"
 
+using namespace brenvola;
+
 namespace {
 
 class ProgramTest : public ::testing::TestWithParam<QStringList> {};

@@ -11,6 +11,8 @@
 #include "qt_printing.h"
 #include "shell/shell.h"
 
+using namespace brenvola;
+
 namespace {
 
 class ShellTest : public ::testing::Test {

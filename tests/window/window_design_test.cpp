@@ -12,6 +12,8 @@
 #include "shell/shell.h"
 #include "window_fixture.h"
 
+using namespace brenvola;
+
 namespace {
 
 // Where Verdana is missing, its substitute (DejaVu Sans Bold on Debian) runs

@@ -12,6 +12,8 @@
 #include "shell/shell.h"
 #include "window_fixture.h"
 
+using namespace brenvola;
+
 namespace {
 
 // Starts with "99999" in the first port field, which its exit rule caps.

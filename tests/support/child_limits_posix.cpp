@@ -1,10 +1,14 @@
-#include "unprivileged_user_posix.h"
+#include "child_limits_posix.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <grp.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+namespace brenvola {
 
 namespace {
 
@@ -24,6 +28,15 @@ std::string DropToUnprivilegedUser() {
     return {};
 }
 
+std::string LimitFileSize(unsigned long bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        return "cannot limit the file size: " + std::string(std::strerror(errno));
+    }
+    return {};
+}
+
 void GiveFolderToUnprivilegedUser() {
     if (::geteuid() != 0) {
         return;
@@ -33,3 +46,5 @@ void GiveFolderToUnprivilegedUser() {
         ::lchown(entry.path().c_str(), UnprivilegedUid, UnprivilegedGid);
     }
 }
+
+} // namespace brenvola
