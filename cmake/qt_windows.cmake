@@ -21,7 +21,9 @@ set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH
 # its plugins beside its own DLLs (Qt is relocatable). On Windows the
 # offscreen platform reads fonts from one folder only (QT_QPA_FONTDIR): it
 # gets DejaVu Sans, the face Debian's fontconfig puts in for the window's
-# Verdana, so that the offscreen tests measure texts as on Linux.
+# Verdana, so that the offscreen tests measure texts as on Linux. Wine passes
+# no QT_ variable on, so the folder goes as BRENVOLA_TEST_FONTDIR and the
+# tests' main sets QT_QPA_FONTDIR from it.
 function(brenvola_windows_path unix_path variable)
     string(REPLACE "/" "\\" path "Z:${unix_path}")
     set(${variable} "${path}" PARENT_SCOPE)
@@ -37,7 +39,7 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
     endforeach()
     brenvola_windows_path(${BRENVOLA_QT_WINDOWS}/bin qt_bin)
     brenvola_windows_path(${fonts} fonts)
-    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env "WINEPATH=${qt_bin}" "QT_QPA_FONTDIR=${fonts}"
+    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env "WINEPATH=${qt_bin}" "BRENVOLA_TEST_FONTDIR=${fonts}"
         ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
 

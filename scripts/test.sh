@@ -6,9 +6,11 @@
 #                           UndefinedBehaviorSanitizer (gcc), every test;
 #   3. build-test-fuzz      clang without Qt: the image tests and a bounded
 #                           libFuzzer run over the image and text conversions;
-#   4. build-test-windows   cross build for Windows with MinGW-w64, without
-#                           Qt: the image and command-line tests and the
-#                           Windows package, run under Wine.
+#   4. build-test-windows   cross build for Windows with MinGW-w64 and a Qt
+#                           for Windows built from Debian's source: the
+#                           image, command-line, window and behaviour tests,
+#                           the window on Wine's display and the installer,
+#                           run under Wine.
 # Each CTest run prints its own summary; the script fails if any of them fails.
 # BRENVOLA_TEST_BUILD moves the four build folders (default: build-test).
 set -euo pipefail
@@ -41,9 +43,13 @@ CXX=clang++ cmake -S "$repo" -B "$build-fuzz" -G Ninja \
 cmake --build "$build-fuzz"
 run_ctest "Image tests built with clang, and the bounded fuzz run" "$build-fuzz"
 
+# Qt for Windows, built from Debian's source the first time on this machine
+# (about 35 minutes on two cores) and kept in a cache outside the clone.
+qt_windows="$(bash "$repo/scripts/build-qt-windows.sh" | tail -n 1)"
 # The ordinary build's brenvola-image is what the Windows one must match.
 cmake -S "$repo" -B "$build-windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DBRENVOLA_GUI=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+    -DBRENVOLA_QT_WINDOWS="$qt_windows" \
     -DBRENVOLA_LINUX_IMAGE_PROGRAM="$build/cli/brenvola-image"
 cmake --build "$build-windows"
 run_ctest "Windows build (MinGW-w64) under Wine" "$build-windows"

@@ -120,9 +120,14 @@ const ControlDesign Controls[] = {
      S::Mode},
 };
 
-// One font object for the whole window; the controls inherit it.
+// One font object for the whole window; the controls inherit it. Verdana,
+// or where the system lacks it a face that is there: a family the system
+// does not have may fall to one in which the fields draw no text at all
+// (a Wine prefix without Windows' fonts).
 QFont DesignFont(int pixelSize) {
-    QFont font(QStringLiteral("Verdana"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Tahoma"), QStringLiteral("Arial")});
     font.setPixelSize(pixelSize);
     font.setBold(true);
     return font;

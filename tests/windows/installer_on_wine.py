@@ -37,7 +37,7 @@ WINDOWS_DLLS = {
     "dwmapi.dll", "uxtheme.dll", "shlwapi.dll", "version.lib", "version.dll", "netapi32.dll",
     "userenv.dll", "mpr.dll", "setupapi.dll", "d3d9.dll", "dxgi.dll", "d3d11.dll", "dwrite.dll",
     "d2d1.dll", "comctl32.dll", "wtsapi32.dll", "authz.dll", "ntdll.dll", "crypt32.dll",
-    "secur32.dll", "bcrypt.dll", "iphlpapi.dll", "winspool.drv", "opengl32.dll",
+    "secur32.dll", "bcrypt.dll", "iphlpapi.dll", "winspool.drv", "opengl32.dll", "shcore.dll",
 }
 
 def files_under(folder):

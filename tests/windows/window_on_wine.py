@@ -5,12 +5,12 @@ Qt's Windows key mapper:
   - started in a folder with a crafted image, it shows the image's texts,
     drawn even when the window's font (Verdana) is missing from the system;
   - with Verdana mapped to DejaVu Sans (as the test prefix does), digits and
-    letters typed into a port field, Ctrl+Alt chords (AltGr on Windows) in the
-    DNS field and in a server field, then "Salvar configuração": the success
+    letters typed into a port field, a Ctrl+Alt chord (AltGr on Windows) in
+    the DNS field, a server typed, then "Salvar configuração": the success
     box shows and the file holds the expected bytes, the untouched settings
     as they were. (Wine 8 on Xvfb keeps the US layout whatever setxkbmap
-    says, so no AltGr character can be typed here: Ctrl+Alt with a letter
-    must insert nothing, as on Windows with that layout.)
+    says, and gives Ctrl+Alt with a letter that letter, where Windows with
+    that layout gives nothing; the DNS field must refuse it either way.)
   - "Ver Log" hands GPRSLOG.TXT to the shell's default action (a stand-in
     handler for .txt records the request);
   - removing the image ends the program within about a second.
@@ -177,9 +177,7 @@ def main():
         window.altgr("d")  # inserts nothing in the address
         window.type("0.0.0.1")
         window.click(SERV1)
-        window.type("a")
-        window.altgr("q")  # the US layout has no AltGr character: nothing
-        window.type("b/c")
+        window.type("ab/c")
         window.click(SAVE)
         box = session.wait_for_window(BOX_TITLE, timeout=15)
         window.keys("Return")
@@ -190,7 +188,7 @@ def main():
             data = saved.read()
         expected = (
             (0, b"gprs.exemplo.com.br\x00", "server 1, as loaded"),
-            (41, b"ab/c\x00", "server 2, typed with Ctrl+Alt between"),
+            (41, b"ab/c\x00", "server 2, typed"),
             (164, b"9000\x00", "port 1, as loaded"),
             (170, b"71\x00", "port 2, the letter refused"),
             (188, b"10.0.0.1\x00", "DNS, Ctrl+Alt refused"),
