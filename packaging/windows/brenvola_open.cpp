@@ -11,6 +11,7 @@
 #include <shellapi.h>
 #include <string>
 
+namespace brenvola {
 namespace {
 
 const wchar_t Title[] = L"Brenvola";
@@ -87,7 +88,8 @@ bool IsRegularFile(const std::wstring& path, DWORD& error) {
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+// Opens the image named on the command line; the program's status.
+int OpenImage() {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!arguments || count != 2) {
@@ -121,4 +123,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
     return 0;
+}
+
+} // namespace brenvola
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    return brenvola::OpenImage();
 }

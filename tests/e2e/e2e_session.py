@@ -23,6 +23,55 @@ _PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
 
 
+# Characters the tests type that the US keyboard lacks, as pairs for one key
+# (unshifted, shifted). Each gets a key of its own before any program starts:
+# otherwise xdotool remaps a key for each such character while the program
+# runs, and a program that reads the new map too late gets the key's old
+# meaning (a lost "ã").
+_TYPED_OFF_THE_KEYBOARD = ("ãÃ", "çÇ")
+
+
+def _give_keys(display, pairs):
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDisplayKeycodes.argtypes = [
+        ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)
+    ]
+    xlib.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    xlib.XGetKeyboardMapping.argtypes = [
+        ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)
+    ]
+    xlib.XChangeKeyboardMapping.argtypes = [
+        ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_ulong), ctypes.c_int
+    ]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise RuntimeError(f"cannot open display {display}")
+    try:
+        low, high = ctypes.c_int(), ctypes.c_int()
+        xlib.XDisplayKeycodes(connection, ctypes.byref(low), ctypes.byref(high))
+        count = high.value - low.value + 1
+        per_key = ctypes.c_int()
+        mapping = xlib.XGetKeyboardMapping(connection, low.value, count, ctypes.byref(per_key))
+        free = [low.value + i for i in range(count)
+                if all(mapping[i * per_key.value + j] == 0 for j in range(per_key.value))]
+        xlib.XFree(mapping)
+        if len(free) < len(pairs):
+            raise RuntimeError("no free keys on the test's keyboard")
+        # A Latin-1 character's keysym is its code point.
+        for keycode, pair in zip(reversed(free), pairs):
+            keysyms = (ctypes.c_ulong * 2)(*(ord(c) for c in pair))
+            xlib.XChangeKeyboardMapping(connection, keycode, 2, keysyms, 1)
+        xlib.XSync(connection, 0)
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
 def _die_with_parent():
     # A test killed by the CTest timeout must not leave servers behind.
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
@@ -70,6 +119,7 @@ class DesktopSession:
         self._start_guard()
         try:
             self._start_x()
+            _give_keys(self.display, _TYPED_OFF_THE_KEYBOARD)
             self._start_buses()
         except BaseException:
             self.close()
