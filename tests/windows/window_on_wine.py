@@ -13,7 +13,8 @@ Qt's Windows key mapper:
     that layout gives nothing; the DNS field must refuse it either way.)
   - "Ver Log" hands GPRSLOG.TXT to the shell's default action (a stand-in
     handler for .txt records the request);
-  - removing the image ends the program within about a second.
+  - removing the image ends the program (within 5 s under Wine, where the
+    window goes 2.5 to 3 s after the image; about 1 s on Linux).
 
     window_on_wine.py PROGRAM_FOLDER WINE WORK_FOLDER [SCREENSHOT.png]
 
@@ -95,6 +96,14 @@ class Window:
     def screenshot(self, path):
         self.session.screenshot(path, self.id)
 
+    def gone_within(self, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if not self.session.windows_named(WINDOW_TITLE):
+                return True
+            time.sleep(0.1)
+        return False
+
     def ended_within(self, seconds):
         try:
             self.process.wait(seconds)
@@ -154,7 +163,8 @@ def main():
         texts_are_drawn(shot, "without Verdana")
         # Removing the image ends the program within about a second.
         os.remove(image)
-        check(window.ended_within(3), "the window stayed open after its image was removed")
+        check(window.gone_within(3), "the window stayed open after its image was removed")
+        check(window.ended_within(10), "the program did not end after its window closed")
         window.kill()
         session.wait_idle(30)
 
@@ -214,12 +224,17 @@ def main():
               "the shell was asked to open %r" % asked)
         check(window.process.poll() is None, "the window ended after Ver Log")
 
+        # The watch looks once a second; under Wine the window then takes
+        # another 1.5 to 2 s to go (2.5 to 3.1 s in all, against about 1 s
+        # on Linux), so the bound here is 5 s.
         started = time.monotonic()
         os.remove(image)
-        ended = window.ended_within(5)
+        gone = window.gone_within(6)
         took = time.monotonic() - started
-        check(ended and took < 2.5, "the window ended %.1f s after its image was removed"
-              % took if ended else "the window did not end after its image was removed")
+        print("the window closed %.1f s after its image was removed" % took)
+        check(gone and took < 5, "the window closed %.1f s after its image was removed"
+              % took if gone else "the window did not close after its image was removed")
+        check(window.ended_within(10), "the program did not end after its window closed")
     finally:
         if window:
             window.kill()
