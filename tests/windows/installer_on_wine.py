@@ -121,11 +121,12 @@ def main():
 
         # Every DLL a program or plugin needs is Windows' own or installed.
         own = {os.path.basename(f).lower() for f in installed if f.endswith(".dll")}
+        dumps = {}
         for name in sorted(installed):
             if not name.endswith((".exe", ".dll")):
                 continue
-            dump = subprocess.run([objdump, "-p", os.path.join(folder, name)],
-                                  stdout=subprocess.PIPE, check=True).stdout.decode()
+            dump = dumps[name] = subprocess.run([objdump, "-p", os.path.join(folder, name)],
+                                                stdout=subprocess.PIPE, check=True).stdout.decode()
             needed = {line.split(":", 1)[1].strip().lower()
                       for line in dump.splitlines() if "DLL Name:" in line}
             missing = needed - own - WINDOWS_DLLS
@@ -136,9 +137,7 @@ def main():
         # The two programs are GUI programs with icon, version and manifest.
         for name in ("brenvola.exe", "brenvola-open.exe"):
             path = os.path.join(folder, name)
-            dump = subprocess.run([objdump, "-p", path], stdout=subprocess.PIPE,
-                                  check=True).stdout.decode()
-            check("(Windows GUI)" in dump, name + " is not a GUI-subsystem program")
+            check("(Windows GUI)" in dumps.get(name, ""), name + " is not a GUI-subsystem program")
             listed = subprocess.run(["wrestool", "-l", path], stdout=subprocess.PIPE,
                                     check=True).stdout.decode()
             for kind in ("group_icon", "version"):

@@ -97,12 +97,7 @@ class Window:
         self.session.screenshot(path, self.id)
 
     def gone_within(self, seconds):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if not self.session.windows_named(WINDOW_TITLE):
-                return True
-            time.sleep(0.1)
-        return False
+        return self.session.window_gone_within(WINDOW_TITLE, seconds)
 
     def ended_within(self, seconds):
         try:

@@ -125,13 +125,18 @@ class WineSession:
             time.sleep(0.2)
         raise AssertionError("no window named %r appeared within %d s" % (name, timeout))
 
-    def wait_window_gone(self, name, timeout=10):
+    def window_gone_within(self, name, timeout):
+        """Whether no visible window of that name is left within timeout."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if not self.windows_named(name):
-                return
-            time.sleep(0.2)
-        raise AssertionError("the window %r is still open after %d s" % (name, timeout))
+                return True
+            time.sleep(0.1)
+        return False
+
+    def wait_window_gone(self, name, timeout=10):
+        if not self.window_gone_within(name, timeout):
+            raise AssertionError("the window %r is still open after %d s" % (name, timeout))
 
     def screenshot(self, path, window="root"):
         subprocess.run(["import", "-window", window, path], env=self.environment(), check=True,
