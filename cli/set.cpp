@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/file_arguments.h"
 #include "cli/profile.h"
+#include "cli/rewrite_warning.h"
 #include "cli/setting_names.h"
 #include "cli/text_forms.h"
 #include "image/image_file.h"
@@ -22,6 +23,7 @@ namespace {
 struct Change {
     SettingId id;
     SettingValue value;
+    GivenValue given; // as the caller wrote it, for the warning
 };
 
 bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
@@ -81,7 +83,7 @@ bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
     std::vector<Assignment> all = fromProfile;
     all.insert(all.end(), fromOptions.begin(), fromOptions.end());
     for (const Assignment& assignment : all) {
-        Change change{assignment.id, {}};
+        Change change{assignment.id, {}, assignment.value};
         const std::string refusal = TakeGivenValue(assignment.id, assignment.value, change.value);
         if (!refusal.empty()) {
             ReportError(assignment.where + ": " + Echoed(assignment.key) + " " +
@@ -95,7 +97,7 @@ bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
 
 // One image: loaded as the window loads it (without touching the file),
 // changed, checked as the save checks, then saved. False when not written.
-bool SetOne(const std::string& path, const std::vector<Change>& changes, bool create) {
+bool SetOne(const std::string& path, const std::vector<Change>& changes, bool create, bool quiet) {
     const std::string name = PrintablePath(path);
     std::uint8_t image[ImageSize];
     std::size_t length = 0;
@@ -114,9 +116,14 @@ bool SetOne(const std::string& path, const std::vector<Change>& changes, bool cr
         std::memset(image, 0xFF, ImageSize);
     }
 
+    // What the file held, for telling what the rewrite drops.
+    std::uint8_t loaded[ImageSize];
+    std::memcpy(loaded, image, ImageSize);
     SettingValues values = ImageDecodeSettings(image);
+    std::vector<AskedSetting> asked;
     for (const Change& change : changes) {
         values[change.id] = change.value;
+        asked.push_back({change.id, change.given, change.value});
     }
     const std::vector<ServerProblem> problems = PrepareSave(values, image);
     if (!problems.empty()) {
@@ -136,6 +143,12 @@ bool SetOne(const std::string& path, const std::vector<Change>& changes, bool cr
     if (!saved && creating) {
         // Nothing of ours may stay behind: not even an empty file.
         ImageFileRemove(path.c_str());
+    }
+    if (saved && !quiet && length > 0) {
+        const std::string dropped = RewriteChangesText(loaded, length, image, asked);
+        if (!dropped.empty()) {
+            ReportError(name + ": warning: besides what was asked, the save changed " + dropped);
+        }
     }
     return saved;
 }
@@ -177,7 +190,7 @@ ExitStatus RunSet(const SetOptions& options) {
     }
     ExitStatus status = ExitStatus::Ok;
     for (const std::string& path : options.files) {
-        if (!SetOne(path, changes, options.create)) {
+        if (!SetOne(path, changes, options.create, options.quiet)) {
             status = ExitStatus::Found;
         }
     }
@@ -208,6 +221,8 @@ Command AddSetCommand(CLI::App& program) {
                      "KEY=VALUE, one setting (after the profile); may be repeated")
         ->allow_extra_args(false);
     command->add_flag("--create", options->create, "Make a missing image as the first use does");
+    command->add_flag("-q,--quiet", options->quiet,
+                      "No warning about what the rewrite changed besides the given settings");
     command->add_option("FILE", options->files, FilesHelp());
     command->footer(SetFooter);
     return {command, [options, profile] {

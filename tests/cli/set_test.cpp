@@ -37,6 +37,8 @@ struct WrittenCase {
     // The image before: ServerOneSaved unless given.
     SavedSettings (*start)() = nullptr;
     const char* profile = nullptr; // on standard input, before the options
+    // The one warning line expected, when the field keeps something else than given.
+    const char* warning = nullptr;
 };
 
 class SetWrites : public CliTest, public testing::WithParamInterface<WrittenCase> {};
@@ -54,7 +56,13 @@ TEST_P(SetWrites, TheImageTheWindowWouldSave) {
     args.push_back("card.e2p");
     const CliResult run = RunCli(args, GetParam().profile ? GetParam().profile : "");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    const std::string warning = GetParam().warning
+                                    ? std::string("brenvola-image: card.e2p: warning: "
+                                                  "besides what was asked, the save "
+                                                  "changed ") +
+                                          GetParam().warning + "\n"
+                                    : "";
+    EXPECT_EQ(run.err, warning);
     const ImageBytes expected = ImageOf(GetParam().expected());
     const ImageBytes actual = ReadFileBytes("card.e2p");
     EXPECT_TRUE(actual == expected) << FirstDifference(expected, actual);
@@ -92,9 +100,11 @@ const WrittenCase WrittenCases[] = {
     {"names in any case", {"serv0=other.example", "PORT0=7000"},
      [] { return With([](SavedSettings& s) { s.serv[0] = "other.example"; s.port[0] = "7000"; }); }},
     {"port above 65535 capped", {"Port0=65536"},
-     [] { return With([](SavedSettings& s) { s.port[0] = "65535"; }); }},
+     [] { return With([](SavedSettings& s) { s.port[0] = "65535"; }); }, nullptr, nullptr,
+     "Port0: 65536 stored as 65535"},
     {"port 99999 capped", {"Port0=99999"},
-     [] { return With([](SavedSettings& s) { s.port[0] = "65535"; }); }},
+     [] { return With([](SavedSettings& s) { s.port[0] = "65535"; }); }, nullptr, nullptr,
+     "Port0: 99999 stored as 65535"},
     {"port keeps leading zeros", {"Port0=00080"},
      [] { return With([](SavedSettings& s) { s.port[0] = "00080"; }); }},
     // What leaving the window's field keeps: any text the integer conversion
@@ -108,9 +118,11 @@ const WrittenCase WrittenCases[] = {
     {"port from a profile number", {}, [] { return With([](SavedSettings& s) { s.port[0] = "-7"; }); },
      nullptr, "{\"Port0\": -7}"},
     {"empty keep-alive and relay time", {"Ilive=", "TempoPgm="},
-     [] { return With([](SavedSettings& s) { s.ilive = 10; s.tempoPgm = 1; }); }},
+     [] { return With([](SavedSettings& s) { s.ilive = 10; s.tempoPgm = 1; }); }, nullptr, nullptr,
+     "Ilive: (empty) stored as 10; TempoPgm: (empty) stored as 1"},
     {"zero keep-alive and relay time", {"Ilive=00", "TempoPgm=0"},
-     [] { return With([](SavedSettings& s) { s.ilive = 10; s.tempoPgm = 1; }); }},
+     [] { return With([](SavedSettings& s) { s.ilive = 10; s.tempoPgm = 1; }); }, nullptr, nullptr,
+     "Ilive: 00 stored as 10; TempoPgm: 0 stored as 1"},
     {"largest keep-alive and relay time", {"Ilive=99", "TempoPgm=999"},
      [] { return With([](SavedSettings& s) { s.ilive = 99; s.tempoPgm = 999; }); }},
     {"relay latch by caption", {"Pgm=Retenção"},
@@ -363,6 +375,73 @@ TEST_F(CliTest, SetKeepsWhatTheLoadGivesForSettingsNotNamed) {
     EXPECT_TRUE(ReadFileBytes("card.e2p") == expected)
         << FirstDifference(expected, ReadFileBytes("card.e2p"));
 }
+
+// What the rewrite drops besides what was asked is told in one warning line
+// per image; the image is written all the same and the status stays 0.
+struct DropCase {
+    const char* name;
+    void (*change)(ImageBytes&); // on an image the window saved with server 1
+    std::vector<std::string> options;
+    std::vector<std::string> told;    // parts of the warning; none: no warning
+    std::vector<std::string> notTold; // what the line must not hold
+};
+
+class SetWarns : public CliTest, public testing::WithParamInterface<DropCase> {};
+
+TEST_P(SetWarns, OfWhatTheRewriteDrops) {
+    ImageBytes image = ServerOneImage();
+    GetParam().change(image);
+    WriteFileBytes("card.e2p", image);
+    std::vector<std::string> args = {"set"};
+    for (const std::string& option : GetParam().options) {
+        if (option[0] != '-') {
+            args.push_back("-s");
+        }
+        args.push_back(option);
+    }
+    args.push_back("card.e2p");
+    const CliResult run = RunCli(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(ReadFileBytes("card.e2p"), image);
+    if (GetParam().told.empty()) {
+        EXPECT_EQ(run.err, "");
+        return;
+    }
+    ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("brenvola-image: card.e2p: warning: ", 0), 0u) << run.err;
+    for (const std::string& part : GetParam().told) {
+        EXPECT_NE(run.err.find(part), std::string::npos) << "no \"" << part << "\" in " << run.err;
+    }
+    for (const std::string& part : GetParam().notTold) {
+        EXPECT_EQ(run.err.find(part), std::string::npos) << "\"" << part << "\" in " << run.err;
+    }
+}
+
+// clang-format off
+const DropCase DropCases[] = {
+    {"nothing dropped", [](ImageBytes&) {}, {"Apn=a"}, {}, {}},
+    {"an erased image's blanks are no loss", [](ImageBytes& i) { i = ErasedImage(); },
+     {"Serv0=s", "Port0=1"}, {}, {}},
+    {"a serial number outside every setting",
+     [](ImageBytes& i) { PutBytes(i, 1000, "SN0123456789"); }, {"Apn=a"},
+     {"bytes 1000 to 1011", "erased"}, {"Apn"}},
+    {"keep-alive out of range", [](ImageBytes& i) { PutWord(i, Address::Ilive, 150); },
+     {"Apn=a"}, {"Ilive", "150", "10"}, {}},
+    {"an asked setting's old value is no loss", [](ImageBytes& i) { PutWord(i, Address::Ilive, 150); },
+     {"Ilive=20"}, {}, {}},
+    {"bytes after a text", [](ImageBytes& i) { PutText(i, Address::User, "u"); i[Address::User + 9] = 'x'; },
+     {"Apn=a"}, {"User", "after"}, {}},
+    {"an unterminated password is not echoed",
+     [](ImageBytes& i) { PutBytes(i, Address::Senha, "topsecretvalue16"); }, {"Apn=a"},
+     {"Senha", "unterminated"}, {"topsecret"}},
+    {"a port capped and a flag byte", [](ImageBytes& i) { i[Address::Mode] = 0x01; },
+     {"Port0=99999"}, {"Port0: 99999 stored as 65535", "Mode", "0x01"}, {}},
+    {"quiet", [](ImageBytes& i) { PutWord(i, Address::Ilive, 150); }, {"Apn=a", "--quiet"}, {}, {}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetWarns, testing::ValuesIn(DropCases), NamedCase());
 
 // The window's save checks, on each image's resulting settings: refused with
 // the window's reasons, the file left as it was, the other images written.
