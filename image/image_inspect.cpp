@@ -1,6 +1,5 @@
 #include "image/image_inspect.h"
 
-#include "image/image_codecs.h"
 #include "image/image_file.h"
 
 #include <array>
@@ -22,41 +21,25 @@ bool IsErased(const SettingLayout& row, const std::uint8_t* image) {
 
 std::vector<ReplacedSetting> ImageReplacedSettings(const std::uint8_t* image) {
     std::vector<ReplacedSetting> replaced;
-    for (std::size_t i = 0; i < SettingCount; ++i) {
-        const SettingLayout& row = ImageLayout[i];
+    for (const SettingLayout& row : ImageLayout) {
+        const HeldSetting held = ImageHeldSetting(row.id, image);
+        if (held.kept) {
+            continue;
+        }
         const bool erased = IsErased(row, image);
         switch (row.encoding) {
-        case SettingEncoding::Text: {
-            std::string bytes(row.width, '\0');
-            if (ImageGetString(row.address, bytes.data(), row.width, image)) {
-                replaced.push_back({row.id, ReplacedReason::Unterminated, 0, bytes, erased});
-            }
+        case SettingEncoding::Text:
+            replaced.push_back({row.id, ReplacedReason::Unterminated, 0, held.bytes, erased});
             break;
-        }
-        case SettingEncoding::Word: {
-            std::uint16_t word = 0;
-            ImageGetWord(row.address, word, image);
-            if (word < row.lowest || word > row.highest) {
-                replaced.push_back({row.id, ReplacedReason::OutOfRange, word, {}, erased});
-            }
+        case SettingEncoding::Word:
+            replaced.push_back({row.id, ReplacedReason::OutOfRange, held.number, {}, erased});
             break;
-        }
-        case SettingEncoding::ListPosition: {
-            std::uint8_t position = 0;
-            ImageGetByte(row.address, position, image);
-            if (position < row.lowest || position > row.highest) {
-                replaced.push_back({row.id, ReplacedReason::UnknownPosition, position, {}, erased});
-            }
+        case SettingEncoding::ListPosition:
+            replaced.push_back({row.id, ReplacedReason::UnknownPosition, held.number, {}, erased});
             break;
-        }
-        case SettingEncoding::Flag: {
-            std::uint8_t flag = 0;
-            ImageGetByte(row.address, flag, image);
-            if (flag != FlagOn && flag != FlagOff) {
-                replaced.push_back({row.id, ReplacedReason::NotAFlag, flag, {}, erased});
-            }
+        case SettingEncoding::Flag:
+            replaced.push_back({row.id, ReplacedReason::NotAFlag, held.number, {}, erased});
             break;
-        }
         }
     }
     return replaced;

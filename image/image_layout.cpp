@@ -64,36 +64,19 @@ constexpr SettingId EncodeOrder[] = {
 static_assert(sizeof(EncodeOrder) / sizeof(EncodeOrder[0]) == SettingCount);
 
 SettingValue DecodeSetting(const SettingLayout& row, const std::uint8_t* image) {
+    const HeldSetting held = ImageHeldSetting(row.id, image);
     SettingValue value;
     switch (row.encoding) {
-    case E::Text: {
-        std::vector<char> buffer(row.width);
-        if (ImageGetString(row.address, buffer.data(), row.width, image)) {
-            value.text = row.defaultText;
-        } else {
-            value.text = buffer.data();
-        }
+    case E::Text:
+        value.text = held.kept ? held.bytes : row.defaultText;
         break;
-    }
-    case E::Word: {
-        std::uint16_t word = 0;
-        ImageGetWord(row.address, word, image);
-        value.number = (word >= row.lowest && word <= row.highest) ? word : row.defaultNumber;
+    case E::Word:
+    case E::ListPosition:
+        value.number = held.kept ? static_cast<std::int32_t>(held.number) : row.defaultNumber;
         break;
-    }
-    case E::ListPosition: {
-        std::uint8_t position = 0;
-        ImageGetByte(row.address, position, image);
-        value.number =
-            (position >= row.lowest && position <= row.highest) ? position : row.defaultNumber;
+    case E::Flag:
+        value.on = held.number == FlagOn; // any other byte reads as off
         break;
-    }
-    case E::Flag: {
-        std::uint8_t flag = 0;
-        ImageGetByte(row.address, flag, image);
-        value.on = flag == FlagOn;
-        break;
-    }
     }
     return value;
 }
@@ -122,6 +105,42 @@ void EncodeSetting(const SettingLayout& row, const SettingValue& value, std::uin
 
 const SettingLayout& LayoutOf(SettingId id) {
     return ImageLayout[static_cast<std::size_t>(id)];
+}
+
+HeldSetting ImageHeldSetting(SettingId id, const std::uint8_t* image) {
+    const SettingLayout& row = LayoutOf(id);
+    HeldSetting held;
+    switch (row.encoding) {
+    case E::Text: {
+        std::vector<char> buffer(row.width);
+        const bool unterminated = ImageGetString(row.address, buffer.data(), row.width, image);
+        held.kept = !unterminated;
+        held.bytes = unterminated ? std::string(buffer.data(), row.width) : buffer.data();
+        break;
+    }
+    case E::Word: {
+        std::uint16_t word = 0;
+        ImageGetWord(row.address, word, image);
+        held.number = word;
+        held.kept = word >= row.lowest && word <= row.highest;
+        break;
+    }
+    case E::ListPosition: {
+        std::uint8_t position = 0;
+        ImageGetByte(row.address, position, image);
+        held.number = position;
+        held.kept = position >= row.lowest && position <= row.highest;
+        break;
+    }
+    case E::Flag: {
+        std::uint8_t flag = 0;
+        ImageGetByte(row.address, flag, image);
+        held.number = flag;
+        held.kept = flag == FlagOn || flag == FlagOff;
+        break;
+    }
+    }
+    return held;
 }
 
 SettingValues ImageDecodeSettings(const std::uint8_t* image) {

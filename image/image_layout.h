@@ -83,6 +83,16 @@ private:
     std::array<SettingValue, SettingCount> values_;
 };
 
+// What a setting's bytes hold, and whether a load keeps it: the one place
+// that decides which values a load replaces by their defaults.
+struct HeldSetting {
+    std::string bytes;        // Text: up to its zero byte, or the whole field when unterminated
+    std::uint32_t number = 0; // Word: the value; ListPosition: the position; Flag: the byte
+    bool kept = false;        // a text with its zero byte, a number within lowest..highest,
+                              // a flag byte of 0x30 or 0x31 (any other byte reads as off)
+};
+HeldSetting ImageHeldSetting(SettingId id, const std::uint8_t* image);
+
 // Reads every setting; unterminated texts and out-of-range numbers take their
 // defaults, Mode is on exactly when its byte is 0x31.
 SettingValues ImageDecodeSettings(const std::uint8_t* image);
