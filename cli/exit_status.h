@@ -26,7 +26,7 @@ inline ExitStatus Worse(ExitStatus a, ExitStatus b) {
 void ReportError(const std::string& message);
 
 // Flushes standard output; a write that failed there (a full disk, a closed
-// pipe) is reported and makes the status ExitFailure.
+// pipe) is reported and makes the status ExitStatus::Failure.
 ExitStatus FinishOutput(ExitStatus status);
 
 } // namespace brenvola

@@ -13,9 +13,26 @@
 #                           run under Wine.
 # Each CTest run prints its own summary; the script fails if any of them fails.
 # BRENVOLA_TEST_BUILD moves the four build folders (default: build-test).
+#
+# For a quicker run while developing, name the trees to build and test:
+#   scripts/test.sh ordinary sanitize fuzz windows   (any of them, in any order)
+# The windows tree needs the ordinary one's brenvola-image, which it builds.
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BRENVOLA_TEST_BUILD:-$repo/build-test}"
+
+trees=("$@")
+((${#trees[@]})) || trees=(ordinary sanitize fuzz windows)
+for tree in "${trees[@]}"; do
+    case "$tree" in
+    ordinary | sanitize | fuzz | windows) ;;
+    *)
+        echo "test.sh: unknown tree \"$tree\" (ordinary, sanitize, fuzz, windows)" >&2
+        exit 2
+        ;;
+    esac
+done
+wanted() { [[ " ${trees[*]} " == *" $1 "* ]]; }
 
 bash "$repo/scripts/install-deps.sh" --test
 
@@ -27,22 +44,31 @@ run_ctest() { # title, build folder
 }
 
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build"
-run_ctest "Tests" "$build"
+if wanted ordinary; then
+    cmake --build "$build"
+    run_ctest "Tests" "$build"
+else
+    cmake --build "$build" --target brenvola-image
+fi
 
 # Debug keeps the sanitized build short; any report ends the test that made it.
-cmake -S "$repo" -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DBRENVOLA_SANITIZE=ON
-cmake --build "$build-sanitize"
-# The tree's ctest sets the sanitizer options and leak suppressions itself.
-run_ctest "Tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
-    "$build-sanitize"
+if wanted sanitize; then
+    cmake -S "$repo" -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DBRENVOLA_SANITIZE=ON
+    cmake --build "$build-sanitize"
+    # The tree's ctest sets the sanitizer options and leak suppressions itself.
+    run_ctest "Tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
+        "$build-sanitize"
+fi
 
-CXX=clang++ cmake -S "$repo" -B "$build-fuzz" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVOLA_GUI=OFF -DBRENVOLA_FUZZ=ON
-cmake --build "$build-fuzz"
-run_ctest "Image tests built with clang, and the bounded fuzz run" "$build-fuzz"
+if wanted fuzz; then
+    CXX=clang++ cmake -S "$repo" -B "$build-fuzz" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVOLA_GUI=OFF -DBRENVOLA_FUZZ=ON
+    cmake --build "$build-fuzz"
+    run_ctest "Image tests built with clang, and the bounded fuzz run" "$build-fuzz"
+fi
 
+wanted windows || exit "$status"
 # Qt for Windows, built from Debian's source the first time on this machine
 # (about 35 minutes on two cores) and kept in a cache outside the clone.
 qt_windows="$(bash "$repo/scripts/build-qt-windows.sh" | tail -n 1)"
