@@ -10,10 +10,12 @@ namespace brenvola {
 
 // The files that the FILE arguments name, in order. On Windows, where neither
 // cmd.exe nor the program's start-up expands them, an argument with * or ? in
-// its last part stands for the files there that match it, folders left out,
-// in name order (cards\*.E2P); a pattern that matches nothing is reported on
-// standard error and left out, and unmatched becomes true. Elsewhere the
-// shell has expanded them already: the arguments as they are.
+// any part after its root (C:\, \\server\share\, \\?\C:\) stands for the
+// files that match it, in name order: the parts before the last match
+// folders, the last part files (cards\*.E2P, E:\*\BRENVOLA.E2P). A pattern
+// that matches nothing is reported on standard error and left out, and
+// unmatched becomes true. Elsewhere the shell has expanded them already: the
+// arguments as they are.
 std::vector<std::string> ExpandFileArguments(const std::vector<std::string>& arguments,
                                              bool& unmatched);
 

@@ -5,6 +5,9 @@
 #include "common/wide_text.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <windows.h>
 
 namespace brenvola {
@@ -15,29 +18,83 @@ bool SameLetter(wchar_t a, wchar_t b) {
     return CompareStringOrdinal(&a, 1, &b, 1, TRUE) == CSTR_EQUAL;
 }
 
-// The system's own match also tries a file's short 8.3 name, so that "*.e2p"
-// would take "x.e2pold" (short name X~1.E2P); the long name alone decides here.
-bool Matches(const wchar_t* pattern, const wchar_t* name) {
-    if (*pattern == L'\0') {
-        return *name == L'\0';
-    }
-    if (*pattern == L'*') {
-        for (const wchar_t* rest = name;; ++rest) {
-            if (Matches(pattern + 1, rest)) {
-                return true;
-            }
-            if (*rest == L'\0') {
-                return false;
-            }
+// Names are matched here, not by the system, whose match also tries a file's
+// short 8.3 name, so that "*.e2p" would take "x.e2pold" (short name X~1.E2P).
+// Each * is tried again only from where the last one left off, so that a
+// pattern of many stars is answered at once over any name.
+bool Matches(const std::wstring& pattern, const std::wstring& name) {
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t star = std::wstring::npos; // the last * seen
+    std::size_t starName = 0;              // where the name stood when it was seen
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == L'*') {
+            star = p++;
+            starName = n;
+        } else if (p < pattern.size() && (pattern[p] == L'?' || SameLetter(pattern[p], name[n]))) {
+            ++p;
+            ++n;
+        } else if (star != std::wstring::npos) {
+            p = star + 1; // the last * takes one more character
+            n = ++starName;
+        } else {
+            return false;
         }
     }
-    if (*name == L'\0') {
-        return false;
+    while (p < pattern.size() && pattern[p] == L'*') {
+        ++p;
     }
-    if (*pattern != L'?' && !SameLetter(*pattern, *name)) {
-        return false;
+    return p == pattern.size();
+}
+
+bool HasWildcard(std::wstring_view text) {
+    return text.find_first_of(L"*?") != std::wstring_view::npos;
+}
+
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+bool IsDriveLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+
+// Past the part that starts at from and the separators that follow it.
+std::size_t PastPart(const std::wstring& path, std::size_t from) {
+    while (from < path.size() && !IsSeparator(path[from])) {
+        ++from;
     }
-    return Matches(pattern + 1, name + 1);
+    while (from < path.size() && IsSeparator(path[from])) {
+        ++from;
+    }
+    return from;
+}
+
+// The length of the path's root, which is never expanded: C:, \, a server's
+// share (\\server\share\) and the \\?\ and \\.\ forms (\\?\C:\,
+// \\?\UNC\server\share\), whose ? is no wildcard.
+std::size_t RootLength(const std::wstring& path) {
+    const auto separatorAt = [&path](std::size_t at) {
+        return at < path.size() && IsSeparator(path[at]);
+    };
+    if (separatorAt(0) && separatorAt(1)) {
+        if (path.size() > 3 && (path[2] == L'?' || path[2] == L'.') && separatorAt(3)) {
+            const bool share =
+                path.size() > 7 &&
+                CompareStringOrdinal(path.data() + 4, 3, L"UNC", 3, TRUE) == CSTR_EQUAL &&
+                separatorAt(7);
+            return share ? PastPart(path, PastPart(path, 8)) : PastPart(path, 4);
+        }
+        return PastPart(path, PastPart(path, 2));
+    }
+    std::size_t root = 0;
+    if (path.size() > 1 && IsDriveLetter(path[0]) && path[1] == L':') {
+        root = 2;
+    }
+    while (separatorAt(root)) {
+        ++root;
+    }
+    return root;
 }
 
 bool NameOrder(const std::wstring& a, const std::wstring& b) {
@@ -45,36 +102,73 @@ bool NameOrder(const std::wstring& a, const std::wstring& b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
 }
 
-// The files that pattern matches, with the folder part as written.
-std::vector<std::string> FilesMatching(const std::string& pattern) {
-    std::wstring widePattern;
-    if (!WideFromUtf8(pattern, widePattern)) {
-        return {};
-    }
-    const std::size_t cut = widePattern.find_last_of(L"\\/:");
-    const std::wstring folder = cut == std::wstring::npos ? L"" : widePattern.substr(0, cut + 1);
-    const std::wstring namePattern = widePattern.substr(folder.size());
-
+// The names in folder (a path as written, ending where a name would start)
+// that pattern matches, folders or else files, in name order. "." and ".."
+// are never matched.
+std::vector<std::wstring> NamesMatching(const std::wstring& folder, const std::wstring& pattern,
+                                        bool folders) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(widePattern.c_str(), &found);
+    const HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         return {};
     }
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            Matches(namePattern.c_str(), found.cFileName)) {
-            names.emplace_back(found.cFileName);
+        const std::wstring name = found.cFileName;
+        const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder == folders && name != L"." && name != L".." && Matches(pattern, name)) {
+            names.push_back(name);
         }
     } while (FindNextFileW(search, &found));
     FindClose(search);
-
     std::sort(names.begin(), names.end(), NameOrder);
-    std::vector<std::string> paths;
-    for (const std::wstring& name : names) {
-        paths.push_back(Utf8FromWide(folder + name));
+    return names;
+}
+
+bool IsFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The files that pattern matches, each part expanded in turn: a part with *
+// or ? stands for the folders that match it, or in the last part the files;
+// a part without them is kept as written, and in the last part taken where
+// it names a file. Separators stay as written.
+std::vector<std::string> FilesMatching(const std::wstring& pattern, std::size_t rootLength) {
+    std::vector<std::wstring> paths{pattern.substr(0, rootLength)};
+    std::size_t start = rootLength;
+    while (!paths.empty()) {
+        std::size_t end = start;
+        while (end < pattern.size() && !IsSeparator(pattern[end])) {
+            ++end;
+        }
+        const std::wstring part = pattern.substr(start, end - start);
+        const std::size_t next = PastPart(pattern, end);
+        const std::wstring separators = pattern.substr(end, next - end);
+        const bool last = end == pattern.size();
+        std::vector<std::wstring> longer;
+        for (const std::wstring& path : paths) {
+            if (!HasWildcard(part)) {
+                if (!last || IsFile(path + part + separators)) {
+                    longer.push_back(path + part + separators);
+                }
+                continue;
+            }
+            for (const std::wstring& name : NamesMatching(path, part, !last)) {
+                longer.push_back(path + name + separators);
+            }
+        }
+        paths.swap(longer);
+        if (last) {
+            break;
+        }
+        start = next;
     }
-    return paths;
+    std::vector<std::string> files;
+    for (const std::wstring& path : paths) {
+        files.push_back(Utf8FromWide(path));
+    }
+    return files;
 }
 
 } // namespace
@@ -84,14 +178,16 @@ std::vector<std::string> ExpandFileArguments(const std::vector<std::string>& arg
     unmatched = false;
     std::vector<std::string> files;
     for (const std::string& argument : arguments) {
-        const std::size_t lastPart = argument.find_last_of("\\/:");
-        const std::size_t wildcard = argument.find_first_of("*?");
-        if (wildcard == std::string::npos ||
-            (lastPart != std::string::npos && wildcard < lastPart)) {
-            files.push_back(argument); // a name, or a pattern in a folder's name: as given
+        std::wstring pattern;
+        const bool wide = WideFromUtf8(argument, pattern);
+        const std::size_t rootLength = wide ? RootLength(pattern) : 0;
+        if (argument.find_first_of("*?") == std::string::npos ||
+            (wide && !HasWildcard(std::wstring_view(pattern).substr(rootLength)))) {
+            files.push_back(argument); // a name, or a \\?\ path without a pattern: as given
             continue;
         }
-        const std::vector<std::string> matching = FilesMatching(argument);
+        const std::vector<std::string> matching =
+            wide ? FilesMatching(pattern, rootLength) : std::vector<std::string>{};
         if (matching.empty()) {
             ReportError(PrintablePath(argument) + ": no file matches");
             unmatched = true;

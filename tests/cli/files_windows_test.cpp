@@ -140,6 +140,121 @@ TEST_F(FilePatterns, ShowTakesEveryMatchAndDiffAPatternThatMatchesOneFile) {
     EXPECT_NE(header.find("  cards\\b.e2p"), std::string::npos) << diff.out;
 }
 
+// Every card's image has the same name, so a box of cards is a folder per
+// card: patterns in folders' names too, one level or two. Each file is a
+// different short length, so that check names each one it read.
+class CardFolders : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        // c and 2025\Dora hold no image, d a folder named like one.
+        for (const char* folder :
+             {"Cartões\\Ônibus 1", "Cartões\\b", "Cartões\\c", "Cartões\\d\\BRENVOLA.E2P",
+              "Cartões\\2024\\Ana", "Cartões\\2024\\Bia", "Cartões\\2025\\Caio",
+              "Cartões\\2025\\Dora"}) {
+            fs::create_directories(fs::u8path(folder));
+        }
+        WriteFileBytes("Cartões\\Ônibus 1\\BRENVOLA.E2P", ShortFile(10));
+        WriteFileBytes("Cartões\\b\\BRENVOLA.E2P", ShortFile(20));
+        WriteFileBytes("Cartões\\BRENVOLA.E2P", ShortFile(30)); // not in a card's folder
+        WriteFileBytes("Cartões\\e.txt", ShortFile(40));
+        WriteFileBytes("Cartões\\2024\\Ana\\BRENVOLA.E2P", ShortFile(50));
+        WriteFileBytes("Cartões\\2024\\Bia\\BRENVOLA.E2P", ShortFile(60));
+        WriteFileBytes("Cartões\\2025\\Caio\\BRENVOLA.E2P", ShortFile(70));
+    }
+
+    // The work folder with a drive letter, C:\...\brenvola-cli-io-N.
+    static std::string Here() { return fs::current_path().u8string(); }
+};
+
+struct CardPatternCase {
+    const char* name;
+    std::string pattern;
+    std::vector<std::string> files; // in the order check reads them
+};
+
+TEST_F(CardFolders, CheckTakesTheFilesInEveryFolderAPatternMatches) {
+    const std::string here = Here();
+    const std::string full = "\\\\?\\" + here;
+    // clang-format off
+    const CardPatternCase cases[] = {
+        {"folders of one level, one of them accented", "Cartões\\*\\BRENVOLA.E2P",
+         {"Cartões\\b\\BRENVOLA.E2P", "Cartões\\Ônibus 1\\BRENVOLA.E2P"}},
+        {"two levels, cards in two folders", "Cartões\\*\\*\\BRENVOLA.E2P",
+         {"Cartões\\2024\\Ana\\BRENVOLA.E2P", "Cartões\\2024\\Bia\\BRENVOLA.E2P",
+          "Cartões\\2025\\Caio\\BRENVOLA.E2P"}},
+        {"two levels with slashes and a pattern in every part", "Cartões/20\?\?/*/*.e2p",
+         {"Cartões/2024/Ana/BRENVOLA.E2P", "Cartões/2024/Bia/BRENVOLA.E2P",
+          "Cartões/2025/Caio/BRENVOLA.E2P"}},
+        {"from the drive letter, the image's name as written",
+         here + "\\Cart?es\\?nibus*\\brenvola.e2p",
+         {here + "\\Cartões\\Ônibus 1\\brenvola.e2p"}},
+        {"a \\\\?\\ path", full + "\\Cartões\\2024\\*\\BRENVOLA.E2P",
+         {full + "\\Cartões\\2024\\Ana\\BRENVOLA.E2P",
+          full + "\\Cartões\\2024\\Bia\\BRENVOLA.E2P"}},
+        {"the last part over folders: their files are left out", "Cartões\\*",
+         {"Cartões\\BRENVOLA.E2P", "Cartões\\e.txt"}},
+    };
+    // clang-format on
+    for (const CardPatternCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult run = RunCli({"check", c.pattern});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(FilesChecked(run.out), c.files) << run.out;
+    }
+}
+
+TEST_F(CardFolders, APatternThatFindsNoFileInItsFoldersIsAFileError) {
+    const CliResult check =
+        RunCli({"check", "Cartões\\*\\NADA.E2P", "Cartões\\b\\BRENVOLA.E2P", "Cartões\\x*\\*",
+                "Cartões\\e*\\*", "Cartões\\d\\*", "Cartões\\*\\"});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_EQ(Lines(check.err),
+              (std::vector<std::string>{"brenvola-image: Cartões\\*\\NADA.E2P: no file matches",
+                                        "brenvola-image: Cartões\\x*\\*: no file matches",
+                                        "brenvola-image: Cartões\\e*\\*: no file matches",
+                                        "brenvola-image: Cartões\\d\\*: no file matches",
+                                        "brenvola-image: Cartões\\*\\: no file matches"}));
+    EXPECT_EQ(FilesChecked(check.out), std::vector<std::string>{"Cartões\\b\\BRENVOLA.E2P"});
+}
+
+TEST_F(CardFolders, SetWritesTheImageInEveryCardsFolder) {
+    for (const char* card : {"Cartões\\2024\\Ana\\BRENVOLA.E2P", "Cartões\\2024\\Bia\\BRENVOLA.E2P",
+                             "Cartões\\2025\\Caio\\BRENVOLA.E2P"}) {
+        WriteFileBytes(card, ErasedImage());
+    }
+    const CliResult run =
+        RunCli({"set", "-s", "Serv0=a", "-s", "Port0=1", "Cartões\\*\\*\\BRENVOLA.E2P"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const char* card : {"Cartões\\2024\\Ana\\BRENVOLA.E2P", "Cartões\\2024\\Bia\\BRENVOLA.E2P",
+                             "Cartões\\2025\\Caio\\BRENVOLA.E2P"}) {
+        SCOPED_TRACE(card);
+        const ImageBytes written = ReadFileBytes(card);
+        EXPECT_EQ(written.size(), 2048u);
+        EXPECT_FALSE(written == ErasedImage());
+    }
+    EXPECT_TRUE(ReadFileBytes("Cartões\\BRENVOLA.E2P") == ShortFile(30));
+    EXPECT_TRUE(ReadFileBytes("Cartões\\Ônibus 1\\BRENVOLA.E2P") == ShortFile(10));
+}
+
+// A pattern of many stars over a long name is answered, not tried in every
+// way its stars could split the name.
+TEST_F(CliTest, APatternOfManyStarsEnds) {
+    fs::create_directory("cards");
+    WriteFileBytes("cards\\" + std::string(120, 'a') + ".e2p", ShortFile(10));
+    std::string pattern = "cards\\";
+    for (int star = 0; star < 20; ++star) {
+        pattern += "*a";
+    }
+    const CliResult run = RunCli({"check", pattern + "*b.e2p", pattern + "*.e2p"});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "brenvola-image: " + pattern + "*b.e2p: no file matches\n");
+    EXPECT_EQ(FilesChecked(run.out),
+              std::vector<std::string>{"cards\\" + std::string(120, 'a') + ".e2p"});
+}
+
 // Another program holds the file: CreateFileW in this test process, with the
 // sharing it allows, while brenvola-image runs.
 class HeldFile {
