@@ -261,7 +261,7 @@ const BadInputCase BadInputCases[] = {
     {"profile empty", {}, "", {"<stdin>", "JSON"}},
     {"profile not UTF-8", {}, "{\"User\": \"Jos\xE9\"}", {"<stdin>:1", "UTF-8"}},
     {"profile trailing text", {}, "{} x", {"<stdin>:1", "JSON"}},
-    {"profile NUL byte and more after the object", {}, std::string("{\"Apn\": \"zap\"}\0garbage", 23),
+    {"profile NUL byte and more after the object", {}, std::string("{\"Apn\": \"zap\"}\0garbage", 22),
      {"<stdin>:1", "NUL"}},
     {"profile over 1 MiB", {}, std::string(1 << 20, ' ') + "{}", {"<stdin>", "1 MiB"}},
     {"profile word outside quotes", {}, "{\n  \"Apn\": zap}", {"<stdin>:2:10", "double quotes"}},
