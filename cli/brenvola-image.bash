@@ -1,6 +1,6 @@
 # bash completion for brenvola-image: commands, options, setting names for
-# -s (in any letter case), the values of lists and of Mode after KEY=, and
-# image files.
+# -s (in any letter case), the values of lists and of Mode after KEY= (in any
+# letter case, with or without accents), and image files.
 
 # The values of a setting (its name in lower case), one per line.
 _brenvola_image_values() {
@@ -12,15 +12,28 @@ _brenvola_image_values() {
     esac
 }
 
+# A text folded as set matches a list's caption: lower case, the accents of
+# Latin-1 letters dropped ("Retenção" and "RETENCAO" fold alike), in any
+# locale: each accented letter is replaced as a whole, in either case.
+_brenvola_image_fold() {
+    local text=$1 pair
+    for pair in àa áa âa ãa äa åa æa çc èe ée êe ëe ìi íi îi ïi ðd ñn òo óo ôo õo öo øo ùu úu ûu üu \
+        ýy þt ÿy ßs Àa Áa Âa Ãa Äa Åa Æa Çc Èe Ée Êe Ëe Ìi Íi Îi Ïi Ðd Ñn Òo Óo Ôo Õo Öo Øo Ùu \
+        Úu Ûu Üu Ýy Þt; do
+        text=${text//"${pair%?}"/"${pair: -1}"}
+    done
+    printf '%s' "${text,,}"
+}
+
 # KEY=VALUE for -s: setting names, then the values of KEY.
 _brenvola_image_setting() {
     local cur=$1 settings=$2 name item
     COMPREPLY=()
     if [[ $cur == *=* ]]; then
         local key=${cur%%=*} value=${cur#*=}
-        value=${value//\\/} # typed escapes
+        value=$(_brenvola_image_fold "${value//\\/}") # without typed escapes
         while IFS= read -r item; do
-            [[ ${item,,} == "${value,,}"* ]] || continue
+            [[ $(_brenvola_image_fold "$item") == "$value"* ]] || continue
             item=$(sed 's/[ ()]/\\&/g' <<<"$item") # as the shell must read it
             COMPREPLY+=("$key=$item")
         done < <(_brenvola_image_values "${key,,}")

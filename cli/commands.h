@@ -41,6 +41,9 @@ struct ShowOptions {
     bool json = false;
     bool secrets = false;
     std::vector<std::string> files;
+    // From the FILE arguments as given, before any pattern is expanded: JSON
+    // Lines rather than one profile.
+    bool jsonLines = false;
 };
 ExitStatus RunShow(const ShowOptions& options);
 

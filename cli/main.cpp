@@ -10,8 +10,10 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #ifndef BRENVOLA_VERSION
@@ -38,6 +40,18 @@ std::string CommandNames(const std::vector<Command>& commands) {
     return names;
 }
 
+// An argument that CLI11 takes for an option but that reads as a file name:
+// it starts with "-" and holds a dot or a path separator ("-x.E2P"), or a
+// file of that name exists.
+bool LooksLikeDashedFileName(const std::string& argument) {
+    if (argument.size() < 2 || argument[0] != '-') {
+        return false;
+    }
+    std::error_code ignored;
+    return argument.find_first_of("./\\") != std::string::npos ||
+           std::filesystem::exists(std::filesystem::u8path(argument), ignored);
+}
+
 // CLI11's message in this program's words, with every argument made
 // printable and a secret's value hidden.
 std::string UsageError(std::string message, ProgramArguments& arguments,
@@ -61,16 +75,27 @@ std::string UsageError(std::string message, ProgramArguments& arguments,
         message = message.substr(0, colon) + " needs a value";
     }
     message = Printable(message);
+    bool dashedFileName = false;
     for (int i = 1; i < arguments.Count(); ++i) {
-        const std::string printed = Printable(arguments.Values()[i]);
-        const std::string shown = ShownArgument(arguments.Values()[i]);
-        if (printed.empty() || shown == printed) {
+        const std::string argument = arguments.Values()[i];
+        const std::string printed = Printable(argument);
+        const std::string shown = ShownArgument(argument);
+        if (printed.empty()) {
             continue;
         }
-        for (std::size_t at = message.find(printed); at != std::string::npos;
+        if (message.rfind("unexpected argument", 0) == 0 &&
+            message.find(printed) != std::string::npos && LooksLikeDashedFileName(argument)) {
+            dashedFileName = true;
+        }
+        for (std::size_t at = message.find(printed); shown != printed && at != std::string::npos;
              at = message.find(printed, at + shown.size())) {
             message.replace(at, printed.size(), shown);
         }
+        // CLI11 may quote a part of an argument ("--create = Senha=x").
+        message = WithSecretHidden(message, argument);
+    }
+    if (dashedFileName) {
+        message += "; a file name that starts with - goes after --";
     }
     return message;
 }

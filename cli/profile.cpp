@@ -1,17 +1,96 @@
 #include "cli/profile.h"
 
+#include "cli/file_arguments.h"
 #include "cli/setting_names.h"
 #include "cli/text_forms.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace brenvola {
 
 namespace {
 
 using json = nlohmann::json;
+
+// Where a secret's name and its value begin in a text (bytes from its start).
+struct SecretPart {
+    std::size_t name;
+    std::size_t value;
+};
+
+// The first secret's name in text, in any letter case, that a separator a
+// user may put between a key and its value follows ("Senha=x", "-sSenha=x",
+// "Senha:x", "Senha x"); with nameOpens, also a secret's name that opens the
+// text, whatever follows it ("Senhax", given to -s as KEY=VALUE).
+std::optional<SecretPart> FindSecretValue(std::string_view text, bool nameOpens) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    std::optional<SecretPart> first;
+    for (std::size_t i = 0; i < SettingCount; ++i) {
+        const auto id = static_cast<SettingId>(i);
+        if (!IsSecret(id)) {
+            continue;
+        }
+        std::string name = LayoutOf(id).name;
+        for (char& c : name) {
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        for (std::size_t at = lower.find(name); at != std::string::npos;
+             at = lower.find(name, at + 1)) {
+            const std::size_t end = at + name.size();
+            std::optional<SecretPart> found;
+            if (end < lower.size() &&
+                std::string_view("=:,; \t").find(lower[end]) != std::string::npos) {
+                found = SecretPart{at, end + 1};
+            } else if (nameOpens && at == 0 && end < lower.size()) {
+                found = SecretPart{at, end};
+            }
+            if (found && (!first || found->name < first->name)) {
+                first = found;
+            }
+        }
+    }
+    return first;
+}
+
+// A -s option's text for a message: its secret's value hidden, including
+// one typed right after the name.
+std::string ShownSetOption(const std::string& text) {
+    const std::optional<SecretPart> secret = FindSecretValue(text, true);
+    return secret ? Echoed(text.substr(0, secret->value)) + "(hidden)" : Echoed(text);
+}
+
+// "file", in any letter case: the key that names the image a JSON Lines
+// object of show was read from.
+bool IsFileKey(std::string_view key) {
+    const std::string_view file = "file";
+    return key.size() == file.size() &&
+           std::equal(key.begin(), key.end(), file.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+}
+
+// "LINE:COLUMN" of the byte at offset (or of the end), both from 1; the
+// column counts characters.
+std::string PlaceOf(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    const std::size_t column = CharacterCount(text.substr(lineStart, offset - lineStart)) + 1;
+    return std::to_string(line) + ":" + std::to_string(column);
+}
 
 // Walks the profile's characters and counts the lines passed, so that a key
 // can be reported at its line: the parser reports a key as soon as it has
@@ -49,8 +128,8 @@ private:
 // Collects the top-level keys and their scalar values.
 class ProfileReader : public nlohmann::json_sax<json> {
 public:
-    ProfileReader(const std::string& sourceName, const std::size_t* newlines)
-        : sourceName_(sourceName), newlines_(newlines) {}
+    ProfileReader(std::string_view text, const std::string& sourceName, const std::size_t* newlines)
+        : text_(text), sourceName_(sourceName), newlines_(newlines) {}
 
     std::vector<Assignment> assignments;
     std::string error;
@@ -68,9 +147,7 @@ public:
     bool number_unsigned(number_unsigned_t value) override {
         return TakeInteger(std::to_string(value));
     }
-    bool number_float(number_float_t, const string_t& text) override {
-        return Fail("a whole number is expected, not " + text);
-    }
+    bool number_float(number_float_t, const string_t& text) override { return RefuseNumber(text); }
     bool string(string_t& value) override {
         GivenValue given;
         given.text = value;
@@ -86,6 +163,7 @@ public:
     }
     bool end_object() override {
         --depth_;
+        closed_ = depth_ == 0;
         return true;
     }
     bool start_array(std::size_t) override {
@@ -100,9 +178,18 @@ public:
     bool key(string_t& name) override {
         keyLine_ = *newlines_ + 1;
         key_ = name;
+        if (IsFileKey(name)) {
+            // The image a JSON Lines object was shown from: not a setting.
+            if (fileSeen_) {
+                return Fail("\"" + Echoed(name) + "\" is given twice", false);
+            }
+            fileSeen_ = true;
+            readingFile_ = true;
+            return true;
+        }
         const std::optional<SettingId> id = FindSetting(name);
         if (!id) {
-            return Fail("unknown setting \"" + Echoed(name) + "\"", false);
+            return Fail("unknown setting \"" + ShownArgument(name) + "\"", false);
         }
         for (const Assignment& earlier : assignments) {
             if (earlier.id == *id) {
@@ -114,29 +201,47 @@ public:
         id_ = *id;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&,
+    bool parse_error(std::size_t position, const std::string& token,
                      const nlohmann::detail::exception& ex) override {
-        // The library's text without its own "[json.exception...] parse error at
-        // line L, column C: " prefix; the line is ours.
-        std::string what = ex.what();
-        const std::size_t column = what.find("column ");
-        const std::size_t colon = column == std::string::npos ? column : what.find(": ", column);
-        if (colon != std::string::npos) {
-            what = what.substr(colon + 2);
+        // The library's own text quotes what it read, a secret's value
+        // included: only its error number and byte position are used.
+        constexpr int NumberOverflow = 406;
+        if (ex.id == NumberOverflow) {
+            return RefuseNumber(token);
         }
-        // The library quotes what it last read, which may be a secret's
-        // value or a whole long one.
-        const std::optional<SettingId> id = FindSetting(key_);
-        const std::size_t lastRead = what.find("; last read: ");
-        if (lastRead != std::string::npos) {
-            const std::string token = what.substr(lastRead + 13);
-            what = Printable(what.substr(0, lastRead)) +
-                   (id && IsSecret(*id) ? "" : "; last read: " + Echoed(token));
+        // position counts the bytes read, the one that stopped the parser
+        // included; past the end when the text ended first.
+        std::size_t at = position == 0 ? 0 : position - 1;
+        std::string what;
+        if (text_.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+            return Fail("empty: a profile is one JSON object", false);
+        }
+        if (at >= text_.size()) {
+            what = "the text ends before the object is closed";
+        } else if (closed_) {
+            what = "only white space may follow the object";
+        } else if (InsideQuotes(at) && (text_[at] != '"' || EndsEscape(at))) {
+            const auto byte = static_cast<unsigned char>(text_[at]);
+            what = byte < 0x20 ? "the control character " + CodePointName(byte) +
+                                     " inside quotes; JSON writes it as an escape (\\n, \\t, "
+                                     "\\u0009)"
+                               : "a backslash escape that JSON does not have";
+        } else if (text_[at] == '"') {
+            what = "unexpected text in quotes (a comma or a colon missing?)";
+        } else if (std::string_view("{}[],:").find(text_[at]) != std::string_view::npos) {
+            what = std::string("unexpected \"") + text_[at] + "\"";
         } else {
-            what = Printable(what);
+            // Told from where the word starts, without its letters: it may
+            // be a secret's value without quotes.
+            while (at > 0 && IsWordByte(text_[at - 1])) {
+                --at;
+            }
+            what = "a word or number that JSON does not take; a text goes in double quotes";
         }
-        keyLine_ = *newlines_ + 1;
-        return Fail("malformed JSON: " + what, false);
+        if (error.empty()) {
+            error = sourceName_ + ":" + PlaceOf(text_, at) + ": malformed JSON: " + what;
+        }
+        return false;
     }
 
 private:
@@ -153,8 +258,48 @@ private:
         if (depth_ > 1) {
             return false; // inside a refused object or list; already failed
         }
+        if (readingFile_) {
+            readingFile_ = false;
+            return given.kind == GivenValue::Kind::Text || Fail("a text is expected (in quotes)");
+        }
         assignments.push_back({id_, key_, given, Where(keyLine_)});
         return true;
+    }
+    // True when the byte at offset lies within a JSON string, its closing
+    // quote included.
+    bool InsideQuotes(std::size_t offset) const {
+        bool inside = false;
+        for (std::size_t i = 0; i < offset; ++i) {
+            if (inside && text_[i] == '\\') {
+                ++i;
+            } else if (text_[i] == '"') {
+                inside = !inside;
+            }
+        }
+        return inside;
+    }
+    // True when a backslash-u escape ends right before offset: the first half
+    // of a surrogate pair that the closing quote leaves alone.
+    bool EndsEscape(std::size_t offset) const {
+        return offset >= 6 && text_[offset - 6] == '\\' && text_[offset - 5] == 'u';
+    }
+    static bool IsWordByte(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '+' || c == '-' || static_cast<unsigned char>(c) >= 0x80;
+    }
+    // A number with a fraction or an exponent, or beyond what the library
+    // holds: no setting takes it. Its digits are told (cut) unless a secret's.
+    bool RefuseNumber(const std::string& text) {
+        if (depth_ == 0) {
+            return Fail("a profile is one JSON object", false);
+        }
+        const bool takesText =
+            readingFile_ || (LayoutOf(id_).encoding == SettingEncoding::Text && !IsPort(id_));
+        if (takesText) {
+            return Fail("a text is expected (in quotes)");
+        }
+        return Fail("a whole number is expected" +
+                    (IsSecret(id_) ? std::string() : ", not " + Echoed(text)));
     }
     std::string Where(std::size_t line) const { return sourceName_ + ":" + std::to_string(line); }
     // withKey: the message is about the current key's value.
@@ -168,9 +313,13 @@ private:
         return false;
     }
 
+    std::string_view text_;
     const std::string& sourceName_;
     const std::size_t* newlines_;
     int depth_ = 0;
+    bool closed_ = false;      // the top-level object has ended
+    bool fileSeen_ = false;    // the "file" key was read
+    bool readingFile_ = false; // its value comes next
     std::size_t keyLine_ = 1;
     std::string key_;
     SettingId id_{};
@@ -220,8 +369,23 @@ bool ParseProfile(std::string_view text, const std::string& sourceName,
         }
         text = converted;
     }
+    // The library would take a NUL byte for the end of the text, and
+    // whatever follows it unread.
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) {
+        error = sourceName + ":" + PlaceOf(text, nul) +
+                ": malformed JSON: a NUL byte, which JSON text never holds (UTF-16 needs its "
+                "byte order mark)";
+        return false;
+    }
+    const std::size_t utf8 = Utf8ValidLength(text);
+    if (utf8 != text.size()) {
+        error = sourceName + ":" + PlaceOf(text, utf8) +
+                ": not valid UTF-8 (a profile is UTF-8, or UTF-16 with its byte order mark)";
+        return false;
+    }
     std::size_t newlines = 0;
-    ProfileReader reader(sourceName, &newlines);
+    ProfileReader reader(text, sourceName, &newlines);
     const LineCountingIterator first(text.data(), &newlines);
     const LineCountingIterator last(text.data() + text.size(), &newlines);
     const bool ok = json::sax_parse(first, last, &reader) && reader.error.empty();
@@ -236,14 +400,15 @@ bool ParseProfile(std::string_view text, const std::string& sourceName,
 bool ParseSetOption(const std::string& option, Assignment& out, std::string& error) {
     const std::size_t equals = option.find('=');
     if (equals == std::string::npos) {
-        error = "-s " + Echoed(option) + ": KEY=VALUE is expected";
+        error = "-s " + ShownSetOption(option) + ": KEY=VALUE is expected";
         return false;
     }
     const std::string key = option.substr(0, equals);
     const std::optional<SettingId> id = FindSetting(key);
     if (!id) {
-        // Not the value: a misspelt Senha is still a password.
-        error = "-s: unknown setting \"" + Echoed(key) + "\"";
+        // Not the value: a misspelt Senha is still a password, and so is
+        // what a key such as "Senha:x" holds.
+        error = "-s: unknown setting \"" + ShownSetOption(key) + "\"";
         return false;
     }
     out.id = *id;
@@ -270,14 +435,28 @@ std::string ShownValue(SettingId id, const GivenValue& value) {
 }
 
 std::string ShownArgument(const std::string& argument) {
-    const std::size_t equals = argument.find('=');
-    if (equals != std::string::npos) {
-        const std::optional<SettingId> id = FindSetting(argument.substr(0, equals));
-        if (id && IsSecret(*id)) {
-            return Echoed(argument.substr(0, equals + 1)) + "(hidden)";
-        }
+    const std::optional<SecretPart> secret = FindSecretValue(argument, false);
+    return secret ? Echoed(argument.substr(0, secret->value)) + "(hidden)" : Echoed(argument);
+}
+
+std::string ShownPath(const std::string& path) {
+    const std::optional<SecretPart> secret = FindSecretValue(path, false);
+    return secret ? PrintablePath(path.substr(0, secret->value)) + "(hidden)" : PrintablePath(path);
+}
+
+std::string WithSecretHidden(std::string message, const std::string& argument) {
+    const std::optional<SecretPart> secret = FindSecretValue(argument, false);
+    if (!secret) {
+        return message;
     }
-    return Echoed(argument);
+    const std::string shown = Printable(argument.substr(secret->name));
+    const std::string hidden =
+        Printable(argument.substr(secret->name, secret->value - secret->name)) + "(hidden)";
+    for (std::size_t at = message.find(shown); at != std::string::npos;
+         at = message.find(shown, at + hidden.size())) {
+        message.replace(at, shown.size(), hidden);
+    }
+    return message;
 }
 
 } // namespace brenvola

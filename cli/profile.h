@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,23 +19,42 @@ struct Assignment {
     std::string where;
 };
 
+// The largest profile read: a whole profile is under 1 KiB, so that a device
+// or an endless pipe given by mistake is refused before it fills memory.
+constexpr std::size_t ProfileSizeLimit = 1024 * 1024;
+
 // A profile: one JSON object whose keys are setting names, in any letter
-// case, each at most once; UTF-8, or UTF-16 starting with its byte order
-// mark (as PowerShell 5.1 saves text). Appends one Assignment per key. On failure
-// returns false and error names the place ("NAME:LINE: ..."); nothing is
-// appended then.
+// case, each at most once, and white space after it; UTF-8, or UTF-16
+// starting with its byte order mark (as PowerShell 5.1 saves text). The key
+// "file", which show's JSON Lines put first, is taken and ignored. Appends
+// one Assignment per setting. On failure returns false and error names the
+// place ("NAME:LINE: ...", "NAME:LINE:COLUMN: malformed JSON: ...") in this
+// program's words, never the JSON library's, and never with a secret's
+// value; nothing is appended then.
 bool ParseProfile(std::string_view json, const std::string& sourceName,
                   std::vector<Assignment>& out, std::string& error);
 
-// A -s option, KEY=VALUE.
+// A -s option, KEY=VALUE. A refusal shows no secret's value, however the
+// option was mistyped ("Senha:(hidden)", "Senha(hidden)").
 bool ParseSetOption(const std::string& option, Assignment& out, std::string& error);
 
 // The value as given, for messages: JSON strings in quotes, cut to a
 // readable length; a secret's value only by its length.
 std::string ShownValue(SettingId id, const GivenValue& value);
 
-// A command-line argument for a message; in one that reads as a secret's
-// KEY=VALUE ("Senha=..."), the value is hidden.
+// A command-line argument for a message, printable and cut. What follows a
+// secret's name and a separator (=, :, a blank, a comma or a semicolon), in
+// any letter case and anywhere in the argument, is hidden: "Senha=(hidden)",
+// "-sSenha:(hidden)", "--create=Senha=(hidden)".
 std::string ShownArgument(const std::string& argument);
+
+// A path for a message (PrintablePath), with a secret's value hidden as in
+// ShownArgument: a profile named "Senha=x" by a slip.
+std::string ShownPath(const std::string& path);
+
+// message with every appearance of the part of argument from a secret's
+// name on hidden as ShownArgument hides it: for a message that quotes only
+// part of an argument ("--create = Senha=(hidden)").
+std::string WithSecretHidden(std::string message, const std::string& argument);
 
 } // namespace brenvola

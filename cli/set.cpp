@@ -11,10 +11,13 @@
 #include "image/setting_rules.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace brenvola {
 
@@ -26,16 +29,35 @@ struct Change {
     GivenValue given; // as the caller wrote it, for the warning
 };
 
-bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
+// A profile's file: a regular file as an image is opened, or a pipe
+// (--profile <(command), /dev/stdin), whose open waits for its writer as a
+// shell user expects. A device, a folder or a serial line is refused.
+std::FILE* OpenProfile(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_fifo(std::filesystem::u8path(path), ignored)) {
+        return std::fopen(path.c_str(), "rb");
+    }
+    return ImageOpenOtherFile(path.c_str());
+}
+
+// Reads a profile of at most ProfileSizeLimit bytes, and one byte more to
+// tell a larger one, which is refused unread.
+bool ReadProfile(const std::string& path, const std::string& name, std::string& text,
+                 std::string& error) {
     const bool standardInput = path == "-";
-    std::FILE* stream = standardInput ? stdin : ImageOpenOtherFile(path.c_str());
+    errno = 0;
+    std::FILE* stream = standardInput ? stdin : OpenProfile(path);
     if (stream == nullptr) {
-        error = PrintablePath(path) + ": " + ImageErrorText(errno);
+        error = name + ": " +
+                (errno == ImageNotRegularFile ? "neither a regular file nor a pipe"
+                                              : ImageErrorText(errno != 0 ? errno : EIO));
         return false;
     }
     char buffer[4096];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+    while (text.size() <= ProfileSizeLimit &&
+           (got = std::fread(buffer, 1, std::min(sizeof buffer, ProfileSizeLimit + 1 - text.size()),
+                             stream)) > 0) {
         text.append(buffer, got);
     }
     const bool failed = std::ferror(stream) != 0;
@@ -44,7 +66,11 @@ bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
         std::fclose(stream);
     }
     if (failed) {
-        error = PrintablePath(path) + ": " + ImageErrorText(readError);
+        error = name + ": " + ImageErrorText(readError);
+        return false;
+    }
+    if (text.size() > ProfileSizeLimit) {
+        error = name + ": larger than 1 MiB, which no profile is";
         return false;
     }
     return true;
@@ -57,9 +83,9 @@ bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
     std::string error;
     if (options.profileGiven) {
         std::string text;
-        const std::string name = options.profile == "-" ? "<stdin>" : options.profile;
-        if (!ReadWhole(options.profile, text, error) ||
-            !ParseProfile(text, PrintablePath(name), fromProfile, error)) {
+        const std::string name = options.profile == "-" ? "<stdin>" : ShownPath(options.profile);
+        if (!ReadProfile(options.profile, name, text, error) ||
+            !ParseProfile(text, name, fromProfile, error)) {
             ReportError(error);
             return false;
         }
@@ -173,16 +199,17 @@ ExitStatus RunSet(const SetOptions& options) {
         ReportError("--profile: the profile's name is empty (- reads standard input)");
         return ExitStatus::Failure;
     }
-    if (options.assignments.empty() && !options.profileGiven) {
-        ReportError("nothing to set: give -s KEY=VALUE or --profile (see set --help)");
-        return ExitStatus::Failure;
-    }
+    // Before "nothing to set": the forgotten -s may be the only setting given.
     for (const std::string& path : options.files) {
         if (IsForgottenOption(path)) {
             const std::string shown = ShownArgument(path);
             ReportError(shown + ": no such image; did you mean -s " + shown + "?");
             return ExitStatus::Failure;
         }
+    }
+    if (options.assignments.empty() && !options.profileGiven) {
+        ReportError("nothing to set: give -s KEY=VALUE or --profile (see set --help)");
+        return ExitStatus::Failure;
     }
     std::vector<Change> changes;
     if (!GatherChanges(options, changes)) {

@@ -9,6 +9,7 @@
 #include "common/program_arguments.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -82,8 +83,7 @@ void PrintTable(const SettingValues& values, const std::vector<ReplacedSetting>&
 } // namespace
 
 ExitStatus RunShow(const ShowOptions& options) {
-    // One file: the profile as set takes it. Several: one object per line
-    // (JSON Lines), each with its "file", or one table under each name.
+    // A table under each name when several files were read.
     const bool several = options.files.size() > 1;
     ExitStatus status = ExitStatus::Ok;
     bool first = true;
@@ -97,12 +97,13 @@ ExitStatus RunShow(const ShowOptions& options) {
         const std::vector<ReplacedSetting> replaced = ImageReplacedSettings(image.bytes);
         if (options.json) {
             nlohmann::ordered_json object = nlohmann::ordered_json::object();
-            if (several) {
-                object["file"] = path;
+            if (options.jsonLines) {
+                // A name that is not UTF-8 as messages show it, byte by byte.
+                object["file"] = Utf8ValidLength(path) == path.size() ? path : PrintablePath(path);
             }
             object.update(AsJson(values, options.secrets));
             const std::string text = JsonWithEscapedControls(object.dump(
-                several ? -1 : 2, ' ', false, nlohmann::json::error_handler_t::replace));
+                options.jsonLines ? -1 : 2, ' ', false, nlohmann::json::error_handler_t::replace));
             WriteText(stdout, text + "\n");
             // Standard output stays JSON; what was replaced goes beside it.
             for (const ReplacedSetting& r : replaced) {
@@ -129,11 +130,20 @@ Command AddShowCommand(CLI::App& program) {
     CLI::App* command =
         program.add_subcommand("show", "Every setting as the window shows it after loading FILE.");
     command->add_flag("--json", options->json,
-                      "One JSON object, the form that set takes; for several files one object "
-                      "per line with a \"file\" key");
+                      "One JSON object, the form that set takes; for several FILEs or a pattern "
+                      "one object per line with a \"file\" key");
     command->add_flag("--secrets", options->secrets, "Also show Pin and Senha");
     command->add_option("FILE", options->files, FilesHelp());
     return {command, [options] {
+                // One profile for one plain FILE; JSON Lines for several, or
+                // for a pattern whatever it matches, so that a script's
+                // output does not change with the number of cards.
+                options->jsonLines =
+                    options->files.size() > 1 ||
+                    std::any_of(options->files.begin(), options->files.end(),
+                                [](const std::string& file) {
+                                    return file.find_first_of("*?") != std::string::npos;
+                                });
                 // A pattern that matches no file is a file that cannot be read.
                 return RunOnFiles(options->files, ExitStatus::Failure,
                                   [options] { return RunShow(*options); });

@@ -128,6 +128,17 @@ bool IsInvisible(char32_t c) {
 
 } // namespace
 
+std::size_t Utf8ValidLength(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        if (!NextCodePoint(text, i)) {
+            return start;
+        }
+    }
+    return i;
+}
+
 std::size_t CharacterCount(std::string_view utf8) {
     std::size_t count = 0;
     std::size_t i = 0;

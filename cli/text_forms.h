@@ -44,6 +44,10 @@ std::string Echoed(std::string_view utf8);
 // blank is put in quotes (a value of blanks shows as "   ", not as nothing).
 std::string InTable(std::string_view utf8);
 
+// How many bytes at the start of text are well-formed UTF-8: text.size()
+// when all of it is.
+std::size_t Utf8ValidLength(std::string_view text);
+
 // The characters of a UTF-8 text (bytes that are not UTF-8 count one each).
 std::size_t CharacterCount(std::string_view utf8);
 

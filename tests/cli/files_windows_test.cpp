@@ -255,6 +255,18 @@ TEST_F(CliTest, APatternOfManyStarsEnds) {
               std::vector<std::string>{"cards\\" + std::string(120, 'a') + ".e2p"});
 }
 
+// show --json takes a pattern as several files: JSON Lines, each object with
+// its "file", even when the pattern matched only one.
+TEST_F(FilePatterns, ShowJsonOfAPatternIsJsonLinesWhateverItMatched) {
+    const CliResult one = RunCli({"show", "--json", "cards\\b*"});
+    EXPECT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(Lines(one.out).size(), 1u) << one.out;
+    EXPECT_EQ(one.out.rfind("{\"file\":\"cards\\\\b.e2p\",\"Serv0\":", 0), 0u) << one.out;
+    const CliResult two = RunCli({"show", "--json", "cards\\*.e2p"});
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(Lines(two.out).size(), 2u) << two.out;
+}
+
 // Another program holds the file: CreateFileW in this test process, with the
 // sharing it allows, while brenvola-image runs.
 class HeldFile {

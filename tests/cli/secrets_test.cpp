@@ -27,10 +27,13 @@ TEST_P(SecretsStayHidden, InEveryMessage) {
     for (const std::string& part : GetParam().errParts) {
         EXPECT_NE(run.err.find(part), std::string::npos) << "no \"" << part << "\" in " << run.err;
     }
-    for (const char* secret : {Secret, "12a45", "Secret", "\xC5\x81ukasz"}) {
+    for (const char* secret :
+         {Secret, "12a45", "Secret", "\xC5\x81ukasz", "1234", "99999", "1e999", "topsecret"}) {
         EXPECT_EQ(run.err.find(secret), std::string::npos) << run.err;
         EXPECT_EQ(run.out.find(secret), std::string::npos) << run.out;
     }
+    // The JSON library's own texts, which quote what they read, stay inside.
+    EXPECT_EQ(run.err.find("json.exception"), std::string::npos) << run.err;
     EXPECT_TRUE(ReadFileBytes("a.e2p") == ErasedImage());
 }
 
@@ -54,6 +57,32 @@ const SecretCase SecretCases[] = {
     {"password as a command", {SenhaOption}, "", 2, {"'Senha=(hidden)' is not a command"}},
     {"password as an extra argument", {"diff", "a.e2p", "b.e2p", SenhaOption}, "", 2,
      {"unexpected argument: Senha=(hidden)"}},
+    // Numbers the JSON library reads as fractions or cannot hold.
+    {"PIN as a fraction", {"set", "--profile", "-", "a.e2p"}, "{\"Pin\": 1234.5}", 2,
+     {"<stdin>:1", "Pin", "text is expected"}},
+    {"password as a number too long for an integer", {"set", "--profile", "-", "a.e2p"},
+     "{\"Senha\": 99999999999999999999}", 2, {"<stdin>:1", "Senha", "text is expected"}},
+    {"password as a number too large for a fraction", {"set", "--profile", "-", "a.e2p"},
+     "{\"Senha\": 1e999}", 2, {"<stdin>:1", "Senha", "text is expected"}},
+    {"password outside quotes", {"set", "--profile", "-", "a.e2p"}, "{\"Senha\": topsecret}", 2,
+     {"<stdin>:1:11", "double quotes"}},
+    // -s without its equals sign, or with a key that runs into the value.
+    {"password after a colon", {"set", "-s", "Senha:topsecret", "a.e2p"}, "", 2,
+     {"-s Senha:(hidden)", "KEY=VALUE"}},
+    {"password after a blank", {"set", "-s", "Senha topsecret", "a.e2p"}, "", 2,
+     {"-s Senha (hidden)", "KEY=VALUE"}},
+    {"password right after its name", {"set", "-s", "senhatopsecret", "a.e2p"}, "", 2,
+     {"-s senha(hidden)", "KEY=VALUE"}},
+    {"password in an unknown key", {"set", "-s", "Senha:topsecret=x", "a.e2p"}, "", 2,
+     {"unknown setting \"Senha:(hidden)\""}},
+    {"password as the profile's name", {"set", "--profile", "Senha=topsecret", "a.e2p"}, "", 2,
+     {"Senha=(hidden): No such file"}},
+    {"password as the value of a flag", {"set", "--create=Senha=topsecret", "-s", "Apn=a", "a.e2p"},
+     "", 2, {"Senha=(hidden)"}},
+    {"password after a short option", {"show", "-sSenha=topsecret", "a.e2p"}, "", 2,
+     {"-sSenha=(hidden)"}},
+    {"password as a forgotten -s alone", {"set", SenhaOption}, "", 2,
+     {"did you mean -s Senha=(hidden)?"}},
 };
 // clang-format on
 

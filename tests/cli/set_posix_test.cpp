@@ -103,4 +103,49 @@ TEST_F(CliTest, SetRefusesAnArgumentThatIsNotUtf8) {
     EXPECT_FALSE(FileExists("new.e2p"));
 }
 
+// A profile may come through a pipe: a process substitution, or standard
+// input named /dev/stdin. A device is still refused.
+TEST_F(CliTest, SetTakesAProfileFromAPipe) {
+    if (std::system("bash -c true >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no bash";
+    }
+    const std::string program = std::string("'") + BRENVOLA_IMAGE_PROGRAM + "'";
+    WriteFileBytes("a.e2p", ErasedImage());
+    WriteFileBytes("b.e2p", ErasedImage());
+    const std::string substituted = "bash -c \"" + program +
+                                    " set --profile <(printf '{\\\"Apn\\\": \\\"x\\\"}')"
+                                    " -s Serv0=s -s Port0=1 a.e2p\" 2>err-a.txt";
+    const std::string piped = "printf '{\"Apn\": \"x\"}' | " + program +
+                              " set --profile /dev/stdin -s Serv0=s -s Port0=1 b.e2p 2>err-b.txt";
+    EXPECT_EQ(std::system(substituted.c_str()), 0);
+    EXPECT_EQ(std::system(piped.c_str()), 0);
+    SavedSettings s;
+    s.serv[0] = "s";
+    s.port[0] = "1";
+    s.dns = DefaultDnsServer;
+    s.apn = "x";
+    EXPECT_TRUE(ReadFileBytes("a.e2p") == ImageOf(s));
+    EXPECT_TRUE(ReadFileBytes("b.e2p") == ImageOf(s));
+    EXPECT_TRUE(ReadFileBytes("err-a.txt").empty());
+    EXPECT_TRUE(ReadFileBytes("err-b.txt").empty());
+
+    WriteFileBytes("c.e2p", ErasedImage());
+    const CliResult device = RunCli({"set", "--profile", "/dev/zero", "c.e2p"});
+    EXPECT_EQ(device.status, 2);
+    EXPECT_EQ(device.err, "brenvola-image: /dev/zero: neither a regular file nor a pipe\n");
+    EXPECT_TRUE(ReadFileBytes("c.e2p") == ErasedImage());
+}
+
+// The "file" key of show's JSON Lines names a file whose name is not UTF-8
+// as messages do, byte by byte, rather than with replacement characters.
+TEST_F(CliTest, ShowJsonLinesNameAFileThatIsNotUtf8) {
+    WriteFileBytes("caf\xE9.e2p", ErasedImage());
+    WriteFileBytes("b.e2p", ErasedImage());
+    const CliResult run = RunCli({"show", "--json", "caf\xE9.e2p", "b.e2p"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_EQ(lines[0].rfind("{\"file\":\"caf\\\\xE9.e2p\",", 0), 0u) << lines[0];
+}
+
 } // namespace

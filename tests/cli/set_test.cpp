@@ -4,8 +4,11 @@
 #include "image/image_layout.h"
 #include "saved_image.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 using namespace brenvola;
 
@@ -91,6 +94,9 @@ SavedSettings ModeOnlyOff() {
     return s;
 }
 
+// A profile at the size limit, padded with white space.
+const std::string OneMiBProfile = "{\"Apn\": \"x\"}" + std::string((1 << 20) - 12, ' ');
+
 // clang-format off
 const WrittenCase WrittenCases[] = {
     {"empty profile: saved as loaded", {}, [] { return ServerOneSaved(); }, nullptr, "{}"},
@@ -159,17 +165,30 @@ const WrittenCase WrittenCases[] = {
      [] { return With([](SavedSettings& s) { s.apn = std::string(30, 'a'); }); }},
     {"a second server added", {"Serv2=c.example", "Port2=1"},
      [] { return With([](SavedSettings& s) { s.serv[2] = "c.example"; s.port[2] = "1"; }); }},
+    {"profile of exactly 1 MiB", {}, [] { return With([](SavedSettings& s) { s.apn = "x"; }); },
+     nullptr, OneMiBProfile.c_str()},
+    {"profile with the file key of show's JSON Lines", {},
+     [] { return With([](SavedSettings& s) { s.apn = "x"; }); }, nullptr,
+     "{\"file\": \"cards/a.E2P\", \"Apn\": \"x\"}"},
 };
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetWrites, testing::ValuesIn(WrittenCases), NamedCase());
+
+// A profile given on standard input, or none (nullptr); any bytes, NUL included.
+struct ProfileText {
+    std::optional<std::string> text;
+    ProfileText(std::nullptr_t) {}
+    ProfileText(const char* json) : text(json) {}
+    ProfileText(std::string json) : text(std::move(json)) {}
+};
 
 // Bad input: exit 2, a message that names the key and the value (and the
 // profile's line), and no file touched, not even the ones that would be fine.
 struct BadInputCase {
     const char* name;
     std::vector<std::string> options; // -s values
-    const char* profile;              // JSON text, or nullptr for none
+    ProfileText profile;
     std::vector<std::string> messageParts;
     std::vector<std::string> more = {}; // further arguments, before the files
 };
@@ -181,7 +200,8 @@ TEST_P(SetRefusesInput, WithExitTwoAndNothingWritten) {
     WriteFileBytes("a.e2p", before);
     WriteFileBytes("b.e2p", ErasedImage());
     std::vector<std::string> args = {"set"};
-    if (GetParam().profile != nullptr) {
+    const std::optional<std::string>& profile = GetParam().profile.text;
+    if (profile) {
         args.insert(args.end(), {"--profile", "-"});
     }
     for (const std::string& option : GetParam().options) {
@@ -189,7 +209,7 @@ TEST_P(SetRefusesInput, WithExitTwoAndNothingWritten) {
     }
     args.insert(args.end(), GetParam().more.begin(), GetParam().more.end());
     args.insert(args.end(), {"a.e2p", "b.e2p", "new.e2p", "--create"});
-    const CliResult run = RunCli(args, GetParam().profile ? GetParam().profile : "");
+    const CliResult run = RunCli(args, profile.value_or(""));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
@@ -233,6 +253,7 @@ const BadInputCase BadInputCases[] = {
     {"nothing to set", {}, nullptr, {"nothing to set"}},
     {"forgotten -s", {"Serv0=a", "Port0=1"}, nullptr, {"Apn=zap", "did you mean -s Apn=zap?"}, {"Apn=zap"}},
     {"forgotten -s in any case", {"Serv0=a", "Port0=1"}, nullptr, {"did you mean -s apn=zap?"}, {"apn=zap"}},
+    {"forgotten -s and nothing else", {}, nullptr, {"did you mean -s Apn=zap?"}, {"Apn=zap"}},
     {"emoji", {"Apn=net\xF0\x9F\x93\xB6"}, nullptr, {"Apn", "Windows-1252"}},
     {"unknown band", {"Band=LTE"}, nullptr, {"Band", "LTE", "GSM850 PCS (Vivo)"}},
     {"list position past the end", {"Pgm=2"}, nullptr, {"Pgm", "2"}},
@@ -252,6 +273,17 @@ const BadInputCase BadInputCases[] = {
     {"profile empty", {}, "", {"<stdin>", "JSON"}},
     {"profile not UTF-8", {}, "{\"User\": \"Jos\xE9\"}", {"<stdin>:1", "UTF-8"}},
     {"profile trailing text", {}, "{} x", {"<stdin>:1", "JSON"}},
+    {"profile NUL byte and more after the object", {}, std::string("{\"Apn\": \"zap\"}\0garbage", 22),
+     {"<stdin>:1", "NUL"}},
+    {"profile over 1 MiB", {}, std::string(1 << 20, ' ') + "{}", {"<stdin>", "1 MiB"}},
+    {"profile word outside quotes", {}, "{\n  \"Apn\": zap}", {"<stdin>:2:10", "double quotes"}},
+    {"profile control character inside quotes", {}, "{\"Apn\": \"a\tb\"}", {"<stdin>:1:11", "U+0009"}},
+    {"profile number of 100000 digits", {}, "{\"Ilive\": " + std::string(100000, '9') + "}",
+     {"<stdin>:1", "Ilive", "(100000 characters)"}},
+    {"profile fraction of 100000 digits", {}, "{\"Ilive\": 1." + std::string(99998, '0') + "}",
+     {"<stdin>:1", "Ilive", "(100000 characters)"}},
+    {"profile address as a fraction", {}, "{\"Serv0\": 1.5}", {"Serv0", "text is expected"}},
+    {"profile file name that is not a text", {}, "{\"Apn\": \"a\", \"file\": 5}", {"<stdin>:1", "file", "text"}},
     {"profile good, option bad", {"Ilive=0x10"}, "{\"Apn\": \"a\"}", {"-s", "Ilive", "0x10"}},
     {"profile UTF-16 cut in a character", {}, "\xFF\xFE{", {"<stdin>", "UTF-16", "odd"}},
     {"profile UTF-16 with a lone surrogate", {}, "\xFE\xFF\xD8\x41\x41\x41",
@@ -264,11 +296,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetRefusesInput, testing::ValuesIn(BadInputCases
 // A long value is echoed by its start and its length, not whole.
 TEST_F(CliTest, SetCutsALongValueInItsMessage) {
     WriteFileBytes("a.e2p", ErasedImage());
-    const std::string profile = "{\"Apn\": \"" + std::string(5000000, 'a') + "\"}";
+    // As long as a profile may be (1 MiB).
+    const std::string profile = "{\"Apn\": \"" + std::string(1000000, 'a') + "\"}";
     const CliResult run = RunCli({"set", "--profile", "-", "a.e2p"}, profile);
     EXPECT_EQ(run.status, 2);
     EXPECT_LT(run.err.size(), 300u) << run.err.substr(0, 300);
-    EXPECT_NE(run.err.find("(5000000 characters)"), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_NE(run.err.find("(1000000 characters)"), std::string::npos) << run.err.substr(0, 300);
     EXPECT_TRUE(ReadFileBytes("a.e2p") == ErasedImage());
 }
 

@@ -341,4 +341,50 @@ TEST_F(CliTest, ShowJsonFedToSetGivesTheSameSettingsBack) {
         << FirstDifference(ReadFileBytes("resaved.e2p"), ReadFileBytes("target.e2p"));
 }
 
+// Each object of show's JSON Lines is a profile too: set ignores its "file".
+TEST_F(CliTest, ShowJsonLinesObjectsAreProfiles) {
+    WriteFileBytes("a.e2p", FullImage());
+    WriteFileBytes("b.e2p", ErasedImage());
+    WriteFileBytes("target.e2p", ErasedImage());
+    const CliResult shown = RunCli({"show", "--json", "--secrets", "a.e2p", "b.e2p"});
+    ASSERT_EQ(shown.status, 0);
+    const std::vector<std::string> lines = Lines(shown.out);
+    ASSERT_EQ(lines.size(), 2u) << shown.out;
+    const CliResult set = RunCli({"set", "--profile", "-", "target.e2p"}, lines[0]);
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.err, "");
+    // The same image as from the one-file profile.
+    WriteFileBytes("from-profile.e2p", ErasedImage());
+    const CliResult profile = RunCli({"show", "--json", "--secrets", "a.e2p"});
+    ASSERT_EQ(RunCli({"set", "--profile", "-", "from-profile.e2p"}, profile.out).status, 0);
+    EXPECT_TRUE(ReadFileBytes("target.e2p") == ReadFileBytes("from-profile.e2p"))
+        << FirstDifference(ReadFileBytes("from-profile.e2p"), ReadFileBytes("target.e2p"));
+    EXPECT_FALSE(ReadFileBytes("target.e2p") == ErasedImage());
+}
+
+// A text that holds a control character (a carriage return, or a byte that
+// Windows-1252 leaves undefined and that reads as a C1 control) is shown, but
+// set refuses it back as it refuses it typed, and check reports it.
+TEST_F(CliTest, ShowJsonOfAControlCharacterDoesNotReadBack) {
+    for (const char* apn : {"zap\r", "zap\x81", "zap\x8D", "zap\x8F", "zap\x90", "zap\x9D"}) {
+        SCOPED_TRACE(apn);
+        ImageBytes image = ErasedImage();
+        PutText(image, Address::Serv0, "s");
+        PutText(image, Address::Port0, "1");
+        PutText(image, Address::Apn, apn);
+        WriteFileBytes("card.e2p", image);
+        WriteFileBytes("target.e2p", ErasedImage());
+        const CliResult shown = RunCli({"show", "--json", "--secrets", "card.e2p"});
+        EXPECT_EQ(shown.status, 0);
+        const CliResult set = RunCli({"set", "--profile", "-", "target.e2p"}, shown.out);
+        EXPECT_EQ(set.status, 2);
+        EXPECT_NE(set.err.find("Apn"), std::string::npos) << set.err;
+        EXPECT_NE(set.err.find("control character"), std::string::npos) << set.err;
+        EXPECT_TRUE(ReadFileBytes("target.e2p") == ErasedImage());
+        const CliResult check = RunCli({"check", "card.e2p"});
+        EXPECT_EQ(check.status, 1);
+        EXPECT_NE(check.out.find("Apn"), std::string::npos) << check.out;
+    }
+}
+
 } // namespace

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace brenvola;
@@ -175,6 +177,56 @@ TEST(CommandLineSurface, TheCompletionOffersEverySettingAndItsItems) {
         }
         EXPECT_NE(script.find("printf '%s\\n' " + quoted + " ;;"), std::string::npos)
             << LayoutOf(id).name;
+    }
+}
+
+// What the completion offers for the words typed, the last one being
+// completed, in the given locale: sorted, one space after each.
+std::string Completed(const char* locale, const std::vector<std::string>& words) {
+    const std::string script =
+        "source /usr/share/bash-completion/bash_completion 2>/dev/null; source \"$0\" || exit 1; "
+        "COMP_WORDS=(\"$@\"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+        "COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}; _brenvola_image 2>/dev/null; "
+        "printf \"%s\\n\" \"${COMPREPLY[@]}\" | LC_ALL=C sort";
+    std::string command = std::string("LC_ALL=") + locale + " bash -c '" + script + "' '" +
+                          BRENVOLA_SOURCE_DIR + "/cli/brenvola-image.bash'";
+    for (const std::string& word : words) {
+        command += " '" + word + "'";
+    }
+    std::string offered;
+    if (std::FILE* out = ::popen(command.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, out) != nullptr) {
+            offered += line;
+        }
+        ::pclose(out);
+    }
+    for (char& c : offered) {
+        c = c == '\n' ? ' ' : c;
+    }
+    return offered;
+}
+
+// A list's value is matched as set matches it: without regard to letter
+// case or accents, whatever the locale.
+TEST(CommandLineSurface, TheCompletionMatchesValuesAsSetDoes) {
+    if (std::ifstream("/usr/share/bash-completion/bash_completion").fail()) {
+        GTEST_SKIP() << "no bash-completion";
+    }
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"brenvola-image", "set", "-s", "Pgm="}, "Pgm=Pulso Pgm=Retenção "},
+        {{"brenvola-image", "set", "-s", "Pgm=Retenc"}, "Pgm=Retenção "},
+        {{"brenvola-image", "set", "-s", "pgm=RETENCA"}, "pgm=Retenção "},
+        {{"brenvola-image", "set", "-s", "Pgm=RETENÇÃ"}, "Pgm=Retenção "},
+        {{"brenvola-image", "set", "-s", "Pgm=retençã"}, "Pgm=Retenção "},
+        {{"brenvola-image", "set", "-s", "band=egsm"}, "band=EGSM\\ DCS\\ \\(Outras\\) "},
+        {{"brenvola-image", "set", "-s", "Mode=O"}, "Mode=off Mode=on "},
+    };
+    for (const char* locale : {"C.UTF-8", "C"}) {
+        for (const auto& [words, expected] : cases) {
+            SCOPED_TRACE(std::string(locale) + ": " + words.back());
+            EXPECT_EQ(Completed(locale, words), expected);
+        }
     }
 }
 

@@ -59,6 +59,10 @@ const UsageCase UsageCases[] = {
     {"profile without its file", {"set", "--profile"}, 2, {}, {"brenvola-image: --profile needs a value"}},
     {"profile that is missing", {"set", "--profile", "nothing.json", "card.e2p"}, 2, {},
      {"nothing.json", "No such file or directory"}},
+    {"file name that starts with -", {"show", "-x.E2P"}, 2, {},
+     {"unexpected argument: -x.E2P", "a file name that starts with - goes after --"}},
+    {"file name that starts with - after --", {"show", "--", "-x.E2P"}, 2, {},
+     {"brenvola-image: -x.E2P: No such file or directory"}},
 };
 // clang-format on
 
