@@ -350,7 +350,9 @@ TEST_F(CliTest, ShowJsonLinesObjectsAreProfiles) {
     ASSERT_EQ(shown.status, 0);
     const std::vector<std::string> lines = Lines(shown.out);
     ASSERT_EQ(lines.size(), 2u) << shown.out;
-    const CliResult set = RunCli({"set", "--profile", "-", "target.e2p"}, lines[0]);
+    // The full image's port above 65535 is stored capped, and set says so
+    // (its own test's business): --quiet.
+    const CliResult set = RunCli({"set", "-q", "--profile", "-", "target.e2p"}, lines[0]);
     EXPECT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(set.err, "");
     // The same image as from the one-file profile.
