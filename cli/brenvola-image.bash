@@ -74,7 +74,7 @@ _brenvola_image() {
         local options="--help"
         case $command in
         show) options+=" --json --secrets" ;;
-        set) options+=" --profile -s --set --create" ;;
+        set) options+=" --profile -s --set --create --any-size" ;;
         diff) options+=" --secrets" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

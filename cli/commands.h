@@ -54,6 +54,7 @@ struct SetOptions {
     std::string profile;                  // a path, or "-" for standard input
     std::vector<std::string> assignments; // the -s options, KEY=VALUE
     bool create = false;
+    bool anySize = false; // also files that are neither empty nor ImageSize long
     std::vector<std::string> files;
 };
 ExitStatus RunSet(const SetOptions& options);
