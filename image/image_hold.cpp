@@ -124,7 +124,8 @@ bool HeldImage::Take(const char* path, bool create, int waitMs, std::uint8_t* im
 
 void HeldImage::RemoveCreated() {
     if (handle_ != NoHoldHandle && created_) {
-        ImageFileRemove(path_.c_str());
+        ImagePlatformRemoveHeld(path_.c_str(), handle_);
+        handle_ = NoHoldHandle;
         created_ = false;
     }
 }

@@ -36,9 +36,11 @@ public:
 
     bool Created() const { return created_; }
 
-    // Removes the file this hold created, before its lock is released, so
-    // that no other holder can have written it. Does nothing for a file that
-    // was there before.
+    // Removes the file this hold created and releases the hold: on POSIX
+    // before the lock is released, so that no other holder can have written
+    // it; on Windows a file that another run holds (waiting for it) stays,
+    // empty, for that run to fill. Does nothing for a file that was there
+    // before.
     void RemoveCreated();
 
     // Releases the lock and closes the file.

@@ -80,6 +80,12 @@ long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::si
 // Releases the lock, if taken, and closes handle.
 void ImagePlatformCloseHold(ImageHoldHandle handle);
 
+// Removes the file that path names and handle holds, and closes handle. On
+// POSIX the name goes while the lock is still held. On Windows, where an
+// open file cannot be removed under another run that holds it, the handle is
+// closed first and a file that another run holds stays, for it to fill.
+void ImagePlatformRemoveHeld(const char* path, ImageHoldHandle handle);
+
 void ImagePlatformSleepMs(int milliseconds);
 
 } // namespace brenvola

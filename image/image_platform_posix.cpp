@@ -195,6 +195,11 @@ void ImagePlatformCloseHold(ImageHoldHandle handle) {
     ::close(static_cast<int>(handle)); // releases the lock with it
 }
 
+void ImagePlatformRemoveHeld(const char* path, ImageHoldHandle handle) {
+    ::unlink(path);
+    ImagePlatformCloseHold(handle);
+}
+
 void ImagePlatformSleepMs(int milliseconds) {
     const timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
     ::nanosleep(&pause, nullptr);

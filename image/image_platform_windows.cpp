@@ -199,11 +199,11 @@ ImageHoldHandle ImagePlatformOpenHold(const char* path, bool createNew) {
     if (!WidePath(path, widePath)) {
         return NoHoldHandle;
     }
-    // Shared with every reader and writer, and with a remover: a run that
-    // made the file and could not fill it removes it while others wait.
-    const HANDLE handle = CreateFileW(
-        widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, createNew ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared with every reader and writer, not with a remover: a file that
+    // a run holds, or waits for, cannot be removed under it.
+    const HANDLE handle =
+        CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    createNew ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         errno = OpenFailure(GetLastError(), widePath, createNew);
         return NoHoldHandle;
@@ -238,9 +238,9 @@ ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle) {
 
 bool ImagePlatformHeldFile(const char*, ImageHoldHandle handle, bool& stillNamed,
                            std::uint64_t& size) {
-    // The handle shares deletion, so the name cannot be given to another
-    // file while it is open; only a removal can have happened, which leaves
-    // the file pending deletion.
+    // The handle does not share deletion: nobody removed or replaced the
+    // file while it was open, short of a program that had marked it for
+    // deletion before.
     FILE_STANDARD_INFO info{};
     if (!GetFileInformationByHandleEx(AsHandle(handle), FileStandardInfo, &info, sizeof info)) {
         errno = EIO;
@@ -277,6 +277,11 @@ void ImagePlatformCloseHold(ImageHoldHandle handle) {
     OVERLAPPED at = LockedByte();
     UnlockFileEx(AsHandle(handle), 0, 1, 0, &at); // fails harmlessly when not taken
     CloseHandle(AsHandle(handle));
+}
+
+void ImagePlatformRemoveHeld(const char* path, ImageHoldHandle handle) {
+    ImagePlatformCloseHold(handle);
+    ImageFileRemove(path); // fails, leaving the file, when another run holds it
 }
 
 void ImagePlatformSleepMs(int milliseconds) {

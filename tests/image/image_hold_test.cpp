@@ -95,12 +95,14 @@ TEST_F(ImageHold, OnlyTheHolderThatMadeAFileRemovesIt) {
     EXPECT_FALSE(FileExists("new.e2p"));
 }
 
-// A run that waits for a new file whose maker removes it again does not keep
-// the removed file: it looks the name up again and makes its own, which is
-// then its own to remove. Bounded rounds; the outcome is the same whether
-// the second run opened the file before its removal or after.
-TEST_F(ImageHold, WaiterForARemovedFileMakesItsOwn) {
+// A run that waits for a new file whose maker removes it again never keeps
+// a removed file: it looks the name up again and makes its own (on Windows,
+// where a file that another run holds cannot be removed, it may also find
+// the maker's empty file left to it). Bounded rounds; the outcome holds
+// whether the waiter opened the file before its removal or after.
+TEST_F(ImageHold, WaiterNeverKeepsARemovedFile) {
     for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         HeldImage maker;
         ASSERT_TRUE(TakeInto(maker, "n.e2p", true, 0).ok);
         ASSERT_TRUE(maker.Created());
@@ -108,14 +110,15 @@ TEST_F(ImageHold, WaiterForARemovedFileMakesItsOwn) {
         Taken waited;
         std::thread second([&] { waited = TakeInto(waiter, "n.e2p", true, 5000); });
         maker.RemoveCreated();
-        maker.Release();
         second.join();
-        ASSERT_TRUE(waited.ok) << "round " << round << ": " << waited.error;
-        EXPECT_TRUE(waiter.Created()) << "round " << round;
-        EXPECT_TRUE(FileExists("n.e2p")) << "round " << round;
-        waiter.RemoveCreated();
-        waiter.Release();
-        ASSERT_FALSE(FileExists("n.e2p")) << "round " << round;
+        ASSERT_TRUE(waited.ok) << waited.error;
+        EXPECT_EQ(waited.size, 0u);
+#ifndef _WIN32
+        EXPECT_TRUE(waiter.Created());
+#endif
+        waiter.Release(); // not removed: the file the waiter held must stay
+        EXPECT_TRUE(FileExists("n.e2p")) << "the file the waiter held was removed under it";
+        RemoveFile("n.e2p");
     }
 }
 
