@@ -87,7 +87,7 @@ _brenvola_image() {
         local options="--help"
         case $command in
         show) options+=" --json --secrets" ;;
-        set) options+=" --profile -s --set --create -q --quiet" ;;
+        set) options+=" --profile -s --set --create --any-size -q --quiet" ;;
         diff) options+=" --secrets" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -57,7 +57,8 @@ struct SetOptions {
     std::string profile;                  // a path, or "-" for standard input
     std::vector<std::string> assignments; // the -s options, KEY=VALUE
     bool create = false;
-    bool quiet = false; // no warning about what a rewrite drops
+    bool anySize = false; // also files that are neither empty nor ImageSize long
+    bool quiet = false;   // no warning about what a rewrite drops
     std::vector<std::string> files;
 };
 ExitStatus RunSet(const SetOptions& options);

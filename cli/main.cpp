@@ -5,6 +5,7 @@
 #include "cli/exit_status.h"
 #include "cli/profile.h"
 #include "cli/text_forms.h"
+#include "common/file_size_signal.h"
 #include "common/program_arguments.h"
 
 #include <CLI/CLI.hpp>
@@ -160,5 +161,6 @@ ExitStatus Run(int systemArgc, char** systemArgv) {
 } // namespace brenvola
 
 int main(int systemArgc, char** systemArgv) {
+    brenvola::IgnoreFileSizeSignal();
     return brenvola::ExitCode(brenvola::Run(systemArgc, systemArgv));
 }

@@ -7,6 +7,7 @@
 #include "cli/setting_names.h"
 #include "cli/text_forms.h"
 #include "image/image_file.h"
+#include "image/image_hold.h"
 #include "image/image_read.h"
 #include "image/setting_rules.h"
 
@@ -121,23 +122,30 @@ bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
     return true;
 }
 
-// One image: loaded as the window loads it (without touching the file),
-// changed, checked as the save checks, then saved. False when not written.
-bool SetOne(const std::string& path, const std::vector<Change>& changes, bool create, bool quiet) {
-    const std::string name = PrintablePath(path);
+// A file's error: "name: what", or what alone for an empty name.
+void ReportFileError(const std::string& path, const std::string& what) {
+    ReportError(path.empty() ? what : PrintablePath(path) + ": " + what);
+}
+
+// One image: held against other runs while it is read, changed, checked as
+// the window's save checks, and saved. False when not written.
+bool SetOne(const std::string& path, const std::vector<Change>& changes,
+            const SetOptions& options) {
     std::uint8_t image[ImageSize];
-    std::size_t length = 0;
+    std::uint64_t size = 0;
     int error = 0;
-    bool creating = false;
-    if (!ImageReadFile(path.c_str(), image, length, error)) {
-        if (!(error == ENOENT && create)) {
-            ReportError(name + ": " + ImageErrorText(error) +
-                        (error == ENOENT ? " (--create makes a new image)" : ""));
-            return false;
-        }
-        creating = true;
+    HeldImage held;
+    if (!held.Take(path.c_str(), options.create, ImageHoldWaitMs, image, size, error)) {
+        ReportFileError(path, ImageErrorText(error) +
+                                  (error == ENOENT ? " (--create makes a new image)" : ""));
+        return false;
     }
-    if (length == 0) {
+    // A batch over a card folder must not turn a log or a photo into an image.
+    if (size != 0 && size != ImageSize && !options.anySize) {
+        ReportFileError(path, "not an image: " + std::to_string(size) + " bytes");
+        return false;
+    }
+    if (size == 0) {
         // No image yet: the first use starts from the erased memory.
         std::memset(image, 0xFF, ImageSize);
     }
@@ -154,26 +162,29 @@ bool SetOne(const std::string& path, const std::vector<Change>& changes, bool cr
     const std::vector<ServerProblem> problems = PrepareSave(values, image);
     if (!problems.empty()) {
         for (const ServerProblem& problem : problems) {
-            ReportError(name + ": not written: " + ServerProblemText(problem));
+            ReportFileError(path, "not written: " + ServerProblemText(problem));
         }
+        held.RemoveCreated();
         return false;
     }
-    const bool saved = SaveImageFile(path.c_str(), image, [&name](const ImageFailure& failure) {
+    const bool saved = SaveImageFile(path.c_str(), image, [&path](const ImageFailure& failure) {
         const std::string reason =
             failure.error != 0 ? ImageErrorText(failure.error) : "write failed";
-        ReportError(name +
-                    (failure.partlyWritten
-                         ? ": partly written: the image is damaged; write it again (" + reason + ")"
-                         : ": not written: " + reason));
+        ReportFileError(path, failure.partlyWritten
+                                  ? "partly written: the image is damaged; write it again (" +
+                                        reason + ")"
+                                  : "not written: " + reason);
     });
-    if (!saved && creating) {
-        // Nothing of ours may stay behind: not even an empty file.
-        ImageFileRemove(path.c_str());
+    if (!saved) {
+        // Nothing of ours may stay behind, not even an empty file; nothing
+        // that another run made or wrote is removed.
+        held.RemoveCreated();
     }
-    if (saved && !quiet && length > 0) {
+    if (saved && !options.quiet && size > 0) {
+        const std::size_t length = size < ImageSize ? static_cast<std::size_t>(size) : ImageSize;
         const std::string dropped = RewriteChangesText(loaded, length, image, asked);
         if (!dropped.empty()) {
-            ReportError(name + ": warning: besides what was asked, the save changed " + dropped);
+            ReportFileError(path, "warning: besides what was asked, the save changed " + dropped);
         }
     }
     return saved;
@@ -217,7 +228,7 @@ ExitStatus RunSet(const SetOptions& options) {
     }
     ExitStatus status = ExitStatus::Ok;
     for (const std::string& path : options.files) {
-        if (!SetOne(path, changes, options.create, options.quiet)) {
+        if (!SetOne(path, changes, options)) {
             status = ExitStatus::Found;
         }
     }
@@ -247,7 +258,11 @@ Command AddSetCommand(CLI::App& program) {
         ->add_option("-s,--set", options->assignments,
                      "KEY=VALUE, one setting (after the profile); may be repeated")
         ->allow_extra_args(false);
-    command->add_flag("--create", options->create, "Make a missing image as the first use does");
+    command->add_flag("--create", options->create,
+                      "Make a missing image as the first use does (readable by its owner only)");
+    command->add_flag("--any-size", options->anySize,
+                      "Also write a file that is neither empty nor 2048 bytes long, as the window "
+                      "does: a short one is extended, a long one keeps its tail");
     command->add_flag("-q,--quiet", options->quiet,
                       "No warning about what the rewrite changed besides the given settings");
     command->add_option("FILE", options->files, FilesHelp());

@@ -63,6 +63,10 @@ struct ImageFile {
     unsigned long runStart = 0;
     std::vector<std::uint8_t> run;
 
+    // No byte was read or written through the stream yet: it stands at the
+    // start of the file, where a seek to 0 would change nothing.
+    bool atStart = true;
+
     // Something was handed to the file: the close must make it durable.
     bool wrote = false;
     // At least one byte of it reached the file.
@@ -78,13 +82,21 @@ struct ImageFile {
 
 namespace {
 
+// Positions the stream at offset for the next transfer: a system call saved
+// on the first transfer of a whole image, which starts at 0.
+bool MoveTo(ImageFile* file, unsigned long offset) {
+    const bool needed = !(file->atStart && offset == 0);
+    file->atStart = false;
+    return !needed || SeekTo(file->stream, offset);
+}
+
 // Writes the gathered run with one seek and one write. True on failure.
 bool WriteOutRun(ImageFile* file) {
     if (file->run.empty()) {
         return false;
     }
     file->wrote = true;
-    bool failed = !SeekTo(file->stream, file->runStart);
+    bool failed = !MoveTo(file, file->runStart);
     if (!failed) {
         // The stream is unbuffered: what fwrite counts is on the file.
         const std::size_t put = std::fwrite(file->run.data(), 1, file->run.size(), file->stream);
@@ -100,7 +112,7 @@ bool WriteOutRun(ImageFile* file) {
 bool ReadBlockAt(ImageFile* file, unsigned long offset) {
     Wipe(file->readBlock);
     file->readStart = offset - offset % ReadBlockSize;
-    if (!SeekTo(file->stream, file->readStart)) {
+    if (!MoveTo(file, file->readStart)) {
         return true;
     }
     file->readBlock.resize(ReadBlockSize);
@@ -178,7 +190,9 @@ bool ImageFilePeekByte(const char* path, unsigned long offset, std::uint8_t& out
     if (stream == nullptr) {
         return true;
     }
-    SeekTo(stream, offset);
+    if (offset != 0) { // a stream just opened is at the start
+        SeekTo(stream, offset);
+    }
     std::uint8_t byte = 0;
     const std::size_t got = std::fread(&byte, 1, 1, stream);
     std::fclose(stream);

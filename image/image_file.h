@@ -63,13 +63,19 @@ struct ImageFailure {
     bool partlyWritten = false;
 };
 
-// The error number of a path that names something other than a regular file
-// (a FIFO, a device): none of the system's own.
+// Error numbers of the image layer's own, none of the system's: a path that
+// names something other than a regular file (a FIFO, a device); a link whose
+// target is missing (a card not inserted); a new file in a folder that does
+// not exist; an empty path (an unset variable in a script).
 constexpr int ImageNotRegularFile = -1000;
+constexpr int ImageLinkTargetMissing = -1001;
+constexpr int ImageFolderMissing = -1002;
+constexpr int ImageEmptyName = -1003;
 
 // The reason for an error number of the image layer, for messages: the
-// system's text, "not a regular file", or "in use by another program" for a
-// file that another program holds open without sharing it (Windows).
+// system's text, the text of one of the layer's own numbers, or "in use by
+// another program" for EBUSY: a file that another program holds open without
+// sharing it (Windows) or whose hold another run kept (image_hold.h).
 std::string ImageErrorText(int error);
 
 // LoadImage and SaveImage on any path and buffer of ImageSize bytes, through

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -35,11 +37,55 @@ bool ImagePlatformSyncFolderOf(const char* path);
 // bytes asked for, which the C runtime reports as EACCES.
 int ImagePlatformFailure();
 
-// The system's text for an error number; on Windows "in use by another
-// program" for the EBUSY that ImagePlatformFailure gives.
+// The system's text for an error number.
 std::string ImagePlatformErrorText(int error);
 
 // True when path names no file yet, or a regular file of 0 bytes.
 bool ImagePlatformIsMissingOrEmpty(const char* path);
+
+// The hold of an image (image_hold.h).
+
+// An open file that can carry an image's lock: a descriptor on POSIX, a
+// HANDLE on Windows.
+using ImageHoldHandle = std::intptr_t;
+constexpr ImageHoldHandle NoHoldHandle = -1;
+
+// Opens path for reading, a regular file only (as ImagePlatformOpen), shared
+// with every other reader and writer, and with a remover. With createNew it
+// creates the file instead, exclusively (EEXIST when anything has the name;
+// mode 0600 less the umask on POSIX). A link whose target is missing gives
+// ImageLinkTargetMissing; a new file in a missing folder ImageFolderMissing.
+// NoHoldHandle with errno on failure.
+ImageHoldHandle ImagePlatformOpenHold(const char* path, bool createNew);
+
+enum class ImageLockTry {
+    Taken,
+    HeldElsewhere, // another handle has it: try again later
+    NotSupported,  // the file system has no locks at all
+    Failed,        // errno
+};
+
+// One try, without waiting, of the exclusive lock of handle's file.
+ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle);
+
+// Whether path still names the file that handle has open (it was not
+// removed or replaced since), and that file's length. True on failure.
+bool ImagePlatformHeldFile(const char* path, ImageHoldHandle handle, bool& stillNamed,
+                           std::uint64_t& size);
+
+// Reads up to count bytes from the start of handle's file: the number read,
+// less at its end, or -1 with errno.
+long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::size_t count);
+
+// Releases the lock, if taken, and closes handle.
+void ImagePlatformCloseHold(ImageHoldHandle handle);
+
+// Removes the file that path names and handle holds, and closes handle. On
+// POSIX the name goes while the lock is still held. On Windows, where an
+// open file cannot be removed under another run that holds it, the handle is
+// closed first and a file that another run holds stays, for it to fill.
+void ImagePlatformRemoveHeld(const char* path, ImageHoldHandle handle);
+
+void ImagePlatformSleepMs(int milliseconds);
 
 } // namespace brenvola

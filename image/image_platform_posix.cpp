@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,26 +41,31 @@ int ImagePlatformFailure() {
     return errno;
 }
 
+namespace {
+
+// fstat of a descriptor just opened: kept when it is a regular file, closed
+// and refused (errno set) otherwise.
+bool KeepRegularFile(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        return true;
+    }
+    const int error = errno;
+    const bool folder = S_ISDIR(info.st_mode);
+    ::close(fd);
+    errno = folder ? EISDIR : (info.st_mode != 0 ? ImageNotRegularFile : error);
+    return false;
+}
+
+} // namespace
+
 std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
     // Without O_NONBLOCK the open of a FIFO waits for its other end and that
-    // of a serial line for its carrier; only a regular file is kept.
+    // of a serial line for its carrier; only a regular file is kept. The
+    // flag stays: it has no effect on a regular file's reads and writes
+    // (open(2)), and clearing it would cost a call on every open.
     const int fd = ::open(path, OpenFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return nullptr;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = errno;
-        const bool folder = S_ISDIR(info.st_mode);
-        ::close(fd);
-        errno = folder ? EISDIR : (info.st_mode != 0 ? ImageNotRegularFile : error);
-        return nullptr;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
+    if (fd < 0 || !KeepRegularFile(fd)) {
         return nullptr;
     }
     std::FILE* stream = ::fdopen(fd, mode);
@@ -110,6 +117,92 @@ bool ImagePlatformIsMissingOrEmpty(const char* path) {
         return errno == ENOENT;
     }
     return S_ISREG(info.st_mode) && info.st_size == 0;
+}
+
+ImageHoldHandle ImagePlatformOpenHold(const char* path, bool createNew) {
+    // A new card holds a PIN and a password: for its owner alone.
+    const int flags = createNew ? O_RDONLY | O_CREAT | O_EXCL : O_RDONLY | O_NONBLOCK;
+    const int fd = ::open(path, flags | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT && !createNew && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+            errno = ImageLinkTargetMissing;
+        } else if (error == ENOENT && createNew) {
+            errno = ImageFolderMissing; // the name alone was checked missing just before
+        } else {
+            errno = error;
+        }
+        return NoHoldHandle;
+    }
+    return KeepRegularFile(fd) ? fd : NoHoldHandle;
+}
+
+ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle) {
+    if (::flock(static_cast<int>(handle), LOCK_EX | LOCK_NB) == 0) {
+        return ImageLockTry::Taken;
+    }
+    switch (errno) {
+    case EWOULDBLOCK:
+    case EINTR:
+        return ImageLockTry::HeldElsewhere;
+    case ENOLCK:
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case EINVAL:
+        return ImageLockTry::NotSupported;
+    default:
+        return ImageLockTry::Failed;
+    }
+}
+
+bool ImagePlatformHeldFile(const char* path, ImageHoldHandle handle, bool& stillNamed,
+                           std::uint64_t& size) {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(static_cast<int>(handle), &held) != 0) {
+        return true;
+    }
+    if (::stat(path, &named) != 0) {
+        stillNamed = false;
+        return errno != ENOENT;
+    }
+    stillNamed = named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    size = static_cast<std::uint64_t>(held.st_size);
+    return false;
+}
+
+long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n =
+            ::pread(static_cast<int>(handle), buffer + got, count - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(got);
+}
+
+void ImagePlatformCloseHold(ImageHoldHandle handle) {
+    ::close(static_cast<int>(handle)); // releases the lock with it
+}
+
+void ImagePlatformRemoveHeld(const char* path, ImageHoldHandle handle) {
+    ::unlink(path);
+    ImagePlatformCloseHold(handle);
+}
+
+void ImagePlatformSleepMs(int milliseconds) {
+    const timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    ::nanosleep(&pause, nullptr);
 }
 
 } // namespace brenvola

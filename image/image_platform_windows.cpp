@@ -21,12 +21,13 @@ namespace brenvola {
 
 const char* const ImageFileName = ".\\BRENVOLA.E2P";
 
+std::string ImagePlatformErrorText(int error) {
+    return std::strerror(error);
+}
+
 // The C runtime reports a file held by another program as EACCES, like a
 // file the user may not open; EBUSY, which it never gives for a file, tells
 // them apart.
-std::string ImagePlatformErrorText(int error) {
-    return error == EBUSY ? "in use by another program" : std::strerror(error);
-}
 
 int ImagePlatformFailure() {
     const DWORD systemError = GetLastError();
@@ -141,6 +142,150 @@ bool ImagePlatformIsMissingOrEmpty(const char* path) {
         return errno == ENOENT;
     }
     return (info.st_mode & _S_IFMT) == _S_IFREG && info.st_size == 0;
+}
+
+namespace {
+
+HANDLE AsHandle(ImageHoldHandle handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// The lock's one byte, far beyond any image: a lock on Windows binds the
+// bytes it covers, so a lock on the image's own bytes would make the writes
+// of the image through another handle fail.
+OVERLAPPED LockedByte() {
+    OVERLAPPED at{};
+    at.Offset = 0;
+    at.OffsetHigh = 0x40000000; // 2^62
+    return at;
+}
+
+// errno for a CreateFileW that failed on path.
+int OpenFailure(DWORD systemError, const std::wstring& widePath, bool createNew) {
+    switch (systemError) {
+    case ERROR_FILE_NOT_FOUND: {
+        const DWORD attributes = GetFileAttributesW(widePath.c_str());
+        const bool link = attributes != INVALID_FILE_ATTRIBUTES &&
+                          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        return link ? ImageLinkTargetMissing : ENOENT;
+    }
+    case ERROR_PATH_NOT_FOUND:
+        return createNew ? ImageFolderMissing : ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EBUSY;
+    case ERROR_ACCESS_DENIED: {
+        const DWORD attributes = GetFileAttributesW(widePath.c_str());
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return folder ? EISDIR : EACCES;
+    }
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+        return EINVAL;
+    default:
+        return EIO;
+    }
+}
+
+} // namespace
+
+ImageHoldHandle ImagePlatformOpenHold(const char* path, bool createNew) {
+    std::wstring widePath;
+    if (!WidePath(path, widePath)) {
+        return NoHoldHandle;
+    }
+    // Shared with every reader and writer, not with a remover: a file that
+    // a run holds, or waits for, cannot be removed under it.
+    const HANDLE handle =
+        CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    createNew ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = OpenFailure(GetLastError(), widePath, createNew);
+        return NoHoldHandle;
+    }
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        // COM1, AUX, NUL and their forms with an extension name devices.
+        CloseHandle(handle);
+        errno = ImageNotRegularFile;
+        return NoHoldHandle;
+    }
+    return reinterpret_cast<ImageHoldHandle>(handle);
+}
+
+ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle) {
+    OVERLAPPED at = LockedByte();
+    if (LockFileEx(AsHandle(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &at)) {
+        return ImageLockTry::Taken;
+    }
+    switch (GetLastError()) {
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_IO_PENDING:
+        return ImageLockTry::HeldElsewhere;
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+        return ImageLockTry::NotSupported;
+    default:
+        errno = EIO;
+        return ImageLockTry::Failed;
+    }
+}
+
+bool ImagePlatformHeldFile(const char*, ImageHoldHandle handle, bool& stillNamed,
+                           std::uint64_t& size) {
+    // The handle does not share deletion: nobody removed or replaced the
+    // file while it was open, short of a program that had marked it for
+    // deletion before.
+    FILE_STANDARD_INFO info{};
+    if (!GetFileInformationByHandleEx(AsHandle(handle), FileStandardInfo, &info, sizeof info)) {
+        errno = EIO;
+        return true;
+    }
+    stillNamed = !info.DeletePending;
+    size = static_cast<std::uint64_t>(info.EndOfFile.QuadPart);
+    return false;
+}
+
+long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(got);
+        DWORD n = 0;
+        if (!ReadFile(AsHandle(handle), buffer + got, static_cast<DWORD>(count - got), &n, &at)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_HANDLE_EOF) {
+                break;
+            }
+            errno = error == ERROR_LOCK_VIOLATION ? EBUSY : EIO;
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    return static_cast<long>(got);
+}
+
+void ImagePlatformCloseHold(ImageHoldHandle handle) {
+    OVERLAPPED at = LockedByte();
+    UnlockFileEx(AsHandle(handle), 0, 1, 0, &at); // fails harmlessly when not taken
+    CloseHandle(AsHandle(handle));
+}
+
+void ImagePlatformRemoveHeld(const char* path, ImageHoldHandle handle) {
+    ImagePlatformCloseHold(handle);
+    ImageFileRemove(path); // fails, leaving the file, when another run holds it
+}
+
+void ImagePlatformSleepMs(int milliseconds) {
+    Sleep(static_cast<DWORD>(milliseconds));
 }
 
 } // namespace brenvola

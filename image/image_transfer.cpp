@@ -59,10 +59,20 @@ bool IsFirstUse(const char* path) {
 } // namespace
 
 std::string ImageErrorText(int error) {
-    if (error == ImageNotRegularFile) {
+    switch (error) {
+    case ImageNotRegularFile:
         return "not a regular file";
+    case ImageLinkTargetMissing:
+        return "the link's target is missing";
+    case ImageFolderMissing:
+        return "the folder does not exist";
+    case ImageEmptyName:
+        return "empty file name";
+    case EBUSY:
+        return "in use by another program";
+    default:
+        return ImagePlatformErrorText(error != 0 ? error : EIO);
     }
-    return ImagePlatformErrorText(error != 0 ? error : EIO);
 }
 
 void ImageSetup(ImageUi ui) {

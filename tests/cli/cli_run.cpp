@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace brenvola {
 
@@ -45,6 +46,18 @@ std::vector<std::string> ProgramWith(const std::vector<std::string>& args) {
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
     return Run(ProgramWith(args), {}, input);
+}
+
+std::vector<CliResult> RunCliTogether(const std::vector<std::vector<std::string>>& runs) {
+    std::vector<CliResult> results(runs.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        threads.emplace_back([&results, &runs, i] { results[i] = RunCli(runs[i]); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return results;
 }
 
 CliResult RunCliWithFileSizeLimit(unsigned long limitBytes, const std::vector<std::string>& args) {

@@ -23,6 +23,10 @@ struct CliResult {
 // the current folder, feeding input to its standard input.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "");
 
+// The runs started all at once, each with its arguments; their results in
+// the same order once every one has ended.
+std::vector<CliResult> RunCliTogether(const std::vector<std::vector<std::string>>& runs);
+
 // The same, started by launcher (a program that takes the command to run as
 // its arguments).
 CliResult RunCliThrough(const std::string& launcher, const std::vector<std::string>& args);

@@ -113,7 +113,9 @@ TEST_F(FilePatterns, APatternThatMatchesNothingIsAFileError) {
 }
 
 TEST_F(FilePatterns, SetWritesEveryMatchingImageAndNothingElse) {
-    const CliResult run = RunCli({"set", "-s", "Serv0=a", "-s", "Port0=1", "cards\\*.e2p"});
+    // The short files stand for images: --any-size writes them.
+    const CliResult run =
+        RunCli({"set", "--any-size", "-s", "Serv0=a", "-s", "Port0=1", "cards\\*.e2p"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadFileBytes("cards\\A.E2P").size(), 2048u);

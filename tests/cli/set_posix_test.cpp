@@ -1,6 +1,7 @@
 // Cases that only POSIX systems can present: a file size limit, a device as
-// standard output, a trace of the system calls, and an argument whose bytes
-// are not UTF-8 (a Windows command line is UTF-16 and cannot carry one).
+// standard output, a trace of the system calls, symbolic links, file modes,
+// and an argument whose bytes are not UTF-8 (a Windows command line is UTF-16 and cannot carry
+// one).
 #include "cli_run.h"
 #include "saved_image.h"
 
@@ -9,14 +10,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace brenvola;
 
 namespace {
 
 // A file size limit of 1024 bytes (a full card): what reached the file
-// decides the message.
+// decides the message. SIGXFSZ is left at its default, as a shell leaves it.
 TEST_F(CliTest, SetTellsAPartlyWrittenImageFromAnUntouchedOne) {
     ImageBytes before = ErasedImage();
     PutText(before, Address::Apn, "old");
@@ -25,7 +28,7 @@ TEST_F(CliTest, SetTellsAPartlyWrittenImageFromAnUntouchedOne) {
     shortImage.resize(100);
     WriteFileBytes("short.e2p", shortImage);
     const CliResult run = RunCliWithFileSizeLimit(
-        1024, {"set", "-s", "Serv0=s", "-s", "Port0=1", "full.e2p", "short.e2p"});
+        1024, {"set", "--any-size", "-s", "Serv0=s", "-s", "Port0=1", "full.e2p", "short.e2p"});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> expected = {
         "brenvola-image: full.e2p: partly written: the image is damaged; write it again (File too "
@@ -51,6 +54,56 @@ TEST_F(CliTest, SetCreateLeavesNoFileItCouldNotFill) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "brenvola-image: new.e2p: not written: File too large\n");
     EXPECT_FALSE(FileExists("new.e2p"));
+}
+
+// A link to a card that is not inserted: told, and the link stays, with or
+// without --create; nothing is made at its target.
+TEST_F(CliTest, SetLeavesALinkWhoseTargetIsMissing) {
+    ASSERT_EQ(::symlink("media/card/BRENVOLA.E2P", "card.e2p"), 0);
+    ASSERT_EQ(::symlink("gone.e2p", "other.e2p"), 0);
+    for (const bool create : {true, false}) {
+        SCOPED_TRACE(create ? "--create" : "without --create");
+        std::vector<std::string> args = {"set", "-s", "Serv0=a", "-s", "Port0=1"};
+        if (create) {
+            args.push_back("--create");
+        }
+        args.insert(args.end(), {"card.e2p", "other.e2p"});
+        const CliResult run = RunCli(args);
+        EXPECT_EQ(run.status, 1);
+        const std::vector<std::string> expected = {
+            "brenvola-image: card.e2p: the link's target is missing",
+            "brenvola-image: other.e2p: the link's target is missing",
+        };
+        EXPECT_EQ(Lines(run.err), expected);
+        for (const char* link : {"card.e2p", "other.e2p"}) {
+            struct stat info {};
+            EXPECT_EQ(::lstat(link, &info), 0) << link << " was removed";
+            EXPECT_TRUE(S_ISLNK(info.st_mode)) << link;
+        }
+        EXPECT_FALSE(FileExists("gone.e2p"));
+    }
+}
+
+// A new card holds a PIN and a password: --create makes it readable by its
+// owner alone (0600, less what the umask takes); an existing file keeps its
+// mode.
+TEST_F(CliTest, SetCreateMakesANewImageForItsOwnerOnly) {
+    WriteFileBytes("empty.e2p", {});
+    ASSERT_EQ(::chmod("empty.e2p", 0644), 0);
+    for (const mode_t mask : {022, 077}) {
+        SCOPED_TRACE(mask);
+        std::filesystem::remove("new.e2p");
+        const mode_t previous = ::umask(mask);
+        const CliResult run =
+            RunCli({"set", "--create", "-s", "Serv0=s", "-s", "Port0=1", "new.e2p", "empty.e2p"});
+        ::umask(previous);
+        EXPECT_EQ(run.status, 0) << run.err;
+        struct stat info {};
+        ASSERT_EQ(::stat("new.e2p", &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        ASSERT_EQ(::stat("empty.e2p", &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0644u);
+    }
 }
 
 // A failed write of the output is reported, not lost.

@@ -1,6 +1,8 @@
 // set through the built program: the bytes it writes, the input it refuses
 // before touching any file, and each image handled on its own.
 #include "cli_run.h"
+#include "image/image_file.h"
+#include "image/image_hold.h"
 #include "image/image_layout.h"
 #include "saved_image.h"
 
@@ -540,8 +542,8 @@ TEST_F(CliTest, SetCreateMakesAMissingImageAsTheFirstUseDoes) {
     EXPECT_FALSE(FileExists("other.e2p"));
 }
 
-// Only the first 2048 bytes are the image: a longer file keeps its tail, a
-// shorter one is written out whole.
+// With --any-size, as in the window: only the first 2048 bytes are the image,
+// a longer file keeps its tail, a shorter one is written out whole.
 TEST_F(CliTest, SetOnShortAndLongFiles) {
     ImageBytes longFile = ServerOneImage();
     longFile.resize(3000, 0x42);
@@ -549,7 +551,7 @@ TEST_F(CliTest, SetOnShortAndLongFiles) {
     ImageBytes shortFile = ServerOneImage();
     shortFile.resize(200);
     WriteFileBytes("short.e2p", shortFile);
-    const CliResult run = RunCli({"set", "-s", "Apn=x", "long.e2p", "short.e2p"});
+    const CliResult run = RunCli({"set", "--any-size", "-s", "Apn=x", "long.e2p", "short.e2p"});
     EXPECT_EQ(run.status, 0) << run.err;
     SavedSettings s = ServerOneSaved();
     s.apn = "x";
@@ -562,6 +564,136 @@ TEST_F(CliTest, SetOnShortAndLongFiles) {
     fromShort.apn = "x";
     EXPECT_TRUE(ReadFileBytes("short.e2p") == ImageOf(fromShort))
         << FirstDifference(ImageOf(fromShort), ReadFileBytes("short.e2p"));
+}
+
+// set writes only images: a file that is neither empty nor 2048 bytes long
+// (a log beside the cards, a photo, the profile itself) is refused, left as
+// it was, and the images are still written.
+TEST_F(CliTest, SetRefusesAFileThatIsNotAnImage) {
+    const std::string logLine = "2024-05-02 10:00:01 sinal GPRS ok\r\n"; // 35 bytes
+    std::string log;
+    for (int i = 0; i < 32; ++i) {
+        log += logLine;
+    }
+    WriteFileBytes("GPRSLOG.TXT", ImageBytes(log.begin(), log.end()));
+    const ImageBytes photo(3000, 0xD8);
+    WriteFileBytes("photo.jpg", photo);
+    const ImageBytes shortByOne(2047, 0xFF);
+    WriteFileBytes("short.e2p", shortByOne);
+    const std::string profile = "{\"Apn\": \"zap\"}";
+    WriteFileBytes("p.json", ImageBytes(profile.begin(), profile.end()));
+    WriteFileBytes("card.e2p", ServerOneImage());
+    WriteFileBytes("empty.e2p", {});
+    const CliResult run =
+        RunCli({"set", "--profile", "p.json", "-s", "Serv0=gprs.example.com", "-s", "Port0=9000",
+                "GPRSLOG.TXT", "card.e2p", "empty.e2p", "p.json", "photo.jpg", "short.e2p"});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> expectedLines = {
+        "brenvola-image: GPRSLOG.TXT: not an image: 1120 bytes",
+        "brenvola-image: p.json: not an image: 14 bytes",
+        "brenvola-image: photo.jpg: not an image: 3000 bytes",
+        "brenvola-image: short.e2p: not an image: 2047 bytes",
+    };
+    EXPECT_EQ(Lines(run.err), expectedLines);
+    EXPECT_TRUE(ReadFileBytes("GPRSLOG.TXT") == ImageBytes(log.begin(), log.end()));
+    EXPECT_TRUE(ReadFileBytes("p.json") == ImageBytes(profile.begin(), profile.end()));
+    EXPECT_TRUE(ReadFileBytes("photo.jpg") == photo);
+    EXPECT_TRUE(ReadFileBytes("short.e2p") == shortByOne);
+    SavedSettings s = ServerOneSaved();
+    s.serv[0] = "gprs.example.com";
+    s.port[0] = "9000";
+    s.apn = "zap";
+    EXPECT_TRUE(ReadFileBytes("card.e2p") == ImageOf(s));
+    s.dns = DefaultDns; // the empty file starts erased, as on first use
+    EXPECT_TRUE(ReadFileBytes("empty.e2p") == ImageOf(s))
+        << FirstDifference(ImageOf(s), ReadFileBytes("empty.e2p"));
+}
+
+// What is missing in a path is named: the folder of a new image, or the
+// whole name (an unset variable in a script).
+TEST_F(CliTest, SetNamesAMissingFolderAndAnEmptyName) {
+    WriteFileBytes("card.e2p", ErasedImage());
+    const CliResult run = RunCli(
+        {"set", "--create", "-s", "Serv0=s", "-s", "Port0=1", "newdir/x.e2p", "", "card.e2p"});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> expectedLines = {
+        "brenvola-image: newdir/x.e2p: the folder does not exist",
+        "brenvola-image: empty file name",
+    };
+    EXPECT_EQ(Lines(run.err), expectedLines);
+    EXPECT_FALSE(FileExists("newdir"));
+    SavedSettings s;
+    s.serv[0] = "s";
+    s.port[0] = "1";
+    s.dns = DefaultDns;
+    EXPECT_TRUE(ReadFileBytes("card.e2p") == ImageOf(s));
+}
+
+// Concurrency rows: runs started together, round after round. A lost change
+// or a lost file shows in some rounds only, so every round is checked.
+#ifdef _WIN32
+constexpr int ConcurrentRounds = 25; // every start of a program under Wine is slow
+#else
+constexpr int ConcurrentRounds = 100;
+#endif
+
+// Two runs at once on one image, each with its own setting: one waits for
+// the other's lock, and the image holds both changes.
+TEST_F(CliTest, SetRunsAtOnceOnOneImageKeepBothChanges) {
+    SavedSettings both = ServerOneSaved();
+    both.apn = "A";
+    both.user = "U";
+    for (int round = 0; round < ConcurrentRounds; ++round) {
+        WriteFileBytes("c.e2p", ServerOneImage());
+        const std::vector<CliResult> runs =
+            RunCliTogether({{"set", "-s", "Apn=A", "c.e2p"}, {"set", "-s", "User=U", "c.e2p"}});
+        ASSERT_EQ(runs[0].status, 0) << "round " << round << ": " << runs[0].err;
+        ASSERT_EQ(runs[1].status, 0) << "round " << round << ": " << runs[1].err;
+        ASSERT_TRUE(ReadFileBytes("c.e2p") == ImageOf(both))
+            << "round " << round << ": " << FirstDifference(ImageOf(both), ReadFileBytes("c.e2p"));
+    }
+}
+
+// Four runs at once that each --create the same new image: one makes it, the
+// others write it after it; no run removes a file it did not make, and each
+// one that says written leaves a whole image.
+TEST_F(CliTest, SetCreateByRunsAtOnceLeavesOneWholeImage) {
+    SavedSettings s;
+    s.serv[0] = "s";
+    s.port[0] = "1";
+    s.dns = DefaultDns;
+    const std::vector<std::string> create = {"set", "--create", "-s",   "Serv0=s",
+                                             "-s",  "Port0=1",  "n.e2p"};
+    for (int round = 0; round < 2 * ConcurrentRounds; ++round) {
+        std::filesystem::remove("n.e2p");
+        const std::vector<CliResult> runs = RunCliTogether({create, create, create, create});
+        for (const CliResult& run : runs) {
+            ASSERT_EQ(run.status, 0) << "round " << round << ": " << run.err;
+        }
+        ASSERT_TRUE(FileExists("n.e2p")) << "round " << round;
+        ASSERT_TRUE(ReadFileBytes("n.e2p") == ImageOf(s))
+            << "round " << round << ": " << FirstDifference(ImageOf(s), ReadFileBytes("n.e2p"));
+    }
+}
+
+// An image that another run holds for longer than set waits (10 s): refused
+// with "in use by another program", left as it was; the others are written.
+TEST_F(CliTest, SetGivesUpOnAnImageAnotherRunHolds) {
+    WriteFileBytes("held.e2p", ServerOneImage());
+    WriteFileBytes("free.e2p", ServerOneImage());
+    HeldImage held;
+    std::uint8_t scratch[ImageSize];
+    std::uint64_t size = 0;
+    int error = 0;
+    ASSERT_TRUE(held.Take("held.e2p", false, 0, scratch, size, error)) << error;
+    const CliResult run = RunCli({"set", "-s", "Apn=x", "held.e2p", "free.e2p"});
+    held.Release();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "brenvola-image: held.e2p: in use by another program\n");
+    EXPECT_TRUE(ReadFileBytes("held.e2p") == ServerOneImage());
+    SavedSettings s = ServerOneSaved();
+    s.apn = "x";
+    EXPECT_TRUE(ReadFileBytes("free.e2p") == ImageOf(s));
 }
 
 TEST_F(CliTest, SetLeavesAReadOnlyImageAsItWas) {

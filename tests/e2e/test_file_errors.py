@@ -55,12 +55,14 @@ class FileErrors(EndToEndCase):
     def test_image_that_cannot_be_written_ends_the_program_after_one_message(self):
         # Files may not grow past 1024 bytes (which binds root too), so the
         # save fails half-way while the image still reads for the watch.
+        # SIGXFSZ stays at its default, as a shell leaves it (subprocess
+        # restores it): the program must ignore it itself to show its error.
         # A device such as /dev/full would not do: it is no image file, and
         # the watch ends the program as soon as it sees one.
         self.write_image(b"\xff" * 2048)
         wrapper = os.path.join(self.session.scratch, "limited-brenvola")
         with open(wrapper, "w", encoding="utf-8") as script:
-            script.write("#!/bin/sh\ntrap '' XFSZ\n"
+            script.write("#!/bin/sh\n"
                          f"exec prlimit --fsize=1024:1024 '{program_path()}'\n")
         os.chmod(wrapper, 0o755)
         run = RunningProgram(self.session, self.input, wrapper, self.folder)

@@ -1,5 +1,7 @@
 #include "image_test_posix.h"
 
+#include "common/file_size_signal.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -55,8 +57,12 @@ std::string Restrict(ChildRestriction restriction) {
         return {};
     case ChildRestriction::Unprivileged:
         return DropToUnprivilegedUser();
-    case ChildRestriction::FileSizeLimit1024:
-        return LimitFileSize(ChildFileSizeLimit);
+    case ChildRestriction::FileSizeLimit1024: {
+        // The limit as a shell sets it, then the programs' own start-up.
+        const std::string why = LimitFileSize(ChildFileSizeLimit);
+        IgnoreFileSizeSignal();
+        return why;
+    }
     }
     return "unknown restriction";
 }

@@ -3,8 +3,8 @@
 // Scenarios that need POSIX: a child process that runs as another user or
 // under a file size limit.
 
-#include "image_test_support.h"
 #include "child_limits_posix.h"
+#include "image_test_support.h"
 
 #include <functional>
 #include <string>
@@ -36,7 +36,8 @@ enum class ChildRestriction {
     // Runs as an ordinary user, so that file and folder modes deny access
     // even when the tests run as root.
     Unprivileged,
-    // Files may not grow past 1024 bytes (RLIMIT_FSIZE, which binds root too).
+    // Files may not grow past 1024 bytes (RLIMIT_FSIZE, which binds root too),
+    // SIGXFSZ ignored as the programs ignore it at start-up.
     FileSizeLimit1024,
 };
 

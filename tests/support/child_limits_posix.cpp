@@ -29,7 +29,9 @@ std::string DropToUnprivilegedUser() {
 }
 
 std::string LimitFileSize(unsigned long bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
+    // As a shell leaves it: a program that does not ignore the signal itself
+    // is ended by it.
+    std::signal(SIGXFSZ, SIG_DFL);
     const rlimit limit{bytes, bytes};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
         return "cannot limit the file size: " + std::string(std::strerror(errno));

@@ -15,8 +15,9 @@ namespace brenvola {
 std::string DropToUnprivilegedUser();
 
 // In a forked child: files may grow to bytes and no further (RLIMIT_FSIZE,
-// which binds root too), with SIGXFSZ ignored so that a write past the limit
-// fails as a full card's would. Returns an empty text, or why it could not.
+// which binds root too), with SIGXFSZ at its default as a shell leaves it:
+// a program that does not ignore it is ended by a write past the limit.
+// Returns an empty text, or why it could not.
 std::string LimitFileSize(unsigned long bytes);
 
 // Hands the current folder and everything in it to that user; does nothing
