@@ -118,18 +118,18 @@ HeldSetting ImageHeldSetting(SettingId id, const std::uint8_t* image) {
         held.bytes = unterminated ? std::string(buffer.data(), row.width) : buffer.data();
         break;
     }
-    case E::Word: {
-        std::uint16_t word = 0;
-        ImageGetWord(row.address, word, image);
-        held.number = word;
-        held.kept = word >= row.lowest && word <= row.highest;
-        break;
-    }
+    case E::Word:
     case E::ListPosition: {
+        std::uint16_t word = 0;
         std::uint8_t position = 0;
-        ImageGetByte(row.address, position, image);
-        held.number = position;
-        held.kept = position >= row.lowest && position <= row.highest;
+        if (row.encoding == E::Word) {
+            ImageGetWord(row.address, word, image);
+        } else {
+            ImageGetByte(row.address, position, image);
+        }
+        held.number = row.encoding == E::Word ? word : position;
+        held.kept = static_cast<int>(held.number) >= row.lowest &&
+                    static_cast<int>(held.number) <= row.highest;
         break;
     }
     case E::Flag: {
