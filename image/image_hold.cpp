@@ -74,6 +74,12 @@ bool HeldImage::Take(const char* path, bool create, int waitMs, std::uint8_t* im
                 continue; // another run made it meanwhile: held as it is
             }
         }
+        if (handle == NoHoldHandle && errno == EBUSY && Clock::now() < deadline) {
+            // Held without sharing for a moment (on Windows, a maker's
+            // removal of its new file in progress): waited for as a lock is.
+            ImagePlatformSleepMs(LockPollMs);
+            continue;
+        }
         if (handle == NoHoldHandle) {
             error = errno != 0 ? errno : EIO;
             return false;

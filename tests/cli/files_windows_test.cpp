@@ -113,9 +113,10 @@ TEST_F(FilePatterns, APatternThatMatchesNothingIsAFileError) {
 }
 
 TEST_F(FilePatterns, SetWritesEveryMatchingImageAndNothingElse) {
-    // The short files stand for images: --any-size writes them.
+    // The short files stand for images: --any-size writes them, and -q leaves
+    // out the warning that they were written out whole (set's own test).
     const CliResult run =
-        RunCli({"set", "--any-size", "-s", "Serv0=a", "-s", "Port0=1", "cards\\*.e2p"});
+        RunCli({"set", "--any-size", "-q", "-s", "Serv0=a", "-s", "Port0=1", "cards\\*.e2p"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadFileBytes("cards\\A.E2P").size(), 2048u);
