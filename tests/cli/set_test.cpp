@@ -631,8 +631,10 @@ TEST_F(CliTest, SetNamesAMissingFolderAndAnEmptyName) {
 
 // Concurrency rows: runs started together, round after round. A lost change
 // or a lost file shows in some rounds only, so every round is checked.
-#ifdef _WIN32
+#if defined(_WIN32)
 constexpr int ConcurrentRounds = 25; // every start of a program under Wine is slow
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr int ConcurrentRounds = 25; // a sanitized start is slow too
 #else
 constexpr int ConcurrentRounds = 100;
 #endif
