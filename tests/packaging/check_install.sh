@@ -166,6 +166,10 @@ break"
 
     expect_start "$odd" "$tmp/bin/brenvola-open" "$odd/BRENVOLA.E2P"
     expect_start "$odd" "$tmp/bin/brenvola-open" "$odd"
+    # A name in another case opens only when it is the folder's BRENVOLA.E2P
+    # itself, as on a card's FAT file system (here a second link to it).
+    printf x >"$odd/BRENVOLA.E2P"
+    ln "$odd/BRENVOLA.E2P" "$odd/brenvola.e2p"
     expect_start "$odd" "$tmp/elsewhere/brenvola-open" "$odd/brenvola.e2p"
     expect_start "$tmp/line
 break" "$tmp/bin/brenvola-open" "$tmp/line
@@ -186,6 +190,44 @@ break/BRENVOLA.E2P"
         fail "a missing folder was accepted"
     fi
     [[ ! -e $report ]] || fail "the program was started for a missing folder"
+
+    # Any other file is refused: the program would edit the folder's
+    # BRENVOLA.E2P, not the file clicked. The reason goes to standard error
+    # and, on a desktop, to a dialog (a stand-in zenity records it).
+    mkdir -p "$tmp/dialog" "$tmp/other" "$tmp/two" "$tmp/none"
+    said=$tmp/dialog/said
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$said" >"$tmp/dialog/zenity"
+    chmod +x "$tmp/dialog/zenity"
+    printf x >"$odd/cliente-07.e2p"
+    printf x >"$tmp/other/OUTRO.E2P"
+    printf a >"$tmp/two/BRENVOLA.E2P"
+    printf b >"$tmp/two/brenvola.e2p"
+    printf x >"$tmp/none/Brenvola.E2p"
+    refused() { # folder, file name
+        local folder=$1 name=$2 status=0 err shown text
+        rm -f "$report" "$said"
+        err=$(DISPLAY=:99 PATH="$tmp/dialog:$PATH" "$tmp/bin/brenvola-open" "$folder/$name" \
+            2>&1 >/dev/null) || status=$?
+        [[ ! -e $report ]] || fail "the program was started for $name in $folder"
+        ((status == 1)) || fail "status $status for $name in $folder"
+        shown=$(cat "$said" 2>/dev/null)
+        for text in "O Brenvola trabalha somente no arquivo chamado BRENVOLA.E2P de uma pasta" \
+            "se chama “$name”" "Pasta: $(cd "$folder" && pwd)"$'\n' \
+            "renomeie o arquivo para BRENVOLA.E2P"; do
+            [[ $err == *"$text"* ]] || fail "for $name in $folder, standard error lacks '$text': $err"
+            [[ $shown == *"$text"* ]] || fail "for $name in $folder, the dialog lacks '$text': $shown"
+        done
+        [[ $shown == *--title=Brenvola* ]] || fail "the dialog's title: $shown"
+    }
+    refused "$odd" cliente-07.e2p
+    refused "$tmp/other" OUTRO.E2P
+    refused "$tmp/two" brenvola.e2p
+    refused "$tmp/none" Brenvola.E2p
+    # Without a desktop only standard error says it.
+    rm -f "$said"
+    env -u DISPLAY -u WAYLAND_DISPLAY PATH="$tmp/dialog:$PATH" "$tmp/bin/brenvola-open" \
+        "$odd/cliente-07.e2p" 2>/dev/null && fail "cliente-07.e2p accepted without a desktop"
+    [[ ! -e $said ]] || fail "a dialog was shown without a desktop"
     finish
     ;;
 
