@@ -5,6 +5,7 @@
 #include "cli/exit_status.h"
 #include "cli/profile.h"
 #include "cli/text_forms.h"
+#include "common/dll_search.h"
 #include "common/program_arguments.h"
 
 #include <CLI/CLI.hpp>
@@ -135,5 +136,6 @@ ExitStatus Run(int systemArgc, char** systemArgv) {
 } // namespace brenvola
 
 int main(int systemArgc, char** systemArgv) {
+    brenvola::HardenDllSearch();
     return brenvola::ExitCode(brenvola::Run(systemArgc, systemArgv));
 }
