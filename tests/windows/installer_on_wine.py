@@ -171,6 +171,15 @@ class Installation:
             process.wait(30)
             return False
 
+    def idle(self, what):
+        """Waits until every program in the prefix has ended; a program left
+        waiting for an answer is a failure, and is ended."""
+        try:
+            self.session.wait_idle(timeout=60)
+        except subprocess.TimeoutExpired:
+            check(False, "a program was still running after %s" % what)
+            subprocess.run([self.session.wineserver, "--kill"], env=self.session.environment())
+
     def our_start_entries(self):
         return {os.path.join(menu, f) for menu in self.start_menus
                 for f in files_under(menu) if "brenvola" in f.lower()}
@@ -243,7 +252,7 @@ def with_another_programs_type(installer, installation):
                  "\"Abrir com\""):
         check(last and text in last, "the last page lacks %r: %s" % (text, last))
     installation.ended(setup, "the installer, after its last page")
-    session.wait_idle()
+    installation.idle("the interactive install")
     other_type_kept(session, CLASSES, "installed")
     check(session.reg_query(CLASSES + r"\.e2p\OpenWithProgids", PROGID) is not None,
           "Brenvola is not offered under Open with")
@@ -274,7 +283,7 @@ def with_the_machines_type(installer, installation):
                                     "A desinstalação foi completada")
     check(done is not None, "the uninstaller did not say it was done, in Portuguese")
     installation.ended(uninstaller, "the uninstaller, after its last page")
-    session.wait_idle()
+    installation.idle("the interactive uninstall")
     deadline = time.monotonic() + 30
     while os.path.exists(installation.folder) and time.monotonic() < deadline:
         time.sleep(0.2)
@@ -294,8 +303,9 @@ def installed_files(installer, installation, objdump, qt_script):
           "installed files: %s, expected %s" % (sorted(installed - licences),
                                                   sorted(EXPECTED_FILES)))
     check("licenses/Qt/LGPL-3.0-only.txt" in licences, "Qt's LGPL text is not installed")
-    notice = open(os.path.join(folder, "licenses/MinGW-w64/copyright.txt"),
-                  encoding="utf-8", errors="replace").read()
+    notice_file = os.path.join(folder, "licenses/MinGW-w64/copyright.txt")
+    notice = open(notice_file, encoding="utf-8", errors="replace").read() if os.path.exists(
+        notice_file) else ""
     check("Files: mingw-w64-libraries/winpthreads/*" in notice and "Lockless" in notice,
           "winpthreads' licence notice is not installed")
     readme = open(os.path.join(folder, "README.txt"), encoding="utf-8", errors="replace").read()
@@ -304,12 +314,12 @@ def installed_files(installer, installation, objdump, qt_script):
     missing = sorted(o for o in configure_options(qt_script) if o not in flat)
     check(len(configure_options(qt_script)) > 10 and not missing,
           "the README lacks Qt's configure options %s" % missing)
-    with open(installer + ".sha256") as published:
-        digest, name = published.read().split()
+    published = installer + ".sha256"
+    digest, name = open(published).read().split() if os.path.exists(published) else ("", "")
     with open(installer, "rb") as built:
         check(digest == hashlib.sha256(built.read()).hexdigest()
               and name == os.path.basename(installer),
-              "the published SHA-256 is not the installer's")
+              "no SHA-256 of the installer published beside it")
 
     # Every DLL a program or plugin needs is Windows' own or installed.
     own = {os.path.basename(f).lower() for f in installed if f.endswith(".dll")}
