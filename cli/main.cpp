@@ -5,6 +5,7 @@
 #include "cli/exit_status.h"
 #include "cli/profile.h"
 #include "cli/text_forms.h"
+#include "common/dll_search.h"
 #include "common/file_size_signal.h"
 #include "common/program_arguments.h"
 
@@ -161,6 +162,7 @@ ExitStatus Run(int systemArgc, char** systemArgv) {
 } // namespace brenvola
 
 int main(int systemArgc, char** systemArgv) {
+    brenvola::HardenDllSearch();
     brenvola::IgnoreFileSizeSignal();
     return brenvola::ExitCode(brenvola::Run(systemArgc, systemArgv));
 }

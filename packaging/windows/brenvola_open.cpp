@@ -1,12 +1,18 @@
-// brenvola-open.exe: what Windows runs when an image is opened from Explorer.
-// The window works on the BRENVOLA.E2P of its working folder and takes no
-// command line, so this starts brenvola.exe (beside this program) with the
-// given file's folder as its working folder, and ends. It has no console;
-// anything it refuses is said in a message box.
+// brenvola-open.exe: what Windows runs when an image is opened from Explorer,
+// and the Start menu's "Brenvola". The window works on the BRENVOLA.E2P of its
+// working folder and takes no command line, so this decides which file that
+// is, checks that the window can work on it, and starts brenvola.exe (beside
+// this program) with the file's folder as its working folder. Without a file
+// it asks for a card's BRENVOLA.E2P. It has no console: anything it refuses is
+// said, in Portuguese, in a message box, and the window is not started.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include "choose_card_windows.h"
+#include "common/dll_search.h"
+#include "launcher_checks_windows.h"
 
 #include <shellapi.h>
 #include <string>
@@ -17,21 +23,8 @@ namespace {
 const wchar_t Title[] = L"Brenvola";
 
 int Refuse(const std::wstring& text) {
-    MessageBoxW(nullptr, text.c_str(), Title, MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, text.c_str(), Title, MB_OK | MB_ICONWARNING);
     return 1;
-}
-
-std::wstring SystemReason(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring reason = length ? std::wstring(text, length) : L"error " + std::to_wstring(code);
-    LocalFree(text);
-    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
-                               reason.back() == L' ' || reason.back() == L'.'))
-        reason.pop_back();
-    return reason;
 }
 
 // A full path from any form Windows hands over (relative, 8.3, forward
@@ -58,68 +51,73 @@ std::wstring ThisProgramsFolder() {
         }
         path.resize(path.size() * 2);
     }
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
+    return FolderOf(path);
 }
 
-// An existing plain file on a disk: not a folder, a device, a pipe or a name
-// that does not exist.
-bool IsRegularFile(const std::wstring& path, DWORD& error) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        error = GetLastError();
-        return false;
+// The image named on the command line, the one chosen in the open dialog, or
+// empty (and done set) when there is nothing to open.
+std::wstring ImageToOpen(bool& done, int& status) {
+    done = false;
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::wstring given;
+    if (arguments && count == 2)
+        given = arguments[1];
+    if (arguments)
+        LocalFree(arguments);
+    if (count > 2) {
+        done = true;
+        status = Refuse(L"O Brenvola abre um arquivo BRENVOLA.E2P de cada vez.");
+        return {};
     }
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
-        error = 0;
-        return false;
+    if (count < 2) {
+        given = ChooseCardImage();
+        if (given.empty()) {
+            done = true;
+            status = 0;
+        }
     }
-    HANDLE file =
-        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        error = GetLastError();
-        return false;
-    }
-    const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
-    CloseHandle(file);
-    error = 0;
-    return onDisk;
+    return given;
 }
 
 } // namespace
 
-// Opens the image named on the command line; the program's status.
+// Opens the image named on the command line or chosen; the program's status.
 int OpenImage() {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!arguments || count != 2) {
-        if (arguments)
-            LocalFree(arguments);
-        return Refuse(
-            L"brenvola-open opens one configuration image (BRENVOLA.E2P): give its path.");
-    }
-    const std::wstring given = arguments[1];
-    LocalFree(arguments);
+    bool done = false;
+    int status = 0;
+    const std::wstring given = ImageToOpen(done, status);
+    if (done)
+        return status;
 
     const std::wstring image = FullPath(given);
-    DWORD error = 0;
-    if (image.empty() || !IsRegularFile(image, error)) {
-        std::wstring text = L"Cannot open \"" + given + L"\": it is not an existing file";
-        if (error)
-            text += L" (" + SystemReason(error) + L")";
-        return Refuse(text + L".");
-    }
-    const std::wstring folder = image.substr(0, image.find_last_of(L'\\') + 1);
+    const std::wstring programFolder = ThisProgramsFolder();
+    std::wstring why =
+        image.empty() ? L"O arquivo \u201c" + given + L"\u201d não existe." : WhyNotAFile(image);
+    if (why.empty())
+        why = WhyNotTheImage(image);
+    if (why.empty())
+        why = WhyNotInProgramFolder(image, programFolder);
+    if (why.empty())
+        why = WhyNotWritable(image);
+    if (!why.empty())
+        return Refuse(why);
 
-    const std::wstring program = ThisProgramsFolder() + L"brenvola.exe";
+    const std::wstring folder = FolderOf(image);
+    const std::wstring program = programFolder + L"brenvola.exe";
     std::wstring commandLine = L"\"" + program + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                        nullptr, folder.c_str(), &startup, &started))
-        return Refuse(L"Cannot start \"" + program + L"\" in \"" + folder + L"\" (" +
-                      SystemReason(GetLastError()) + L").");
+                        nullptr, folder.c_str(), &startup, &started)) {
+        MessageBoxW(nullptr,
+                    (L"Não foi possível iniciar \u201c" + program + L"\u201d na pasta \u201c" +
+                     folder + L"\u201d (" + SystemReason(GetLastError()) + L").")
+                        .c_str(),
+                    Title, MB_OK | MB_ICONERROR);
+        return 1;
+    }
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
     return 0;
@@ -128,5 +126,6 @@ int OpenImage() {
 } // namespace brenvola
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    brenvola::HardenDllSearch();
     return brenvola::OpenImage();
 }

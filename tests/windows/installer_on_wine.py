@@ -1,19 +1,46 @@
 #!/usr/bin/env python3
-"""The Windows installer in a fresh Wine prefix: a silent install puts exactly
-the program's files in the user's programs folder and registers the .E2P type
-for the user, with no Start-menu entry; the command registered for the type
-starts the window in the card's folder; the launcher refuses what is not an
-existing file; a silent uninstall leaves no file and no registry key behind.
+"""The Windows installer in a fresh Wine prefix, tried as a Windows user would:
 
-    installer_on_wine.py INSTALLER WINE WORK_FOLDER OBJDUMP
+  - interactively, in Brazilian Portuguese, over another program's .e2p type
+    for this user: that program keeps the type, Brenvola is added under
+    "Open with", the last page says how to open a card and that the type
+    stayed with the other program; the documented silent uninstall
+    (QuietUninstallString) returns only once every file is gone, and leaves
+    the other program's type as it was;
+  - silently, over a type another program registered for the machine: the
+    type is left to it; the uninstaller's pages are Portuguese;
+  - silently on a machine with no .e2p: exactly the program's files, with
+    Qt's licences, MinGW-w64's (winpthreads') notice and a README naming Qt's
+    exact source and configure options, in the user's programs folder; a
+    Start entry "Brenvola"; the .E2P type for the user, described in
+    Portuguese; a programs-list entry with its size; each program narrows
+    its DLL search first; the command registered for the type starts the
+    window in the card's folder; the launcher refuses, saying why in
+    Portuguese and without starting the window, a file that is not the
+    folder's BRENVOLA.E2P, a missing file, a folder, a read-only image, an
+    image held by another program and an image in the program's own folder;
+    the Start entry's launcher asks for a card's BRENVOLA.E2P starting at the
+    removable drive and starts the window there; the silent uninstall leaves
+    no file, Start entry or registry key behind.
+
+    installer_on_wine.py INSTALLER WINE WORK_FOLDER OBJDUMP HELPERS QT_SCRIPT
+
+HELPERS holds read_dialog.exe and hold_file.exe (built with the tests);
+QT_SCRIPT is the script that builds Qt for Windows, whose configure options
+the README must name. Dialogs are read with read_dialog.exe, which prints the
+texts of a dialog's controls and presses its default button.
 
 Wine's shell does not merge HKCU\\Software\\Classes into HKCR as Windows
 does, so the association is tested by running the command registered under
 the user's key, with the card's path for %1."""
 
+import hashlib
 import os
+import re
+import stat
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True
@@ -23,14 +50,22 @@ from wine_session import WineSession, check, failures, windows_path  # noqa: E40
 
 WINDOW_TITLE = "Configurador Gprs Ostrevin"
 CLASSES = r"HKCU\Software\Classes"
+MACHINE_CLASSES = r"HKLM\Software\Classes"
 UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brenvola"
+PROGID = "Brenvola.Image"
+OTHER_PROGID = "GravadorEeprom.Imagem"
+TYPE_DESCRIPTION = "Imagem de configuração do comunicador GPRS"
+OPEN_DIALOG_TITLE = "Brenvola: abrir o BRENVOLA.E2P de um cartão"
+QT_SOURCE = "6.4.2+dfsg-10"
 # Everything the installer puts down, besides Qt's licence texts.
 EXPECTED_FILES = {
     "brenvola.exe", "brenvola-open.exe", "brenvola-image.exe", "brenvola-image.txt",
-    "README.txt", "LICENSE.txt", "uninstall.exe",
+    "README.txt", "LICENSE.txt", "uninstall.exe", "uninstall.dat",
+    "licenses/MinGW-w64/copyright.txt",
     "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
     "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll",
 }
+PROGRAMS = ("brenvola.exe", "brenvola-open.exe", "brenvola-image.exe", "uninstall.exe")
 WINDOWS_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "advapi32.dll", "ole32.dll",
     "oleaut32.dll", "comdlg32.dll", "ws2_32.dll", "msvcrt.dll", "imm32.dll", "winmm.dll",
@@ -76,141 +111,435 @@ def split_command(command):
     return arguments
 
 
-def wait_for(condition, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
+def configure_options(script):
+    """The options the Qt script passes to Qt's configure: its -D options and
+    the features it turns off."""
+    text = open(script, encoding="utf-8").read()
+    options = set(re.findall(r"^\s*(-D[A-Z_a-z]+=[^\s\\\"]*)", text, re.M))
+    options |= {o for line in re.findall(r"^\s*(-D[^\n\\]*)\\?$", text, re.M)
+                for o in line.split() if o.startswith("-D") and "$" not in o}
+    features = re.search(r"features_off=\(([^)]*)\)", text, re.S)
+    options |= {"-DFEATURE_%s=OFF" % f for f in (features.group(1).split() if features else [])}
+    # Paths of the build machine ("$toolchain", "$staging") are not options.
+    return {o for o in options if not o.endswith("=")}
+
+
+class Installation:
+    """The user's paths in the prefix and the helpers that read what is shown."""
+
+    def __init__(self, session, helpers):
+        self.session = session
+        self.helpers = helpers
+        drive_c = self.drive_c = os.path.join(session.prefix, "drive_c")
+        user = os.environ.get("USER") or "root"
+        self.user_folder = os.path.join(drive_c, "users", user)
+        if not os.path.isdir(self.user_folder):
+            self.user_folder = os.path.join(drive_c, "users",
+                                            os.listdir(os.path.join(drive_c, "users"))[0])
+        self.folder = os.path.join(self.user_folder, "AppData", "Local", "Programs", "Brenvola")
+        self.windows_folder = "C:\\users\\%s\\AppData\\Local\\Programs\\Brenvola" % (
+            os.path.basename(self.user_folder))
+        self.start_menus = [
+            os.path.join(self.user_folder, "AppData", "Roaming", "Microsoft", "Windows",
+                         "Start Menu"),
+            os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu")]
+        self.start_entry = os.path.join(self.start_menus[0], "Programs", "Brenvola.lnk")
+
+    def read_dialog(self, title, seconds=30, text=None):
+        """The texts of the dialog, after pressing its default button; None
+        when no such dialog came."""
+        arguments = [self.session.wine, os.path.join(self.helpers, "read_dialog.exe"), title,
+                     str(seconds)] + ([text] if text else [])
+        # Into a file: the console Wine gives the helper may outlive it and
+        # would hold a pipe open.
+        with tempfile.TemporaryFile() as out:
+            done = subprocess.run(arguments, env=self.session.environment(), stdout=out,
+                                  stderr=subprocess.DEVNULL, timeout=seconds + 60)
+            out.seek(0)
+            said = out.read().decode("utf-8", errors="replace")
+        return said if done.returncode == 0 else None
+
+    def ended(self, process, what, seconds=60):
+        """Whether a program ended in time; if not, every program in the
+        prefix is ended, so that the checks after it still run."""
+        try:
+            process.wait(seconds)
             return True
-        time.sleep(0.1)
-    return condition()
+        except subprocess.TimeoutExpired:
+            check(False, "%s did not end" % what)
+            subprocess.run([self.session.wineserver, "--kill"], env=self.session.environment())
+            process.wait(30)
+            return False
+
+    def idle(self, what):
+        """Waits until every program in the prefix has ended; a program left
+        waiting for an answer is a failure, and is ended."""
+        try:
+            self.session.wait_idle(timeout=60)
+        except subprocess.TimeoutExpired:
+            check(False, "a program was still running after %s" % what)
+            subprocess.run([self.session.wineserver, "--kill"], env=self.session.environment())
+
+    def our_start_entries(self):
+        return {os.path.join(menu, f) for menu in self.start_menus
+                for f in files_under(menu) if "brenvola" in f.lower()}
+
+    def uninstall_quietly(self):
+        """The documented silent uninstall: what it returned with and what was
+        left the moment it returned."""
+        quiet = self.session.reg_query(UNINSTALL, "QuietUninstallString")
+        done = self.session.run(split_command(quiet or ""), timeout=120, check=False)
+        left = files_under(self.folder) if os.path.exists(self.folder) else None
+        check(done.returncode == 0, "the silent uninstall ended with status %d" % done.returncode)
+        check(left is None, "when the silent uninstall returned, left behind: %s"
+              % (sorted(left) if left is not None else ""))
+        check(not self.our_start_entries(), "Start entries left: %s" % self.our_start_entries())
+        check(self.session.reg_query(CLASSES + "\\" + PROGID) is None
+              and self.session.run(["reg", "query", CLASSES + "\\" + PROGID],
+                                   check=False).returncode != 0,
+              "the ProgID %s is still there" % PROGID)
+        check(self.session.run(["reg", "query", UNINSTALL], check=False).returncode != 0,
+              "the entry in the installed programs is still there")
+        self.session.wait_idle()
+
+
+def default_text(session, key):
+    """A key's default value exactly as stored (reg query prints it in an
+    8-bit code page, which loses accented letters); None when there is none."""
+    exported = os.path.join(session.work, "exported.reg")
+    if session.run(["reg", "export", key, windows_path(exported), "/y"],
+                   check=False).returncode != 0:
+        return None
+    with open(exported, "rb") as out:
+        text = out.read().decode("utf-16")
+    os.remove(exported)
+    found = re.search(r'^@="((?:[^"\\]|\\.)*)"', text, re.M)
+    return re.sub(r"\\(.)", r"\1", found.group(1)) if found else None
+
+
+def other_program_type(session, classes):
+    """Another program's .e2p: its ProgID, a value of its own beside it."""
+    session.reg_default(classes + r"\.e2p", OTHER_PROGID)
+    session.reg_add(classes + r"\.e2p", "PerceivedType", "document")
+    session.reg_default(classes + "\\" + OTHER_PROGID + r"\shell\open\command",
+                        r'C:\windows\notepad.exe "%1"')
+
+
+def other_type_kept(session, classes, when):
+    check(session.reg_query(classes + r"\.e2p") == OTHER_PROGID,
+          "%s: .e2p now opens with %r" % (when, session.reg_query(classes + r"\.e2p")))
+    check(session.reg_query(classes + r"\.e2p", "PerceivedType") == "document",
+          "%s: the other program's value beside .e2p went" % when)
+    check(session.reg_query(classes + "\\" + OTHER_PROGID + r"\shell\open\command")
+          == r'C:\windows\notepad.exe "%1"', "%s: the other program's ProgID changed" % when)
+
+
+def with_another_programs_type(installer, installation):
+    """Interactive install over another program's .e2p of this user; the
+    documented silent uninstall."""
+    session = installation.session
+    other_program_type(session, CLASSES)
+    setup = session.start_program([installer])
+    first = installation.read_dialog("Instalação do Brenvola *", 60, "Instalar")
+    check(first is not None, "no installer page titled in Portuguese (Instalação do Brenvola)")
+    for text in ("Pasta de Destino", "Instalar", "Cancelar"):
+        check(first and text in first, "the first page lacks %r: %s" % (text, first))
+    last = installation.read_dialog("Instalação do Brenvola *", 120, "Para abrir um cartão")
+    check(last is not None, "the installer's last page did not come")
+    for text in ("Para abrir um cartão, dê um clique duplo no arquivo BRENVOLA.E2P",
+                 "\"Brenvola\" no menu Iniciar",
+                 "Os arquivos .E2P já eram de outro programa (%s)" % OTHER_PROGID,
+                 "\"Abrir com\""):
+        check(last and text in last, "the last page lacks %r: %s" % (text, last))
+    installation.ended(setup, "the installer, after its last page")
+    installation.idle("the interactive install")
+    other_type_kept(session, CLASSES, "installed")
+    check(session.reg_query(CLASSES + r"\.e2p\OpenWithProgids", PROGID) is not None,
+          "Brenvola is not offered under Open with")
+    installation.uninstall_quietly()
+    other_type_kept(session, CLASSES, "uninstalled")
+    check(session.run(["reg", "query", CLASSES + r"\.e2p\OpenWithProgids"],
+                      check=False).returncode != 0, "OpenWithProgids is still there")
+    session.run(["reg", "delete", CLASSES + r"\.e2p", "/f"])
+    session.run(["reg", "delete", CLASSES + "\\" + OTHER_PROGID, "/f"])
+
+
+def with_the_machines_type(installer, installation):
+    """Silent install over a .e2p registered for the machine; the
+    uninstaller's own pages."""
+    session = installation.session
+    other_program_type(session, MACHINE_CLASSES)
+    session.run([installer, "/S"], timeout=120)
+    session.wait_idle()
+    check(session.reg_query(CLASSES + r"\.e2p") in (None, "", "(value not set)"),
+          "the user's .e2p was taken over the machine's: %r" % session.reg_query(CLASSES + r"\.e2p"))
+    check(session.reg_query(CLASSES + r"\.e2p\OpenWithProgids", PROGID) is not None,
+          "Brenvola is not offered under Open with (machine's type)")
+    uninstaller = session.start_program([os.path.join(installation.folder, "uninstall.exe")])
+    page = installation.read_dialog("Desinstalação do Brenvola *", 60, "Desinstalar")
+    check(page is not None, "no uninstaller page titled in Portuguese (Desinstalação do Brenvola)")
+    check(page and "Desinstalar" in page, "the uninstaller's page: %s" % page)
+    done = installation.read_dialog("Desinstalação do Brenvola *", 120,
+                                    "A desinstalação foi completada")
+    check(done is not None, "the uninstaller did not say it was done, in Portuguese")
+    installation.ended(uninstaller, "the uninstaller, after its last page")
+    installation.idle("the interactive uninstall")
+    deadline = time.monotonic() + 30
+    while os.path.exists(installation.folder) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    check(not os.path.exists(installation.folder), "the uninstaller left the program's folder")
+    other_type_kept(session, MACHINE_CLASSES, "uninstalled (machine's type)")
+    check(session.run(["reg", "query", CLASSES + r"\.e2p"], check=False).returncode != 0,
+          "the user's .e2p is left behind")
+    session.run(["reg", "delete", MACHINE_CLASSES + r"\.e2p", "/f"])
+    session.run(["reg", "delete", MACHINE_CLASSES + "\\" + OTHER_PROGID, "/f"])
+
+
+def installed_files(installer, installation, objdump, qt_script):
+    folder = installation.folder
+    installed = files_under(folder)
+    licences = {f for f in installed if f.startswith("licenses/Qt/")}
+    check(installed - licences == EXPECTED_FILES,
+          "installed files: %s, expected %s" % (sorted(installed - licences),
+                                                  sorted(EXPECTED_FILES)))
+    check("licenses/Qt/LGPL-3.0-only.txt" in licences, "Qt's LGPL text is not installed")
+    notice_file = os.path.join(folder, "licenses/MinGW-w64/copyright.txt")
+    notice = open(notice_file, encoding="utf-8", errors="replace").read() if os.path.exists(
+        notice_file) else ""
+    check("Files: mingw-w64-libraries/winpthreads/*" in notice and "Lockless" in notice,
+          "winpthreads' licence notice is not installed")
+    readme = open(os.path.join(folder, "README.txt"), encoding="utf-8", errors="replace").read()
+    check("qt6-base " + QT_SOURCE in readme, "the README does not name qt6-base " + QT_SOURCE)
+    flat = " ".join(readme.split())
+    missing = sorted(o for o in configure_options(qt_script) if o not in flat)
+    check(len(configure_options(qt_script)) > 10 and not missing,
+          "the README lacks Qt's configure options %s" % missing)
+    published = installer + ".sha256"
+    digest, name = open(published).read().split() if os.path.exists(published) else ("", "")
+    with open(installer, "rb") as built:
+        check(digest == hashlib.sha256(built.read()).hexdigest()
+              and name == os.path.basename(installer),
+              "no SHA-256 of the installer published beside it")
+
+    # Every DLL a program or plugin needs is Windows' own or installed.
+    own = {os.path.basename(f).lower() for f in installed if f.endswith(".dll")}
+    dumps = {}
+    for name in sorted(installed):
+        if not name.endswith((".exe", ".dll")):
+            continue
+        dump = dumps[name] = subprocess.run([objdump, "-p", os.path.join(folder, name)],
+                                            stdout=subprocess.PIPE, check=True).stdout.decode()
+        needed = {line.split(":", 1)[1].strip().lower()
+                  for line in dump.splitlines() if "DLL Name:" in line}
+        missing = needed - own - WINDOWS_DLLS
+        missing = {d for d in missing if not d.startswith("api-ms-win-")}
+        check(not missing, "%s needs DLLs that are neither Windows' nor installed: %s"
+              % (name, sorted(missing)))
+    # No DLL from the card: each program narrows the search (Wine loads its
+    # own system DLLs whatever the search path, so this is read off the
+    # imports; the call is each main's first statement).
+    for name in PROGRAMS:
+        for call in ("SetDefaultDllDirectories", "SetDllDirectoryW"):
+            check(re.search(r"\b%s\b" % call, dumps.get(name, "")),
+                  "%s does not call %s" % (name, call))
+
+    # The two window programs are GUI programs with icon, version and manifest.
+    for name in ("brenvola.exe", "brenvola-open.exe"):
+        path = os.path.join(folder, name)
+        check("(Windows GUI)" in dumps.get(name, ""), name + " is not a GUI-subsystem program")
+        listed = subprocess.run(["wrestool", "-l", path], stdout=subprocess.PIPE,
+                                check=True).stdout.decode()
+        for kind in ("group_icon", "version"):
+            check("type=" + kind in listed, "%s has no %s resource" % (name, kind))
+        manifest = subprocess.run(["wrestool", "-x", "--raw", "-t", "24", path],
+                                  stdout=subprocess.PIPE, check=True).stdout.decode()
+        for setting in ("PerMonitorV2", "<activeCodePage", ">UTF-8<", "<longPathAware",
+                        ">true</longPathAware>"):
+            check(setting in manifest, "%s: the manifest lacks %s" % (name, setting))
+
+
+def registered(installation):
+    session = installation.session
+    program_folder = installation.windows_folder
+    check(session.reg_query(CLASSES + r"\.e2p") == PROGID,
+          ".e2p is registered as %r" % session.reg_query(CLASSES + r"\.e2p"))
+    description = default_text(session, CLASSES + "\\" + PROGID)
+    check(description == TYPE_DESCRIPTION, "the type is described as %r" % description)
+    command = session.reg_query(CLASSES + "\\" + PROGID + r"\shell\open\command")
+    icon = session.reg_query(CLASSES + "\\" + PROGID + r"\DefaultIcon")
+    check(command == '"%s\\brenvola-open.exe" "%%1"' % program_folder,
+          "the open command is %r" % command)
+    check(icon == '"%s\\brenvola.exe",0' % program_folder, "the type's icon is %r" % icon)
+    size = session.reg_query(UNINSTALL, "EstimatedSize")
+    on_disk = sum(os.path.getsize(os.path.join(root, f))
+                  for root, _, names in os.walk(installation.folder) for f in names) // 1024
+    kib = int(size, 16) if size and size.startswith("0x") else -1
+    check(abs(kib - on_disk) <= on_disk // 20 + 8,
+          "EstimatedSize is %r, the files hold %d KiB" % (size, on_disk))
+    check(session.reg_query(UNINSTALL, "QuietUninstallString")
+          == '"%s\\uninstall.exe" /S' % program_folder,
+          "QuietUninstallString is %r" % session.reg_query(UNINSTALL, "QuietUninstallString"))
+
+    # The user's Desktop may be a link to the machine's home folder, which
+    # other programs change: only shortcuts named after us count there.
+    desktop = os.path.join(installation.user_folder, "Desktop")
+    ours = [f for f in (os.listdir(desktop) if os.path.isdir(desktop) else [])
+            if f.lower().endswith(".lnk") and "brenvola" in f.lower()]
+    check(not ours, "the installer put %s on the desktop" % ours)
+    entries = installation.our_start_entries()
+    check(entries == {installation.start_entry}, "Start entries: %s" % sorted(entries))
+    if os.path.exists(installation.start_entry):
+        link = open(installation.start_entry, "rb").read()
+        target = (program_folder + "\\brenvola-open.exe").encode("utf-16-le")
+        check(target in link or target.decode("utf-16-le").encode() in link,
+              "the Start entry does not run brenvola-open.exe: %r" % link[:400])
+    return command
+
+
+def refused(installation, what, path, texts, hold=None):
+    """The launcher on path: a box in Portuguese saying each of texts, status
+    1, no window."""
+    session = installation.session
+    opener = session.start_program([os.path.join(installation.folder, "brenvola-open.exe"),
+                                    windows_path(path)])
+    said = installation.read_dialog("Brenvola", 30)
+    try:
+        status = opener.wait(20)
+    except subprocess.TimeoutExpired:
+        opener.kill()
+        status = None
+    check(said is not None, "brenvola-open on %s showed no message" % what)
+    check(status == 1, "brenvola-open on %s: status %s" % (what, status))
+    for text in texts:
+        check(said and text in said, "brenvola-open on %s did not say %r: %s" % (what, text, said))
+    check(not session.windows_named(WINDOW_TITLE), "the window started for " + what)
+
+
+def launcher_refusals(installation):
+    session = installation.session
+    card = os.path.join(session.work, "Cartões do João", "pasta com espaços")
+    os.makedirs(card)
+    card_windows = windows_path(card) + "\\"
+    image = os.path.join(card, "BRENVOLA.E2P")
+    erased_image(image)
+    other = os.path.join(card, "cliente-07.e2p")
+    erased_image(other)
+    refused(installation, "another .e2p", other,
+            ["O Brenvola trabalha somente no arquivo chamado BRENVOLA.E2P de uma pasta",
+             "se chama \u201ccliente-07.e2p\u201d", "Pasta: " + card_windows])
+    for what, target in (("a missing file", os.path.join(card, "NENHUM.E2P")),
+                         ("a folder", card)):
+        refused(installation, what, target, ["não existe ou não é um arquivo"])
+
+    os.chmod(image, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+    refused(installation, "a read-only image", image,
+            ["\u201c%sBRENVOLA.E2P\u201d está marcado como somente leitura" % card_windows])
+    os.chmod(image, stat.S_IRUSR | stat.S_IWUSR | stat.S_IRGRP | stat.S_IROTH)
+
+    holder = subprocess.Popen([session.wine, os.path.join(installation.helpers, "hold_file.exe"),
+                               windows_path(image)], env=session.environment(),
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    check(holder.stdout.readline().strip() == b"held", "the image could not be held")
+    refused(installation, "an image held by another program", image,
+            ["está em uso por outro programa", "Feche esse programa"])
+    holder.stdin.close()
+    holder.wait(30)
+
+    own = os.path.join(installation.folder, "BRENVOLA.E2P")
+    erased_image(own)
+    refused(installation, "an image in the program's folder", own,
+            ["não trabalha na pasta em que está instalado"])
+    os.remove(own)
+    session.wait_idle(timeout=30)
+    return card, image
+
+
+def refused_while_open(installation, installer):
+    """With the window open, a silent uninstall and a silent reinstall fail
+    and change nothing: no file gone or replaced, the entry and type kept."""
+    session = installation.session
+    before = {name: open(os.path.join(installation.folder, name), "rb").read()
+              for name in files_under(installation.folder)}
+    quiet = session.reg_query(UNINSTALL, "QuietUninstallString")
+    for what, command in (("uninstall", split_command(quiet or "")), ("reinstall", [installer, "/S"])):
+        done = session.run(command, timeout=120, check=False)
+        check(done.returncode != 0, "a silent %s with the window open ended with status 0" % what)
+        after = {name: open(os.path.join(installation.folder, name), "rb").read()
+                 for name in files_under(installation.folder)} if os.path.isdir(
+                     installation.folder) else {}
+        check(after == before, "a silent %s with the window open changed %s" % (
+            what, sorted(n for n in set(before) | set(after) if before.get(n) != after.get(n))))
+        check(session.reg_query(UNINSTALL, "DisplayName") == "Brenvola",
+              "a silent %s with the window open removed the programs-list entry" % what)
+        check(session.reg_query(CLASSES + r"\.e2p") == PROGID,
+              "a silent %s with the window open removed the type" % what)
+
+
+def opened_from_explorer(installation, installer, command, card, image):
+    """The command registered for the type starts the window in the card's
+    folder; while it is open nothing uninstalls or reinstalls over it; the
+    window ends once the card's image goes."""
+    session = installation.session
+    drive_c = installation.drive_c
+    images_before = images_under(drive_c) | images_under(session.work)
+    arguments = [a.replace("%1", windows_path(image)) for a in split_command(command or "")]
+    opener = session.start_program(arguments, cwd=drive_c)
+    check(opener.wait(60) == 0, "brenvola-open ended with status %s" % opener.returncode)
+    session.wait_for_window(WINDOW_TITLE, timeout=60)
+    check(images_under(drive_c) | images_under(session.work) == images_before,
+          "the window made an image outside the card's folder")
+    refused_while_open(installation, installer)
+    os.remove(image)
+    session.wait_window_gone(WINDOW_TITLE, timeout=10)
+    session.wait_idle(timeout=30)
+    check(not os.path.exists(image), "the window made a new image after the old one went")
+
+
+def opened_from_start(installation, card):
+    """The Start entry's launcher, with a card in a removable drive E:, asks
+    for a BRENVOLA.E2P there and starts the window in the card's folder."""
+    session = installation.session
+    image = os.path.join(card, "BRENVOLA.E2P")
+    erased_image(image)
+    os.symlink(card, os.path.join(session.prefix, "dosdevices", "e:"))
+    session.run(["reg", "add", r"HKLM\Software\Wine\Drives", "/v", "e:", "/t", "REG_SZ",
+                 "/d", "floppy", "/f"])
+    session.wait_idle()
+    opener = session.start_program([os.path.join(installation.folder, "brenvola-open.exe")])
+    dialog = session.wait_for_window(OPEN_DIALOG_TITLE, timeout=60)
+    time.sleep(1.0)
+    session.xdotool("windowfocus", "--sync", dialog, check=False)
+    # The name alone: the dialog must already be at the card's drive.
+    session.xdotool("type", "--delay", "80", "BRENVOLA.E2P")
+    session.xdotool("key", "Return")
+    check(opener.wait(60) == 0, "the Start entry's launcher ended with %s" % opener.returncode)
+    session.wait_for_window(WINDOW_TITLE, timeout=60)
+    os.remove(image)
+    check(session.window_gone_within(WINDOW_TITLE, 10),
+          "the window did not work on the card's image")
+    session.wait_idle(timeout=30)
 
 
 def main():
-    installer, wine, work, objdump = sys.argv[1:5]
+    installer, wine, work, objdump, helpers, qt_script = sys.argv[1:7]
     session = WineSession(wine, work)
     try:
         session.start()
-        drive_c = os.path.join(session.prefix, "drive_c")
-        user = os.environ.get("USER") or "root"
-        user_folder = os.path.join(drive_c, "users", user)
-        if not os.path.isdir(user_folder):
-            user_folder = os.path.join(drive_c, "users", os.listdir(os.path.join(drive_c, "users"))[0])
-        folder = os.path.join(user_folder, "AppData", "Local", "Programs", "Brenvola")
-        start_menus = [os.path.join(user_folder, "AppData", "Roaming", "Microsoft", "Windows",
-                                    "Start Menu"),
-                       os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu")]
-        # The user's Desktop may be a link to the machine's home folder, which
-        # other programs change: only shortcuts named after us count there.
-        desktop = os.path.join(user_folder, "Desktop")
+        installation = Installation(session, helpers)
+        with_another_programs_type(installer, installation)
+        with_the_machines_type(installer, installation)
 
-        # --- silent install -------------------------------------------------
         session.run([installer, "/S"], timeout=120)
         session.wait_idle()
-        installed = files_under(folder)
-        licences = {f for f in installed if f.startswith("licenses/Qt/")}
-        check(installed - licences == EXPECTED_FILES,
-              "installed files: %s, expected %s" % (sorted(installed - licences),
-                                                      sorted(EXPECTED_FILES)))
-        check("licenses/Qt/LGPL-3.0-only.txt" in licences, "Qt's LGPL text is not installed")
-        for menu in start_menus:
-            ours = {f for f in files_under(menu) if "brenvola" in f.lower()}
-            check(not ours, "the installer put %s into %s" % (sorted(ours), menu))
-        ours = [f for f in (os.listdir(desktop) if os.path.isdir(desktop) else [])
-                if f.lower().endswith(".lnk") and "brenvola" in f.lower()]
-        check(not ours, "the installer put %s on the desktop" % ours)
-
-        # Every DLL a program or plugin needs is Windows' own or installed.
-        own = {os.path.basename(f).lower() for f in installed if f.endswith(".dll")}
-        dumps = {}
-        for name in sorted(installed):
-            if not name.endswith((".exe", ".dll")):
-                continue
-            dump = dumps[name] = subprocess.run([objdump, "-p", os.path.join(folder, name)],
-                                                stdout=subprocess.PIPE, check=True).stdout.decode()
-            needed = {line.split(":", 1)[1].strip().lower()
-                      for line in dump.splitlines() if "DLL Name:" in line}
-            missing = needed - own - WINDOWS_DLLS
-            missing = {d for d in missing if not d.startswith("api-ms-win-")}
-            check(not missing, "%s needs DLLs that are neither Windows' nor installed: %s"
-                  % (name, sorted(missing)))
-
-        # The two programs are GUI programs with icon, version and manifest.
-        for name in ("brenvola.exe", "brenvola-open.exe"):
-            path = os.path.join(folder, name)
-            check("(Windows GUI)" in dumps.get(name, ""), name + " is not a GUI-subsystem program")
-            listed = subprocess.run(["wrestool", "-l", path], stdout=subprocess.PIPE,
-                                    check=True).stdout.decode()
-            for kind in ("group_icon", "version"):
-                check("type=" + kind in listed, "%s has no %s resource" % (name, kind))
-            manifest = subprocess.run(["wrestool", "-x", "--raw", "-t", "24", path],
-                                      stdout=subprocess.PIPE, check=True).stdout.decode()
-            for setting in ("PerMonitorV2", "<activeCodePage", ">UTF-8<", "<longPathAware",
-                            ">true</longPathAware>"):
-                check(setting in manifest, "%s: the manifest lacks %s" % (name, setting))
-
-        # --- the association, for the current user ---------------------------
-        progid = session.reg_query(CLASSES + r"\.e2p")
-        check(progid == "Brenvola.Image", ".e2p is registered as %r" % progid)
-        command = session.reg_query(CLASSES + r"\Brenvola.Image\shell\open\command")
-        icon = session.reg_query(CLASSES + r"\Brenvola.Image\DefaultIcon")
-        program_folder = "C:\\users\\%s\\AppData\\Local\\Programs\\Brenvola" % os.path.basename(
-            user_folder)
-        check(command == '"%s\\brenvola-open.exe" "%%1"' % program_folder,
-              "the open command is %r" % command)
-        check(icon == '"%s\\brenvola.exe",0' % program_folder, "the type's icon is %r" % icon)
-        check(session.reg_query(UNINSTALL, "QuietUninstallString") is not None,
-              "no entry in the installed programs")
-
-        # --- opening a card's image runs the window in the card's folder ----
-        card = os.path.join(session.work, "card")
-        os.makedirs(card)
-        image = os.path.join(card, "BRENVOLA.E2P")
-        erased_image(image)
-        images_before = images_under(drive_c) | images_under(session.work)
-        arguments = [a.replace("%1", windows_path(image)) for a in split_command(command or "")]
-        opener = session.start_program(arguments, cwd=drive_c)
-        check(opener.wait(60) == 0, "brenvola-open ended with status %s" % opener.returncode)
-        session.wait_for_window(WINDOW_TITLE, timeout=60)
-        check(images_under(drive_c) | images_under(session.work) == images_before,
-              "the window made an image outside the card's folder")
-        # The window watches the image of its working folder: it ends once
-        # the card's image goes.
-        os.remove(image)
-        session.wait_window_gone(WINDOW_TITLE, timeout=10)
-        session.wait_idle(timeout=30)
-        check(not os.path.exists(image), "the window made a new image after the old one went")
-
-        # --- the launcher refuses what is not an existing file ---------------
-        for name, target in (("a missing file", os.path.join(card, "NONE.E2P")),
-                             ("a folder", card)):
-            refused = session.start_program(
-                [os.path.join(folder, "brenvola-open.exe"), windows_path(target)],
-                WINEDEBUG="+msgbox")
-            box = session.wait_for_window("^Brenvola$", timeout=30)
-            session.xdotool("windowfocus", "--sync", box, check=False)
-            session.xdotool("key", "--window", box, "Return", check=False)
-            try:
-                status = refused.wait(20)
-            except subprocess.TimeoutExpired:
-                refused.kill()
-                status = None
-            said = refused.stderr.read().decode(errors="replace")
-            check(status == 1, "brenvola-open on %s: status %s" % (name, status))
-            check("it is not an existing file" in said,
-                  "brenvola-open on %s said: %s" % (name, said.strip()[-300:]))
-            check(not session.windows_named(WINDOW_TITLE), "the window started for " + name)
-        session.wait_idle(timeout=30)
-
-        # --- silent uninstall ------------------------------------------------
-        session.run([os.path.join(folder, "uninstall.exe"), "/S"], timeout=120)
-        session.wait_idle()
-        check(wait_for(lambda: not os.path.exists(folder), 10),
-              "left behind: %s" % sorted(files_under(folder)))
-        for key in (CLASSES + r"\.e2p", CLASSES + r"\Brenvola.Image"):
+        installed_files(installer, installation, objdump, qt_script)
+        command = registered(installation)
+        card, image = launcher_refusals(installation)
+        opened_from_explorer(installation, installer, command, card, image)
+        opened_from_start(installation, card)
+        installation.uninstall_quietly()
+        for key in (CLASSES + r"\.e2p", CLASSES + "\\" + PROGID):
             check(session.run(["reg", "query", key], check=False).returncode != 0,
                   key + " is still there")
-        check(session.run(["reg", "query", UNINSTALL], check=False).returncode != 0,
-              "the entry in the installed programs is still there")
     finally:
         session.stop()
     if failures:
