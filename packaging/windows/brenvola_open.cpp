@@ -3,8 +3,10 @@
 // working folder and takes no command line, so this decides which file that
 // is, checks that the window can work on it, and starts brenvola.exe (beside
 // this program) with the file's folder as its working folder. Without a file
-// it asks for a card's BRENVOLA.E2P. It has no console: anything it refuses is
-// said, in Portuguese, in a message box, and the window is not started.
+// it asks for a card's BRENVOLA.E2P. A folder whose window is open gets that
+// window brought to the front, not a second one. It has no console: anything
+// it refuses is said, in Portuguese, in a message box, and the window is not
+// started.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -13,6 +15,7 @@
 #include "choose_card_windows.h"
 #include "common/dll_search.h"
 #include "launcher_checks_windows.h"
+#include "open_window_windows.h"
 
 #include <shellapi.h>
 #include <string>
@@ -98,19 +101,29 @@ int OpenImage() {
         why = WhyNotTheImage(image);
     if (why.empty())
         why = WhyNotInProgramFolder(image, programFolder);
-    if (why.empty())
-        why = WhyNotWritable(image);
     if (!why.empty())
         return Refuse(why);
 
     const std::wstring folder = FolderOf(image);
+    // The window holds the image's folder's mark (inherited from here) for as
+    // long as it runs.
+    WindowMark mark(folder);
+    if (mark.AlreadyOpen()) {
+        mark.BringWindowToFront();
+        return 0;
+    }
+    why = WhyNotWritable(image);
+    if (!why.empty())
+        return Refuse(why);
+
     const std::wstring program = programFolder + L"brenvola.exe";
     std::wstring commandLine = L"\"" + program + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                        nullptr, folder.c_str(), &startup, &started)) {
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr,
+                        mark.Made() ? TRUE : FALSE, CREATE_NO_WINDOW, nullptr, folder.c_str(),
+                        &startup, &started)) {
         MessageBoxW(nullptr,
                     (L"Não foi possível iniciar \u201c" + program + L"\u201d na pasta \u201c" +
                      folder + L"\u201d (" + SystemReason(GetLastError()) + L").")
@@ -118,6 +131,7 @@ int OpenImage() {
                     Title, MB_OK | MB_ICONERROR);
         return 1;
     }
+    mark.RecordWindowProcess(started.dwProcessId);
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
     return 0;

@@ -475,6 +475,47 @@ def refused_while_open(installation, installer):
               "a silent %s with the window open removed the type" % what)
 
 
+def window_programs(session):
+    """How many brenvola.exe processes run in this session's prefix (other
+    tests may run the window beside this one)."""
+    count = 0
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                arguments = f.read().decode(errors="replace")
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                environment = f.read().split(b"\0")
+        except OSError:
+            continue
+        if (re.search(r"\\brenvola\.exe\b", arguments, re.IGNORECASE)
+                and ("WINEPREFIX=" + session.prefix).encode() in environment):
+            count += 1
+    return count
+
+
+def brought_to_front(installation, arguments, image):
+    """A second double-click on the card, spelled in another case, starts no
+    second window: the open one comes to the front over another program."""
+    session = installation.session
+    check(window_programs(session) == 1,
+          "%d window programs run after one open" % window_programs(session))
+    notepad = session.start_program(["notepad"])
+    other = session.wait_for_window("Notepad", timeout=60)
+    session.xdotool("windowfocus", "--sync", other, check=False)
+    spelled = windows_path(os.path.dirname(image)) + "\\brenvola.e2p"
+    again = session.start_program([a if a != windows_path(image) else spelled
+                                   for a in arguments])
+    check(again.wait(60) == 0, "a second open ended with status %s" % again.returncode)
+    time.sleep(1.0)
+    check(window_programs(session) == 1, "a second open of the card started another window")
+    check(len(session.windows_named(WINDOW_TITLE)) == 1, "a second window shows for the card")
+    focused = session.xdotool("getwindowfocus", check=False)
+    check(focused and focused[0] in session.windows_named(WINDOW_TITLE),
+          "the open window did not come to the front (focus on %s)" % focused)
+    session.run(["taskkill", "/f", "/im", "notepad.exe"], check=False)
+    notepad.wait(30)
+
+
 def opened_from_explorer(installation, installer, command, card, image):
     """The command registered for the type starts the window in the card's
     folder; while it is open nothing uninstalls or reinstalls over it; the
@@ -488,6 +529,7 @@ def opened_from_explorer(installation, installer, command, card, image):
     session.wait_for_window(WINDOW_TITLE, timeout=60)
     check(images_under(drive_c) | images_under(session.work) == images_before,
           "the window made an image outside the card's folder")
+    brought_to_front(installation, arguments, image)
     refused_while_open(installation, installer)
     os.remove(image)
     session.wait_window_gone(WINDOW_TITLE, timeout=10)
