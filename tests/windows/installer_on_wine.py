@@ -20,8 +20,10 @@
     folder's BRENVOLA.E2P, a missing file, a folder, a read-only image, an
     image held by another program and an image in the program's own folder;
     the Start entry's launcher asks for a card's BRENVOLA.E2P starting at the
-    removable drive and starts the window there; the silent uninstall leaves
-    no file, Start entry or registry key behind.
+    removable drive and starts the window there; a second open of a card
+    whose window is open starts no window and brings that one to the front
+    (read from the focus); the silent uninstall leaves no file, Start entry
+    or registry key behind.
 
     installer_on_wine.py INSTALLER WINE WORK_FOLDER OBJDUMP HELPERS QT_SCRIPT
 
