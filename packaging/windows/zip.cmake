@@ -9,9 +9,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
 set(readme ${CMAKE_CURRENT_BINARY_DIR}/README.txt)
 add_custom_command(
     OUTPUT ${readme}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/README-windows.txt
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_CURRENT_LIST_DIR}/README-zip.txt
             -DOUTPUT=${readme} -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/README-windows.txt
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/README-zip.txt
             ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
     COMMENT "README.txt of the Windows package"
     VERBATIM)
