@@ -1,0 +1,15 @@
+# Icon, manifest and version information of a Windows program, all programs
+# from one template (windows_program.rc.in).
+enable_language(RC)
+set(BRENVOLA_RC_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/windows_program.rc.in)
+function(brenvola_add_windows_resources target description icon manifest)
+    set(BRENVOLA_RC_NAME ${target})
+    set(BRENVOLA_RC_DESCRIPTION ${description})
+    set(BRENVOLA_RC_ICON ${icon})
+    set(BRENVOLA_RC_MANIFEST ${manifest})
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+    configure_file(${BRENVOLA_RC_TEMPLATE} ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+    set_source_files_properties(${rc} TARGET_DIRECTORY ${target} PROPERTIES
+        OBJECT_DEPENDS "${icon};${manifest}")
+endfunction()
