@@ -14,7 +14,8 @@ Qt's Windows key mapper:
   - "Ver Log" hands GPRSLOG.TXT to the shell's default action (a stand-in
     handler for .txt records the request);
   - removing the image ends the program (within 5 s under Wine, where the
-    window goes 2.5 to 3 s after the image; about 1 s on Linux).
+    window goes 2.1 to 3.1 s after the image, 2 s of it Wine's own wait for
+    a window manager; about 1 s on Linux).
 
     window_on_wine.py PROGRAM_FOLDER WINE WORK_FOLDER [SCREENSHOT.png]
 
@@ -219,8 +220,9 @@ def main():
               "the shell was asked to open %r" % asked)
         check(window.process.poll() is None, "the window ended after Ver Log")
 
-        # The watch looks once a second; under Wine the window then takes
-        # another 1.5 to 2 s to go (2.5 to 3.1 s in all, against about 1 s
+        # The watch looks once a second; Wine's X11 driver then waits 2 s
+        # for a window manager, which this Xvfb lacks, to confirm that the
+        # hidden window is withdrawn (2.1 to 3.1 s in all, against about 1 s
         # on Linux), so the bound here is 5 s.
         started = time.monotonic()
         os.remove(image)
