@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the smallest Qt for Windows the window needs (Core, Gui, Widgets,
 # Test, the windows, offscreen and minimal platform plugins and the Windows
-# styles; shared DLLs) with Debian's MinGW-w64 from Debian's own qt6-base
+# styles; shared DLLs; every feature the window, its message boxes and its
+# tests do not use turned off) with Debian's MinGW-w64 from Debian's own qt6-base
 # source package, the version of the Linux Qt installed here, and installs it
 # into a cache folder outside the clone:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/brenvola/qt-windows-VERSION-KEY
@@ -120,6 +121,25 @@ staging="$work/install"
 features_off=(
     network sql printsupport opengl dynamicgl dbus concurrent xml vulkan
     tabletevent direct2d directwrite3 jpeg gif sql_sqlite openssl
+    # Gui: text shaping beyond Qt's own, which Latin text needs, rich-text
+    # formats, PDF, animations, pictures, the tray, sessions, undo, and the
+    # image formats nothing here reads; XPM stays, as drag and drop needs it.
+    harfbuzz textmarkdownreader textmarkdownwriter textodfwriter pdf movie
+    picture systemtrayicon sessionmanager undocommand undostack undogroup
+    imageformat_ppm imageformat_xbm filesystemmodel
+    # Widgets the window and its message boxes do not use. The main window,
+    # tool bar and menu bar stay: the Widgets library does not build without.
+    graphicsview graphicseffect mdiarea calendarwidget datetimeedit
+    textbrowser splashscreen lcdnumber dial syntaxhighlighter keysequenceedit
+    colordialog fontdialog filedialog progressdialog inputdialog errormessage
+    wizard datawidgetmapper columnview treewidget tablewidget listwidget
+    tableview treeview undoview dockwidget toolbox fontcombobox
+    commandlinkbutton fscompleter statusbar
+    # Core: calendars other than the Gregorian one, shared memory and system
+    # semaphores, the command-line parser, two proxy models.
+    jalalicalendar islamiccivilcalendar hijricalendar sharedmemory
+    systemsemaphore commandlineparser transposeproxymodel
+    concatenatetablesproxymodel
 )
 cmake_features=()
 for f in "${features_off[@]}"; do
@@ -146,7 +166,7 @@ nice -n 10 cmake -S "$source_dir" -B "$work/build" -G Ninja \
 fi
 
 # --- Build and install -------------------------------------------------------------
-step "building with $jobs jobs at nice 10 (about 35 minutes on two cores)"
+step "building with $jobs jobs at nice 10 (about 25 minutes on two idle cores)"
 nice -n 10 cmake --build "$work/build" -j "$jobs" >>"$work/build.log" 2>&1 &
 build_pid=$!
 while kill -0 "$build_pid" 2>/dev/null; do

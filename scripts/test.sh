@@ -12,6 +12,9 @@
 #                           the window on Wine's display and the installer,
 #                           run under Wine.
 # Each CTest run prints its own summary; the script fails if any of them fails.
+# CTest runs as many tests at once as there are processors, and Qt for
+# Windows, the first time, builds beside the Linux trees (its log is
+# build-test-qt-windows.log).
 # BRENVOLA_TEST_BUILD moves the four build folders (default: build-test).
 #
 # For a quicker run while developing, name the trees to build and test:
@@ -36,11 +39,25 @@ wanted() { [[ " ${trees[*]} " == *" $1 "* ]]; }
 
 bash "$repo/scripts/install-deps.sh" --test
 
+# Qt for Windows, built from Debian's source the first time on this machine
+# and kept in a cache outside the clone, builds at a lower priority beside
+# the Linux trees, whose tests leave the processors idle much of the time.
+qt_log="$build-qt-windows.log"
+if wanted windows; then
+    mkdir -p "$(dirname "$qt_log")"
+    setsid bash "$repo/scripts/build-qt-windows.sh" >"$qt_log" 2>&1 </dev/null &
+    qt_build=$!
+    # A tree that fails to build ends this script: the Qt build stops too,
+    # and the next run goes on from where it stopped.
+    trap 'kill -- -"$qt_build" 2>/dev/null || true' EXIT
+fi
+
 status=0
+jobs="$(nproc)"
 run_ctest() { # title, build folder
     echo
     echo "=== $1"
-    (cd "$2" && ctest --output-on-failure --timeout 300) || status=1
+    (cd "$2" && ctest --output-on-failure --timeout 300 -j "$jobs") || status=1
 }
 
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -69,9 +86,14 @@ if wanted fuzz; then
 fi
 
 wanted windows || exit "$status"
-# Qt for Windows, built from Debian's source the first time on this machine
-# (about 35 minutes on two cores) and kept in a cache outside the clone.
-qt_windows="$(bash "$repo/scripts/build-qt-windows.sh" | tail -n 1)"
+echo
+echo "=== Qt for Windows (log: $qt_log)"
+if ! wait "$qt_build"; then
+    tail -n 40 "$qt_log" >&2
+    exit 1
+fi
+grep '^\[build-qt-windows\|^Reusing' "$qt_log" | tail -n 3
+qt_windows="$(tail -n 1 "$qt_log")"
 # The ordinary build's brenvola-image is what the Windows one must match.
 cmake -S "$repo" -B "$build-windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \

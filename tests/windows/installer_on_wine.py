@@ -121,7 +121,8 @@ def configure_options(script):
     options |= {o for line in re.findall(r"^\s*(-D[^\n\\]*)\\?$", text, re.M)
                 for o in line.split() if o.startswith("-D") and "$" not in o}
     features = re.search(r"features_off=\(([^)]*)\)", text, re.S)
-    options |= {"-DFEATURE_%s=OFF" % f for f in (features.group(1).split() if features else [])}
+    names = re.sub(r"#[^\n]*", "", features.group(1)).split() if features else []
+    options |= {"-DFEATURE_%s=OFF" % f for f in names}
     # Paths of the build machine ("$toolchain", "$staging") are not options.
     return {o for o in options if not o.endswith("=")}
 
