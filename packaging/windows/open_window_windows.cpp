@@ -107,7 +107,9 @@ bool WindowMark::BringWindowToFront() const {
     // and the window shows a moment later.
     HWND window = nullptr;
     for (DWORD waited = 0; !window && waited < WindowWaitMs; waited += PollMs) {
-        WindowSearch search{static_cast<DWORD>(InterlockedCompareExchange(view, 0, 0)), nullptr};
+        // A read-only view: an aligned volatile read, not an interlocked
+        // one, which would write.
+        WindowSearch search{static_cast<DWORD>(*view), nullptr};
         if (search.processId != 0)
             EnumWindows(TakeProcessWindow, reinterpret_cast<LPARAM>(&search));
         window = search.found;
