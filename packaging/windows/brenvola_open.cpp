@@ -108,10 +108,8 @@ int OpenImage() {
     // The window holds the image's folder's mark (inherited from here) for as
     // long as it runs.
     WindowMark mark(folder);
-    if (mark.AlreadyOpen()) {
-        mark.BringWindowToFront();
-        return 0;
-    }
+    if (mark.AlreadyOpen())
+        return mark.BringWindowToFront() ? 0 : 1;
     why = WhyNotWritable(image);
     if (!why.empty())
         return Refuse(why);

@@ -21,9 +21,8 @@
     image held by another program and an image in the program's own folder;
     the Start entry's launcher asks for a card's BRENVOLA.E2P starting at the
     removable drive and starts the window there; a second open of a card
-    whose window is open starts no window and brings that one to the front
-    (read from the focus); the silent uninstall leaves no file, Start entry
-    or registry key behind.
+    whose window is open finds that window and starts no second one; the
+    silent uninstall leaves no file, Start entry or registry key behind.
 
     installer_on_wine.py INSTALLER WINE WORK_FOLDER OBJDUMP HELPERS QT_SCRIPT
 
@@ -497,8 +496,11 @@ def window_programs(session):
 
 
 def brought_to_front(installation, arguments, image):
-    """A second double-click on the card, spelled in another case, starts no
-    second window: the open one comes to the front over another program."""
+    """A second double-click on the card, spelled in another case, while
+    another program is in front, finds the open window (status 0; 1 when it
+    finds none) and starts no second window.
+    (Which window is in front cannot be read here: Wine on an Xvfb without a
+    window manager reports no foreground window at all.)"""
     session = installation.session
     check(window_programs(session) == 1,
           "%d window programs run after one open" % window_programs(session))
@@ -508,13 +510,11 @@ def brought_to_front(installation, arguments, image):
     spelled = windows_path(os.path.dirname(image)) + "\\brenvola.e2p"
     again = session.start_program([a if a != windows_path(image) else spelled
                                    for a in arguments])
-    check(again.wait(60) == 0, "a second open ended with status %s" % again.returncode)
+    check(again.wait(60) == 0, "a second open did not find the open window (status %s)"
+          % again.returncode)
     time.sleep(1.0)
     check(window_programs(session) == 1, "a second open of the card started another window")
     check(len(session.windows_named(WINDOW_TITLE)) == 1, "a second window shows for the card")
-    focused = session.xdotool("getwindowfocus", check=False)
-    check(focused and focused[0] in session.windows_named(WINDOW_TITLE),
-          "the open window did not come to the front (focus on %s)" % focused)
     session.run(["taskkill", "/f", "/im", "notepad.exe"], check=False)
     notepad.wait(30)
 
