@@ -139,9 +139,11 @@ void CheckSave(const SettingValues& values, FileReport& report) {
         CheckPort(id, values[id].text, report);
     }
     const std::string& dns = values[SettingId::Dns].text;
-    if (dns.empty()) {
-        report.Problem(std::string("Dns: empty; a save stores the default DNS server ") +
-                       DefaultDnsServer);
+    SettingValues saved = values;
+    FillSaveDefaults(saved);
+    if (saved[SettingId::Dns].text != dns) {
+        report.Problem("Dns: empty; a save stores the default DNS server " +
+                       saved[SettingId::Dns].text);
     } else if (!IsDottedIpv4(dns)) {
         report.Warning("Dns: \"" + Echoed(Utf8FromImageText(dns)) +
                        "\" is not a dotted IPv4 address");

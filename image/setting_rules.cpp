@@ -23,6 +23,15 @@ int TextLength(SettingId id) {
     return LayoutOf(id).width - 1;
 }
 
+// A number field accepts as many digits as its highest value has.
+int DigitsLength(SettingId id) {
+    int digits = 1;
+    for (int rest = LayoutOf(id).highest / 10; rest > 0; rest /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
 } // namespace
 
 // clang-format off
@@ -37,8 +46,7 @@ const std::array<SettingField, SettingCount> WindowFields = {{
     {S::Serv3,    "Servidor 4",                                   TextLength(S::Serv3), false, false},
     {S::Port3,    "Porta 4",                                      TextLength(S::Port3), true,  false},
     {S::Dns,      "Servidor DNS",                                 TextLength(S::Dns),   false, false},
-    // Minutes and seconds: as many digits as the highest value has.
-    {S::Ilive,    "Tempo de envio do status de vida em minutos",  2,                    true,  false},
+    {S::Ilive,    "Tempo de envio do status de vida em minutos",  DigitsLength(S::Ilive), true, false},
     {S::Band,     "Banda",                                        0,                    false, false},
     {S::Pin,      "Pin",                                          TextLength(S::Pin),   true,  true},
     {S::Apn,      "Apn",                                          TextLength(S::Apn),   false, false},
@@ -46,7 +54,7 @@ const std::array<SettingField, SettingCount> WindowFields = {{
     {S::Senha,    "Senha",                                        TextLength(S::Senha), false, true},
     {S::Mode,     "Modo direto",                                  0,                    false, false},
     {S::Pgm,      "Modo",                                         0,                    false, false},
-    {S::TempoPgm, "Tempo em segundos",                            3,                    true,  false},
+    {S::TempoPgm, "Tempo em segundos",                            DigitsLength(S::TempoPgm), true, false},
     {S::E1,       "Entrada 1",                                    0,                    false, false},
     {S::E2,       "Entrada 2",                                    0,                    false, false},
 }};
@@ -112,11 +120,14 @@ bool DnsKeyAccepted(char16_t key) {
     return backspace || fullStop || digit;
 }
 
-std::vector<ServerProblem> PrepareSave(SettingValues& values, std::uint8_t* image) {
-    // The device cannot resolve names without a DNS server.
+void FillSaveDefaults(SettingValues& values) {
     if (values[S::Dns].text.empty()) {
         values[S::Dns].text = DefaultDnsServer;
     }
+}
+
+std::vector<ServerProblem> PrepareSave(SettingValues& values, std::uint8_t* image) {
+    FillSaveDefaults(values);
     std::vector<ServerProblem> problems = ServerProblemList(values);
     if (problems.empty()) {
         ImageEncodeSettings(values, image);

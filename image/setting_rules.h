@@ -57,9 +57,13 @@ std::u16string TextAfterExit(SettingId id, std::u16string_view text);
 // plus backspace to correct it. Pasted text is not filtered.
 bool DnsKeyAccepted(char16_t key);
 
-// A save as the window makes it: an empty DNS server becomes the default (in
-// values, so that the field can show it even when the save is refused), then
-// the server checks; when none fails, the image is erased and the settings
+// What a save fills in before its checks: an empty DNS server becomes the
+// default one, since the device cannot resolve names without it.
+void FillSaveDefaults(SettingValues& values);
+
+// A save as the window makes it: FillSaveDefaults (in values, so that the
+// field can show the default even when the save is refused), then the server
+// checks; when none fails, the image is erased and the settings
 // encoded into it. Returns the failed checks; image is untouched when any
 // failed.
 std::vector<ServerProblem> PrepareSave(SettingValues& values, std::uint8_t* image);
