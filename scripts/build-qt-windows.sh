@@ -128,13 +128,14 @@ features_off=(
     picture systemtrayicon sessionmanager undocommand undostack undogroup
     imageformat_ppm imageformat_xbm filesystemmodel
     # Widgets the window and its message boxes do not use. The main window,
-    # tool bar and menu bar stay: the Widgets library does not build without.
+    # tool bar and menu bar stay, as the Widgets library does not build
+    # without them, and so do the views, dock, input dialog and command
+    # link button the Vista style draws.
     graphicsview graphicseffect mdiarea calendarwidget datetimeedit
     textbrowser splashscreen lcdnumber dial syntaxhighlighter keysequenceedit
-    colordialog fontdialog filedialog progressdialog inputdialog errormessage
-    wizard datawidgetmapper columnview treewidget tablewidget listwidget
-    tableview treeview undoview dockwidget toolbox fontcombobox
-    commandlinkbutton fscompleter statusbar
+    colordialog fontdialog filedialog progressdialog errormessage wizard
+    datawidgetmapper columnview treewidget tablewidget listwidget undoview
+    toolbox fontcombobox fscompleter statusbar
     # Core: calendars other than the Gregorian one, shared memory and system
     # semaphores, the command-line parser, two proxy models.
     jalalicalendar islamiccivilcalendar hijricalendar sharedmemory
