@@ -16,6 +16,7 @@
 #include "common/dll_search.h"
 #include "launcher_checks_windows.h"
 #include "open_window_windows.h"
+#include "this_program_windows.h"
 
 #include <shellapi.h>
 #include <string>
@@ -43,18 +44,8 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 std::wstring ThisProgramsFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return FolderOf(path);
+    const std::wstring path = ThisProgram();
+    return path.empty() ? std::wstring() : FolderOf(path);
 }
 
 // The image named on the command line, the one chosen in the open dialog, or

@@ -14,25 +14,12 @@
 #include <windows.h>
 
 #include "common/dll_search.h"
+#include "this_program_windows.h"
 
 #include <string>
 
 namespace brenvola {
 namespace {
-
-std::wstring ThisProgram() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 // A new, unique file name in the user's temporary folder.
 std::wstring TemporaryName(const wchar_t* prefix) {
