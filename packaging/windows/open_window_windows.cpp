@@ -52,8 +52,7 @@ BOOL CALLBACK TakeProcessWindow(HWND window, LPARAM data) {
     return FALSE;
 }
 
-} // namespace
-
+// The mark's object name for a folder.
 std::wstring WindowMarkName(const std::wstring& folder) {
     std::wstring path = TruePath(folder);
     // Windows paths ignore case; the object name must too.
@@ -71,6 +70,8 @@ std::wstring WindowMarkName(const std::wstring& folder) {
     std::swprintf(hex, 17, L"%016llx", static_cast<unsigned long long>(hash));
     return std::wstring(L"Local\\Brenvola.Window.") + hex;
 }
+
+} // namespace
 
 WindowMark::WindowMark(const std::wstring& folder) {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};

@@ -34,7 +34,4 @@ private:
     bool alreadyOpen_ = false;
 };
 
-// The mark's object name for a folder (exposed for the tests of the name).
-std::wstring WindowMarkName(const std::wstring& folder);
-
 } // namespace brenvola
