@@ -3,7 +3,7 @@
 
 A name is written in backticks as GROUP.Suite.Test (or GROUP.name for the
 script tests); `GROUP.Suite.*` stands for a whole suite and a trailing `…`
-for every test that begins so. A bare group (`image.`) names no test.
+for every test that begins so. A bare group (`image.`) names no test, nor does a file name (`windows.h`).
 A tree checks the groups it has, or only those given with --groups (a tree
 that builds some groups only in part, as the cross tree does the image
 tests, leaves them to the ordinary tree).
@@ -17,6 +17,8 @@ import sys
 GROUPS = ("image", "window", "program", "behaviour", "e2e", "packaging", "fuzz",
           "cli_window", "cli", "console", "windows", "docs")
 NAME = re.compile(r"`((?:%s)\.[^`\s]+)`" % "|".join(GROUPS))
+# A file the documents name (`windows.h`, `cli.cpp`) is no test.
+FILE_NAME = re.compile(r"\.(?:h|hpp|cpp|c|py|sh|txt|md|cmake|json|rc|nsi|in)$")
 ELIDED_START = re.compile(r"`…[^`]*`")
 
 
@@ -54,6 +56,8 @@ def main():
                 for elided in ELIDED_START.findall(line):
                     problems.append("%s: %s: write the test's full name" % (where, elided))
                 for name in NAME.findall(line):
+                    if FILE_NAME.search(name):
+                        continue
                     if name.split(".", 1)[0] not in groups_here:
                         continue
                     checked += 1
