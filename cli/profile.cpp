@@ -202,7 +202,7 @@ public:
         return true;
     }
     bool parse_error(std::size_t position, const std::string& token,
-                     const nlohmann::detail::exception& ex) override {
+                     const nlohmann::json::exception& ex) override {
         // The library's own text quotes what it read, a secret's value
         // included: only its error number and byte position are used.
         constexpr int NumberOverflow = 406;

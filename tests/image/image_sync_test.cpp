@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 
 using namespace brenvola;
 
@@ -14,32 +15,33 @@ const char* const Name = "BRENVOLA.E2P";
 using Strings = std::vector<std::string>;
 using ImageSync = TempDirTest;
 
-TEST_F(ImageSync, SaveSyncsTheImageToItsStorageOnce) {
-    WriteFileBytes(Name, Pattern(ImageSize, 1));
-    ScopedFsyncProbe probe;
-    EXPECT_TRUE(SaveImage());
-    EXPECT_EQ(probe.Calls(), 1);
-}
+// Which syncs each use of the image makes: the image once whenever its bytes
+// change, its folder only when a new name was made there.
+struct SyncCase {
+    const char* what;
+    bool imageExists;
+    bool (*use)();
+    int imageSyncs;
+    int folderSyncs;
+};
 
-TEST_F(ImageSync, LoadOfAnExistingImageNeedsNoSync) {
-    WriteFileBytes(Name, Pattern(ImageSize, 1));
-    ScopedFsyncProbe probe;
-    EXPECT_TRUE(LoadImage());
-    EXPECT_EQ(probe.Calls(), 0);
-}
-
-TEST_F(ImageSync, FirstUseSyncsTheNewImageAndItsFolder) {
-    ScopedFsyncProbe probe;
-    EXPECT_TRUE(LoadImage());
-    EXPECT_EQ(probe.Calls(), 1);
-    EXPECT_EQ(probe.FolderCalls(), 1);
-}
-
-TEST_F(ImageSync, SaveOverAnExistingImageLeavesTheFolderAlone) {
-    WriteFileBytes(Name, Pattern(ImageSize, 1));
-    ScopedFsyncProbe probe;
-    EXPECT_TRUE(SaveImage());
-    EXPECT_EQ(probe.FolderCalls(), 0);
+TEST_F(ImageSync, EachUseSyncsWhatItChanged) {
+    const SyncCase cases[] = {
+        {"save over an existing image", true, [] { return SaveImage(); }, 1, 0},
+        {"load of an existing image", true, [] { return LoadImage(); }, 0, 0},
+        {"first use, a new image", false, [] { return LoadImage(); }, 1, 1},
+    };
+    for (const SyncCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(Name);
+        if (c.imageExists) {
+            WriteFileBytes(Name, Pattern(ImageSize, 1));
+        }
+        ScopedFsyncProbe probe;
+        EXPECT_TRUE(c.use());
+        EXPECT_EQ(probe.Calls(), c.imageSyncs);
+        EXPECT_EQ(probe.FolderCalls(), c.folderSyncs);
+    }
 }
 
 // A new image whose name may not survive is no image: the open fails and
