@@ -54,15 +54,6 @@ const std::array<SettingLayout, SettingCount> ImageLayout = {{
 
 namespace {
 
-// The order in which a save writes the settings. They share no byte, so the
-// order does not change the image.
-constexpr SettingId EncodeOrder[] = {
-    S::Pin,      S::Apn,   S::User,  S::Senha, S::Ilive, S::Dns,   S::Serv0,
-    S::Serv1,    S::Serv2, S::Serv3, S::Port0, S::Port1, S::Port2, S::Port3,
-    S::TempoPgm, S::Pgm,   S::E1,    S::E2,    S::Band,  S::Mode,
-};
-static_assert(sizeof(EncodeOrder) / sizeof(EncodeOrder[0]) == SettingCount);
-
 SettingValue DecodeSetting(const SettingLayout& row, const std::uint8_t* image) {
     const HeldSetting held = ImageHeldSetting(row.id, image);
     SettingValue value;
@@ -154,8 +145,9 @@ SettingValues ImageDecodeSettings(const std::uint8_t* image) {
 void ImageEncodeSettings(const SettingValues& values, std::uint8_t* image) {
     // Start from the erased memory: free ranges and the tails of texts are 0xFF.
     std::memset(image, 0xFF, ImageSize);
-    for (const SettingId id : EncodeOrder) {
-        EncodeSetting(LayoutOf(id), values[id], image);
+    // The settings share no byte, so the order of the table is as good as any.
+    for (const SettingLayout& row : ImageLayout) {
+        EncodeSetting(row, values[row.id], image);
     }
 }
 

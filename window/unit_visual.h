@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "image/image_layout.h"
+
 class QLabel;
 class QPushButton;
 class QCheckBox;
@@ -88,6 +90,9 @@ public:
     void EditTempoPgmExit(QObject* Sender);
     void TimerRemoveTimer(QObject* Sender);
     void ButtonVerLogClick(QObject* Sender);
+
+    // The control that holds a setting, as the design places it.
+    QWidget* settingControl(SettingId id) const;
 
 private:
     void buildDesign();

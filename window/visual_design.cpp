@@ -235,4 +235,14 @@ void TFormVisual::buildDesign() {
     TimerRemove->setInterval(1000);
 }
 
+QWidget* TFormVisual::settingControl(SettingId id) const {
+    for (const ControlDesign& design : Controls) {
+        if (design.setting == id) {
+            return std::visit([this](auto member) -> QWidget* { return this->*member; },
+                              design.member);
+        }
+    }
+    return nullptr;
+}
+
 } // namespace brenvola

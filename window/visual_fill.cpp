@@ -8,6 +8,7 @@
 #include "window/controls.h"
 #include "window/unit_visual.h"
 #include "window/visual_relay_time.h"
+#include "window/visual_setting_order.h"
 
 namespace brenvola {
 
@@ -22,6 +23,19 @@ QString ShownNumber(const SettingValue& value) {
     return QString::number(static_cast<unsigned>(value.number));
 }
 
+// A field shows a text or a number, a list selects a position, the check box
+// is ticked or not.
+void ShowSetting(QWidget* control, SettingId id, const SettingValue& value) {
+    if (auto* field = dynamic_cast<TEdit*>(control)) {
+        field->setText(LayoutOf(id).encoding == SettingEncoding::Text ? ShownText(value)
+                                                                      : ShownNumber(value));
+    } else if (auto* list = dynamic_cast<TComboBox*>(control)) {
+        list->setItemIndex(value.number);
+    } else if (auto* box = dynamic_cast<QCheckBox*>(control)) {
+        box->setChecked(value.on);
+    }
+}
+
 } // namespace
 
 void TFormVisual::FormCreate(QObject*) {
@@ -32,32 +46,14 @@ void TFormVisual::FormCreate(QObject*) {
 
     // Unterminated texts and out-of-range numbers come back as their
     // defaults; the image itself is left as read until the next save.
-    using S = SettingId;
     const SettingValues values = ImageDecodeSettings(ConfigImage);
 
     // Selecting from code raises no change event and setting texts is no
     // focus change, so none of the entry rules runs while filling.
-    ComboBoxBand->setItemIndex(values[S::Band].number);
-    CheckMode->setChecked(values[S::Mode].on);
-    ComboBoxPgm->setItemIndex(values[S::Pgm].number);
-    ApplyRelayTimeVisibility(*this, values[S::Pgm].number);
-    ComboBoxE1->setItemIndex(values[S::E1].number);
-    ComboBoxE2->setItemIndex(values[S::E2].number);
-    EditTempoPgm->setText(ShownNumber(values[S::TempoPgm]));
-    EditPin->setText(ShownText(values[S::Pin]));
-    EditApn->setText(ShownText(values[S::Apn]));
-    EditUser->setText(ShownText(values[S::User]));
-    EditSenha->setText(ShownText(values[S::Senha]));
-    EditIlive->setText(ShownNumber(values[S::Ilive]));
-    EditDns->setText(ShownText(values[S::Dns]));
-    EditServ0->setText(ShownText(values[S::Serv0]));
-    EditPort0->setText(ShownText(values[S::Port0]));
-    EditServ1->setText(ShownText(values[S::Serv1]));
-    EditPort1->setText(ShownText(values[S::Port1]));
-    EditServ2->setText(ShownText(values[S::Serv2]));
-    EditPort2->setText(ShownText(values[S::Port2]));
-    EditServ3->setText(ShownText(values[S::Serv3]));
-    EditPort3->setText(ShownText(values[S::Port3]));
+    for (const SettingId id : WindowFillOrder) {
+        ShowSetting(settingControl(id), id, values[id]);
+    }
+    ApplyRelayTimeVisibility(*this, values[SettingId::Pgm].number);
 
     // The watch starts only once every control holds its value.
     TimerRemove->start();

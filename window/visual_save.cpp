@@ -12,6 +12,7 @@
 #include "shell/shell.h"
 #include "window/controls.h"
 #include "window/unit_visual.h"
+#include "window/visual_setting_order.h"
 
 namespace brenvola {
 
@@ -28,33 +29,32 @@ std::int32_t Number(const TEdit& field) {
     return StrToInt(field.text().toStdU16String());
 }
 
+// What a control holds, as the setting's encoding takes it. A field that
+// must hold a number and does not raises the conversion error.
+SettingValue TakenSetting(QWidget* control, SettingId id) {
+    SettingValue value;
+    if (auto* field = dynamic_cast<TEdit*>(control)) {
+        if (LayoutOf(id).encoding == SettingEncoding::Text) {
+            value.text = Text8bit(*field);
+        } else {
+            value.number = Number(*field);
+        }
+    } else if (auto* list = dynamic_cast<TComboBox*>(control)) {
+        value.number = list->itemIndex();
+    } else if (auto* box = dynamic_cast<QCheckBox*>(control)) {
+        value.on = box->isChecked();
+    }
+    return value;
+}
+
 } // namespace
 
 void TFormVisual::ButtonSalvarClick(QObject*) {
-    // Read in this order so that, when both numeric fields are bad, the relay
-    // time is the one reported.
     using S = SettingId;
     SettingValues values;
-    values[S::Band].number = ComboBoxBand->itemIndex();
-    values[S::E1].number = ComboBoxE1->itemIndex();
-    values[S::E2].number = ComboBoxE2->itemIndex();
-    values[S::Pgm].number = ComboBoxPgm->itemIndex();
-    values[S::TempoPgm].number = Number(*EditTempoPgm);
-    values[S::Mode].on = CheckMode->isChecked();
-    values[S::Pin].text = Text8bit(*EditPin);
-    values[S::Apn].text = Text8bit(*EditApn);
-    values[S::User].text = Text8bit(*EditUser);
-    values[S::Senha].text = Text8bit(*EditSenha);
-    values[S::Ilive].number = Number(*EditIlive);
-    values[S::Dns].text = Text8bit(*EditDns);
-    values[S::Serv0].text = Text8bit(*EditServ0);
-    values[S::Port0].text = Text8bit(*EditPort0);
-    values[S::Serv1].text = Text8bit(*EditServ1);
-    values[S::Port1].text = Text8bit(*EditPort1);
-    values[S::Serv2].text = Text8bit(*EditServ2);
-    values[S::Port2].text = Text8bit(*EditPort2);
-    values[S::Serv3].text = Text8bit(*EditServ3);
-    values[S::Port3].text = Text8bit(*EditPort3);
+    for (const SettingId id : WindowFillOrder) {
+        values[id] = TakenSetting(settingControl(id), id);
+    }
 
     // The field shows the default DNS server before the checks, so it shows
     // it even if the save is refused.
