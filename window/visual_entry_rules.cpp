@@ -9,13 +9,14 @@ namespace brenvola {
 
 namespace {
 
-// The rules live in the image layer, shared with brenvola-image. A field is
-// rewritten only when its rule changes the text, so that an unchanged field
-// keeps its cursor and undo history. A text the integer conversion refuses
-// throws from here and stays in the field.
-void ApplyExitRule(TEdit& field, std::u16string (*rule)(std::u16string_view)) {
+// The image layer decides which rule a setting's field gets (TextAfterExit),
+// for the window and brenvola-image alike. A field is rewritten only when
+// its rule changes the text, so that an unchanged field keeps its cursor and
+// undo history. A text the integer conversion refuses throws from here and
+// stays in the field.
+void ApplyExitRule(TEdit& field, SettingId id) {
     const std::u16string text = field.text().toStdU16String();
-    const std::u16string kept = rule(text);
+    const std::u16string kept = TextAfterExit(id, text);
     if (kept != text)
         field.setText(QString::fromStdU16String(kept));
 }
@@ -23,24 +24,24 @@ void ApplyExitRule(TEdit& field, std::u16string (*rule)(std::u16string_view)) {
 } // namespace
 
 void TFormVisual::EditPort0Exit(QObject*) {
-    ApplyExitRule(*EditPort0, PortAfterExit);
+    ApplyExitRule(*EditPort0, SettingId::Port0);
 }
 void TFormVisual::EditPort1Exit(QObject*) {
-    ApplyExitRule(*EditPort1, PortAfterExit);
+    ApplyExitRule(*EditPort1, SettingId::Port1);
 }
 void TFormVisual::EditPort2Exit(QObject*) {
-    ApplyExitRule(*EditPort2, PortAfterExit);
+    ApplyExitRule(*EditPort2, SettingId::Port2);
 }
 void TFormVisual::EditPort3Exit(QObject*) {
-    ApplyExitRule(*EditPort3, PortAfterExit);
+    ApplyExitRule(*EditPort3, SettingId::Port3);
 }
 
 void TFormVisual::EditIliveExit(QObject*) {
-    ApplyExitRule(*EditIlive, KeepAliveAfterExit);
+    ApplyExitRule(*EditIlive, SettingId::Ilive);
 }
 
 void TFormVisual::EditTempoPgmExit(QObject*) {
-    ApplyExitRule(*EditTempoPgm, RelayTimeAfterExit);
+    ApplyExitRule(*EditTempoPgm, SettingId::TempoPgm);
 }
 
 void TFormVisual::ComboBoxPgmChange(QObject*) {
