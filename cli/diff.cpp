@@ -5,7 +5,7 @@
 #include "cli/image_view.h"
 #include "cli/setting_names.h"
 #include "cli/table.h"
-#include "cli/text_forms.h"
+#include "cli/terminal_text.h"
 #include "common/program_arguments.h"
 
 #include <CLI/CLI.hpp>

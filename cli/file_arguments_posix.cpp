@@ -1,6 +1,6 @@
 #include "cli/file_arguments.h"
 
-#include "cli/text_forms.h"
+#include "cli/terminal_text.h"
 
 namespace brenvola {
 

@@ -1,7 +1,7 @@
 #include "cli/file_arguments.h"
 
 #include "cli/exit_status.h"
-#include "cli/text_forms.h"
+#include "cli/terminal_text.h"
 #include "common/wide_text.h"
 
 #include <algorithm>

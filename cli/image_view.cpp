@@ -3,7 +3,8 @@
 #include "cli/exit_status.h"
 #include "cli/file_arguments.h"
 #include "cli/setting_names.h"
-#include "cli/text_forms.h"
+#include "common/text8bit_utf8.h"
+#include "cli/terminal_text.h"
 #include "common/program_arguments.h"
 #include "image/image_read.h"
 

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/profile.h"
-#include "cli/text_forms.h"
+#include "cli/terminal_text.h"
 #include "common/dll_search.h"
 #include "common/file_size_signal.h"
 #include "common/program_arguments.h"

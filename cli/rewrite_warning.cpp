@@ -1,7 +1,7 @@
 #include "cli/rewrite_warning.h"
 
 #include "cli/image_view.h"
-#include "cli/text_forms.h"
+#include "cli/terminal_text.h"
 #include "image/image_file.h"
 #include "image/image_rewrite.h"
 #include "image/setting_rules.h"

@@ -5,7 +5,7 @@
 #include "cli/profile.h"
 #include "cli/rewrite_warning.h"
 #include "cli/setting_names.h"
-#include "cli/text_forms.h"
+#include "cli/terminal_text.h"
 #include "image/image_file.h"
 #include "image/image_hold.h"
 #include "image/image_read.h"

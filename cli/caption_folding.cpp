@@ -1,0 +1,31 @@
+#include "cli/caption_folding.h"
+
+#include "common/utf8.h"
+
+namespace brenvola {
+
+std::string FoldForMatching(std::string_view utf8) {
+    // Latin-1 letters with accents, by code point from U+00C0, as their base letter.
+    static const char Base[] = "aaaaaaaceeeeiiiidnooooo*ouuuuyts"  // U+00C0..U+00DF
+                               "aaaaaaaceeeeiiiidnooooo/ouuuuyty"; // U+00E0..U+00FF
+    std::string out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t start = i;
+        const std::optional<char32_t> c = NextCodePoint(utf8, i);
+        if (!c) {
+            out.push_back(utf8[start]);
+            i = start + 1;
+        } else if (*c < 0x80) {
+            const char a = static_cast<char>(*c);
+            out.push_back(a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a);
+        } else if (*c >= 0xC0 && *c <= 0xFF && *c != 0xD7 && *c != 0xF7) {
+            out.push_back(Base[*c - 0xC0]);
+        } else {
+            out.append(utf8.substr(start, i - start));
+        }
+    }
+    return out;
+}
+
+} // namespace brenvola

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/utf8.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brenvola {
+
+// Texts from an image or an argument as they go to a terminal, a table or a
+// message.
+
+// A text for a terminal or a table: control characters (C0, DEL, C1) and the
+// backslash as escapes (\n, \t, \\, \xHH), bytes that are not UTF-8 as \xHH,
+// and characters that show as nothing or as a blank (no-break space, zero
+// width and direction marks) as <U+XXXX>, so that neither an image nor an
+// argument can move the cursor, hide a line or pass for another text.
+std::string Printable(std::string_view utf8);
+
+// Printable, cut to a readable length for a message: a value of thousands
+// of characters shows its start and its length (CharacterCount).
+std::string Echoed(std::string_view utf8);
+
+// Printable, for a column of a table: a value that starts or ends with a
+// blank is put in quotes (a value of blanks shows as "   ", not as nothing).
+std::string InTable(std::string_view utf8);
+
+// "U+000D".
+std::string CodePointName(char32_t c);
+
+// C0 controls, DEL and the C1 controls (U+0080 to U+009F).
+bool IsControlCharacter(char32_t c);
+
+// The first control character of a text and its position (a byte that is
+// not UTF-8 counts as one character, as in CharacterCount).
+std::optional<CharacterAt> FirstControlCharacter(std::string_view utf8);
+
+} // namespace brenvola
