@@ -5,6 +5,7 @@
 #include "cli/exit_status.h"
 #include "cli/profile.h"
 #include "cli/terminal_text.h"
+#include "cli/usage_error.h"
 #include "common/dll_search.h"
 #include "common/file_size_signal.h"
 #include "common/program_arguments.h"
@@ -12,11 +13,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string>
-#include <system_error>
-#include <utility>
 
 #ifndef BRENVOLA_VERSION
 #define BRENVOLA_VERSION "unknown"
@@ -40,66 +38,6 @@ std::string CommandNames(const std::vector<Command>& commands) {
                  commands[i].app->get_name();
     }
     return names;
-}
-
-// An argument that CLI11 takes for an option but that reads as a file name:
-// it starts with "-" and holds a dot or a path separator ("-x.E2P"), or a
-// file of that name exists.
-bool LooksLikeDashedFileName(const std::string& argument) {
-    if (argument.size() < 2 || argument[0] != '-') {
-        return false;
-    }
-    std::error_code ignored;
-    return argument.find_first_of("./\\") != std::string::npos ||
-           std::filesystem::exists(std::filesystem::u8path(argument), ignored);
-}
-
-// CLI11's message in this program's words, with every argument made
-// printable and a secret's value hidden.
-std::string UsageError(std::string message, ProgramArguments& arguments,
-                       const std::string& commandNames) {
-    const std::string required = "a command is required: " + commandNames;
-    const std::pair<const char*, std::string> Wording[] = {
-        {"The following argument was not expected: ", "unexpected argument: "},
-        {"The following arguments were not expected: ", "unexpected arguments: "},
-        {"A subcommand is required", required},
-        {"Subcommand required", required},
-    };
-    for (const auto& [theirs, ours] : Wording) {
-        if (message.rfind(theirs, 0) == 0) {
-            message = ours + message.substr(std::string(theirs).size());
-        }
-    }
-    // "--profile: 1 required TEXT missing"
-    const std::size_t colon = message.find(": 1 required ");
-    if (message.rfind("-", 0) == 0 && colon != std::string::npos && message.size() > 8 &&
-        message.compare(message.size() - 8, 8, " missing") == 0) {
-        message = message.substr(0, colon) + " needs a value";
-    }
-    message = Printable(message);
-    bool dashedFileName = false;
-    for (int i = 1; i < arguments.Count(); ++i) {
-        const std::string argument = arguments.Values()[i];
-        const std::string printed = Printable(argument);
-        const std::string shown = ShownArgument(argument);
-        if (printed.empty()) {
-            continue;
-        }
-        if (message.rfind("unexpected argument", 0) == 0 &&
-            message.find(printed) != std::string::npos && LooksLikeDashedFileName(argument)) {
-            dashedFileName = true;
-        }
-        for (std::size_t at = message.find(printed); shown != printed && at != std::string::npos;
-             at = message.find(printed, at + shown.size())) {
-            message.replace(at, printed.size(), shown);
-        }
-        // CLI11 may quote a part of an argument ("--create = Senha=x").
-        message = WithSecretHidden(message, argument);
-    }
-    if (dashedFileName) {
-        message += "; a file name that starts with - goes after --";
-    }
-    return message;
 }
 
 ExitStatus Run(int systemArgc, char** systemArgv) {
@@ -146,7 +84,8 @@ ExitStatus Run(int systemArgc, char** systemArgv) {
             WriteText(stderr, err.str());
             return shown == 0 ? ExitStatus::Ok : ExitStatus::Failure;
         }
-        ReportError(UsageError(e.what(), arguments, commandNames) + " (see --help)");
+        const std::vector<std::string> typed(argv, argv + argc);
+        ReportError(UsageError(e, app, typed, commandNames) + " (see --help)");
         return ExitStatus::Failure;
     }
 

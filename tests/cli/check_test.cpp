@@ -2,6 +2,7 @@
 // file name; status 1 when any file has one.
 #include "cli_run.h"
 #include "image/image_layout.h"
+#include "saved_image.h"
 
 #include <algorithm>
 
@@ -9,20 +10,13 @@ using namespace brenvola;
 
 namespace {
 
-// A image the window's save would store unchanged.
+// An image the window's save would store unchanged.
 ImageBytes CleanImage() {
-    ImageBytes image = ErasedImage();
-    PutText(image, Address::Serv0, "srv.example");
-    PutText(image, Address::Port0, "5000");
-    PutText(image, Address::Dns, "10.0.0.53");
-    PutWord(image, Address::Ilive, 10);
-    PutWord(image, Address::TempoPgm, 1);
-    image[Address::Pgm] = 0;
-    image[Address::E1] = 0;
-    image[Address::E2] = 0;
-    image[Address::Band] = 0;
-    image[Address::Mode] = 0x30;
-    return image;
+    SavedSettings clean;
+    clean.serv[0] = "srv.example";
+    clean.port[0] = "5000";
+    clean.dns = "10.0.0.53";
+    return ImageOf(clean);
 }
 
 struct CheckCase {

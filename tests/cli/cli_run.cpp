@@ -1,10 +1,10 @@
 #include "cli_run.h"
 
 #include "program_run.h"
+#include "work_folder.h"
 
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -23,16 +23,13 @@ CliResult Run(std::vector<std::string> command, const ProgramLimits& limits,
               const std::string& input = "") {
     // The output files live outside the test's folder, so that a run never
     // sees them among its images.
-    const fs::path io =
-        fs::temp_directory_path() / ("brenvola-cli-io-" + std::to_string(std::random_device{}()));
-    fs::create_directories(io);
+    const TemporaryFolder streams;
+    const fs::path& io = streams.folder();
     { std::ofstream(io / "in", std::ios::binary) << input; }
     CliResult result;
     result.status = RunProgram(command, limits, io / "in", io / "out", io / "err");
     result.out = Slurp(io / "out");
     result.err = Slurp(io / "err");
-    std::error_code ignored;
-    fs::remove_all(io, ignored);
     return result;
 }
 

@@ -2,6 +2,7 @@
 // or as a profile, and files it only reads.
 #include "cli_run.h"
 #include "image/image_layout.h"
+#include "saved_image.h"
 
 #include <filesystem>
 
@@ -11,24 +12,23 @@ namespace {
 
 // Every setting away from its default, with Windows-1252 accents.
 ImageBytes FullImage() {
-    ImageBytes image = ErasedImage();
-    PutText(image, Address::Serv0, "srv.example");
-    PutText(image, Address::Port0, "5000");
-    PutText(image, Address::Serv1, "b.example");
-    PutText(image, Address::Port1, "70000"); // shown as held: only leaving the field caps it
-    PutText(image, Address::Dns, "10.0.0.53");
-    PutText(image, Address::Pin, "1234");
-    PutText(image, Address::User, "Jos\xE9");
-    PutText(image, Address::Senha, "p\xE4ss\x80");
-    PutWord(image, Address::Ilive, 99);
-    PutWord(image, Address::TempoPgm, 999);
-    image[Address::Pgm] = 1;
-    image[Address::E1] = 1;
-    image[Address::E2] = 0;
-    image[Address::Band] = 4;
-    PutText(image, Address::Apn, "zap.vivo.com.br");
-    image[Address::Mode] = 0x31;
-    return image;
+    SavedSettings full;
+    full.serv[0] = "srv.example";
+    full.port[0] = "5000";
+    full.serv[1] = "b.example";
+    full.port[1] = "70000"; // shown as held: only leaving the field caps it
+    full.dns = "10.0.0.53";
+    full.pin = "1234";
+    full.user = "Jos\xE9";
+    full.senha = "p\xE4ss\x80";
+    full.ilive = 99;
+    full.tempoPgm = 999;
+    full.pgm = 1;
+    full.e1 = 1;
+    full.band = 4;
+    full.apn = "zap.vivo.com.br";
+    full.mode = 0x31;
+    return ImageOf(full);
 }
 
 const char* const FullJsonWithSecrets = R"json({
@@ -80,7 +80,8 @@ TEST_F(CliTest, ShowTableHasEveryLabelAndValue) {
     const CliResult run = RunCli({"show", "card.e2p"});
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), 23u) << run.out; // header, 20 settings, erased note
+    ASSERT_EQ(lines.size(), 21u)
+        << run.out; // header, 20 settings; a saved image has no erased field
     // Name, label, value, in that order on each line.
     const std::vector<std::vector<std::string>> rows = {
         {"Serv0", "Servidor 1", "srv.example"},

@@ -29,6 +29,11 @@ TEST_P(Usage, StatusAndMessages) {
     } else {
         EXPECT_EQ(run.out, "");
     }
+    // The parser's own English never reaches the user.
+    for (const char* theirs : {"The following", "not expected", "A subcommand", "required but",
+                               "Could not convert", " missing"}) {
+        EXPECT_EQ(run.err.find(theirs), std::string::npos) << theirs << " in " << run.err;
+    }
     // Nothing the user typed reaches the terminal raw.
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
     EXPECT_FALSE(FileExists("BRENVOLA.E2P"));
@@ -53,7 +58,14 @@ const UsageCase UsageCases[] = {
     {"escape sequence as extra argument", {"diff", "a.e2p", "b.e2p", "x\x1b[2J"}, 2, {},
      {"brenvola-image: unexpected argument: x\\x1B[2J"}},
     {"bidirectional override as command", {"\u202Eshow"}, 2, {}, {"'<U+202E>show' is not a command"}},
-    {"diff of one file", {"diff", "a.e2p"}, 2, {}, {"FILE_B"}},
+    {"diff of one file", {"diff", "a.e2p"}, 2, {}, {"brenvola-image: diff needs FILE_B"}},
+    {"an option where the command goes", {"-x"}, 2, {},
+     {"brenvola-image: a command is required: show, check, set or diff"}},
+    {"two unknown options, in the order typed", {"show", "a.e2p", "--yaml", "--toml"}, 2, {},
+     {"brenvola-image: unexpected arguments: --yaml --toml"}},
+    {"set without a value", {"set", "-s"}, 2, {}, {"brenvola-image: --set needs a value"}},
+    {"flag given a value", {"set", "--create=maybe", "-s", "Apn=a", "a.e2p"}, 2, {},
+     {"brenvola-image: --create takes no value"}},
     {"show of two missing files", {"show", "a.e2p", "b.e2p"}, 2, {},
      {"brenvola-image: a.e2p: No such file", "brenvola-image: b.e2p: No such file"}},
     {"profile without its file", {"set", "--profile"}, 2, {}, {"brenvola-image: --profile needs a value"}},

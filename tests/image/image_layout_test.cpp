@@ -1,6 +1,7 @@
 #include "device_memory_map.h"
 #include "image/image_file.h"
 #include "image/image_layout.h"
+#include "image_bytes.h"
 #include "image_test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,6 @@ namespace {
 using E = SettingEncoding;
 
 using S = SettingId;
-
-std::vector<std::uint8_t> ImageOf(std::uint8_t fill) {
-    return std::vector<std::uint8_t>(ImageSize, fill);
-}
 
 SettingEncoding EncodingOf(Stored stored) {
     switch (stored) {
@@ -97,7 +94,7 @@ SettingValues Defaults(const std::string& dns) {
 }
 
 TEST(ImageDecodeSettings, ErasedImageLoadsTheDefaults) {
-    const auto image = ImageOf(0xFF);
+    const auto image = ErasedImage();
     const SettingValues values = ImageDecodeSettings(image.data());
     const SettingValues expected = Defaults(Written::DefaultDns);
     for (const SettingLayout& row : ImageLayout) {
@@ -106,7 +103,7 @@ TEST(ImageDecodeSettings, ErasedImageLoadsTheDefaults) {
 }
 
 TEST(ImageDecodeSettings, AllZeroImageLoadsEmptyTextsIncludingDns) {
-    const auto image = ImageOf(0x00);
+    const auto image = ZeroImage();
     const SettingValues values = ImageDecodeSettings(image.data());
     const SettingValues expected = Defaults("");
     for (const SettingLayout& row : ImageLayout) {
@@ -151,7 +148,7 @@ const NumberCase NumberCases[] = {
 
 TEST(ImageDecodeSettings, NumbersOutsideTheirRangeLoadTheDefault) {
     for (const NumberCase& c : NumberCases) {
-        auto image = ImageOf(0xFF);
+        auto image = ErasedImage();
         std::copy(c.bytes.begin(), c.bytes.end(), image.begin() + LayoutOf(c.id).address);
         EXPECT_EQ(ImageDecodeSettings(image.data())[c.id].number, c.loads)
             << LayoutOf(c.id).name << " bytes " << int(c.bytes[0]);
@@ -162,7 +159,7 @@ TEST(ImageDecodeSettings, ModeIsOnExactlyForTheCharacterOne) {
     const std::pair<std::uint8_t, bool> cases[] = {{0x31, true},  {0x30, false}, {0x01, false},
                                                    {0x00, false}, {0xFF, false}, {0x32, false}};
     for (const auto& [byte, on] : cases) {
-        auto image = ImageOf(0xFF);
+        auto image = ErasedImage();
         image[Address::Mode] = byte;
         EXPECT_EQ(ImageDecodeSettings(image.data())[S::Mode].on, on) << "byte " << int(byte);
     }
@@ -175,7 +172,7 @@ TEST(ImageDecodeSettings, TextFieldsWithoutZeroLoadTheDefault) {
         if (row.encoding != E::Text) {
             continue;
         }
-        auto image = ImageOf(0x00);
+        auto image = ZeroImage();
         // Full of characters, no zero: unterminated.
         std::memset(image.data() + row.address, 'A', row.width);
         const std::string expected = row.id == S::Dns ? Written::DefaultDns : "";
@@ -189,7 +186,7 @@ TEST(ImageDecodeSettings, TextFieldsWithoutZeroLoadTheDefault) {
 }
 
 TEST(ImageDecodeSettings, TextKeepsItsEightBitCharacters) {
-    auto image = ImageOf(0xFF);
+    auto image = ErasedImage();
     const char apn[] = "opera\xE7\xE3o\x81\x9D";
     std::memcpy(image.data() + LayoutOf(S::Apn).address, apn, sizeof apn);
     EXPECT_EQ(ImageDecodeSettings(image.data())[S::Apn].text, std::string(apn));
@@ -222,7 +219,7 @@ SettingValues SampleValues() {
 }
 
 TEST(ImageEncodeSettings, WritesTheDocumentedBytes) {
-    auto image = ImageOf(0x55);
+    auto image = FilledImage(0x55);
     ImageEncodeSettings(SampleValues(), image.data());
 
     const std::vector<std::uint8_t> ilivePgm(image.begin() + 257, image.begin() + 264);
@@ -236,7 +233,7 @@ TEST(ImageEncodeSettings, WritesTheDocumentedBytes) {
 }
 
 TEST(ImageEncodeSettings, ErasesFreeRangesAndTextTails) {
-    auto image = ImageOf(0x55);
+    auto image = FilledImage(0x55);
     ImageEncodeSettings(SampleValues(), image.data());
     for (const FreeRange& r : FreeRanges) {
         for (unsigned a = r.first; a <= r.last; ++a) {
@@ -260,7 +257,7 @@ TEST(ImageEncodeSettings, LongestTextFitsOneMoreIsCutAndLoadsAsDefault) {
     SettingValues values = SampleValues();
     values[S::Serv0].text = std::string(40, 's');
     values[S::Dns].text = std::string(16, '9');
-    auto image = ImageOf(0x00);
+    auto image = ZeroImage();
     ImageEncodeSettings(values, image.data());
     EXPECT_EQ(image[39], 's');
     EXPECT_EQ(image[40], 0x00);
@@ -297,7 +294,7 @@ TEST(ImageEncodeSettings, ListPositionsWriteTheirLowByte) {
     for (const ListCase& c : ListCases) {
         SettingValues values = SampleValues();
         values[c.id].number = c.position;
-        auto image = ImageOf(0x00);
+        auto image = ZeroImage();
         ImageEncodeSettings(values, image.data());
         EXPECT_EQ(image[LayoutOf(c.id).address], c.byte)
             << LayoutOf(c.id).name << " " << c.position;
@@ -310,7 +307,7 @@ TEST(ImageEncodeSettings, ModeWritesTheCharacterOneOrZero) {
     for (const bool on : {false, true}) {
         SettingValues values = SampleValues();
         values[S::Mode].on = on;
-        auto image = ImageOf(0x00);
+        auto image = ZeroImage();
         ImageEncodeSettings(values, image.data());
         EXPECT_EQ(image[Address::Mode], on ? 0x31 : 0x30);
         EXPECT_EQ(ImageDecodeSettings(image.data())[S::Mode].on, on);
@@ -327,7 +324,7 @@ TEST(ImageEncodeSettings, WordsStoreTheLowSixteenBitsOfTheNumber) {
         SettingValues values = SampleValues();
         values[S::Ilive].number = number;
         values[S::TempoPgm].number = number;
-        auto image = ImageOf(0x00);
+        auto image = ZeroImage();
         ImageEncodeSettings(values, image.data());
         EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + 257, image.begin() + 259), bytes)
             << number;
@@ -338,7 +335,7 @@ TEST(ImageEncodeSettings, WordsStoreTheLowSixteenBitsOfTheNumber) {
 
 TEST(ImageEncodeSettings, SampleValuesLoadBackUnchanged) {
     const SettingValues values = SampleValues();
-    auto image = ImageOf(0x00);
+    auto image = ZeroImage();
     ImageEncodeSettings(values, image.data());
     const SettingValues loaded = ImageDecodeSettings(image.data());
     for (const SettingLayout& row : ImageLayout) {

@@ -4,11 +4,14 @@
 
 namespace brenvola {
 
+ImageBytes FilledImage(std::uint8_t fill) {
+    return ImageBytes(2048, fill);
+}
 ImageBytes ErasedImage() {
-    return ImageBytes(2048, 0xFF);
+    return FilledImage(0xFF);
 }
 ImageBytes ZeroImage() {
-    return ImageBytes(2048, 0x00);
+    return FilledImage(0x00);
 }
 
 void PutBytes(ImageBytes& image, unsigned address, const std::string& bytes) {

@@ -9,7 +9,8 @@
 namespace brenvola {
 
 // Configuration images crafted byte by byte, at the device's addresses.
-ImageBytes ErasedImage();
+ImageBytes FilledImage(std::uint8_t fill);
+ImageBytes ErasedImage(); // every byte 0xFF, as the device's erased memory
 ImageBytes ZeroImage();
 
 // Bytes as given, no terminating zero added.

@@ -44,14 +44,22 @@ void MakeRemovable(const fs::path& dir) {
 
 } // namespace
 
-WorkFolder::WorkFolder() : folder_(MakeUniqueFolder()), previous_(fs::current_path()) {
-    path_ = folder_.u8string();
+TemporaryFolder::TemporaryFolder() : folder_(MakeUniqueFolder()) {
     fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    MakeRemovable(folder_);
+    fs::remove_all(folder_, ignored);
+}
+
+WorkFolder::WorkFolder() : previous_(fs::current_path()) {
+    path_ = folder_.folder().u8string();
     std::error_code error;
-    fs::current_path(folder_, error);
+    fs::current_path(folder_.folder(), error);
     if (error) {
-        fs::remove(folder_, error);
         throw std::runtime_error("cannot enter the temporary working folder");
     }
 }
@@ -59,8 +67,6 @@ WorkFolder::WorkFolder() : folder_(MakeUniqueFolder()), previous_(fs::current_pa
 WorkFolder::~WorkFolder() {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
-    MakeRemovable(folder_);
-    fs::remove_all(folder_, ignored);
 }
 
 } // namespace brenvola
