@@ -22,8 +22,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close)
+        if (event->type() == QEvent::Close) {
             RequestClose();
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -32,8 +33,9 @@ QtMessageHandler qtMessages = nullptr;
 
 // The exit status is 0 even when the toolkit gives up (no display).
 void EndQuietlyOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (qtMessages)
+    if (qtMessages) {
         qtMessages(type, context, text);
+    }
     if (type == QtFatalMsg) {
         std::fflush(stderr);
         std::_Exit(0);
@@ -51,8 +53,9 @@ int RunMainWindow(const std::function<QWidget*()>& createMainWindow) {
         QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
         ConnectImageToShell();
         std::unique_ptr<QWidget> window(createMainWindow());
-        if (CloseRequested())
+        if (CloseRequested()) {
             return 0; // never shown, the event loop never entered
+        }
         MainWindowClose closeWatch;
         window->installEventFilter(&closeWatch);
         window->show();

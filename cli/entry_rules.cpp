@@ -1,13 +1,13 @@
 #include "cli/entry_rules.h"
 
-#include "cli/setting_names.h"
-#include "common/text8bit_utf8.h"
-#include "common/utf8.h"
-#include "cli/terminal_text.h"
 #include "cli/caption_folding.h"
+#include "cli/setting_names.h"
+#include "cli/terminal_text.h"
 #include "common/errors.h"
 #include "common/int_conversion.h"
 #include "common/text8bit.h"
+#include "common/text8bit_utf8.h"
+#include "common/utf8.h"
 #include "image/setting_rules.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 #include "cli/exit_status.h"
 #include "cli/file_arguments.h"
 #include "cli/setting_names.h"
-#include "common/text8bit_utf8.h"
 #include "cli/terminal_text.h"
 #include "common/program_arguments.h"
+#include "common/text8bit_utf8.h"
 #include "image/image_read.h"
 
 #include <cerrno>

@@ -2,8 +2,8 @@
 
 #include "cli/file_arguments.h"
 #include "cli/setting_names.h"
-#include "common/utf8.h"
 #include "cli/terminal_text.h"
+#include "common/utf8.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,12 +3,12 @@
 #include "cli/commands.h"
 #include "cli/file_arguments.h"
 #include "cli/image_view.h"
+#include "cli/json_text.h"
 #include "cli/setting_names.h"
 #include "cli/table.h"
-#include "common/utf8.h"
 #include "cli/terminal_text.h"
-#include "cli/json_text.h"
 #include "common/program_arguments.h"
+#include "common/utf8.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

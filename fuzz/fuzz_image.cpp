@@ -28,17 +28,19 @@ SettingId IdAt(int i) {
 }
 
 [[noreturn]] void Fail(const char* what, int setting = -1) {
-    if (setting >= 0)
+    if (setting >= 0) {
         std::fprintf(stderr, "fuzz check failed: %s (setting %s)\n", what,
                      ImageLayout[setting].name);
-    else
+    } else {
         std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    }
     std::abort();
 }
 
 void Check(bool condition, const char* what, int setting = -1) {
-    if (!condition)
+    if (!condition) {
         Fail(what, setting);
+    }
 }
 
 bool SameValues(const SettingValues& a, const SettingValues& b, int& differing) {
@@ -85,13 +87,16 @@ void CheckErasedElsewhere(const SettingValues& values, const std::vector<std::ui
     for (int i = 0; i < static_cast<int>(SettingCount); ++i) {
         const SettingLayout& row = ImageLayout[i];
         std::size_t used = row.width;
-        if (row.encoding == SettingEncoding::Text)
+        if (row.encoding == SettingEncoding::Text) {
             used = values[IdAt(i)].text.size() + 1;
-        for (std::size_t k = 0; k < used; ++k)
+        }
+        for (std::size_t k = 0; k < used; ++k) {
             owned[row.address + k] = true;
+        }
     }
-    for (std::size_t a = 0; a < ImageSize; ++a)
+    for (std::size_t a = 0; a < ImageSize; ++a) {
         Check(owned[a] || image[a] == 0xFF, "encode left a free byte that is not 0xFF");
+    }
 }
 
 void FuzzImage(const std::uint8_t* data, std::size_t size) {
@@ -128,15 +133,17 @@ void FuzzEncode(const std::uint8_t* data, std::size_t size) {
         const SettingLayout& row = ImageLayout[i];
         if (row.encoding == SettingEncoding::Text) {
             const std::size_t length = at < size ? data[at++] % (row.width + 2) : 0;
-            for (std::size_t k = 0; k < length && at < size; ++k)
+            for (std::size_t k = 0; k < length && at < size; ++k) {
                 values[IdAt(i)].text.push_back(static_cast<char>(data[at++]));
+            }
         } else if (row.encoding == SettingEncoding::Flag) {
             values[IdAt(i)].on = at < size && (data[at++] & 1) != 0;
         } else {
             // Any 32-bit number, as a field's integer conversion may give.
             std::uint32_t number = 0;
-            for (int k = 0; k < 4 && at < size; ++k)
+            for (int k = 0; k < 4 && at < size; ++k) {
                 number = number << 8 | data[at++];
+            }
             values[IdAt(i)].number = static_cast<std::int32_t>(number);
         }
     }
@@ -154,11 +161,12 @@ void FuzzEncode(const std::uint8_t* data, std::size_t size) {
             // The zero byte ends the stored text early; a text that does not
             // fit is stored unterminated and reads back as the default.
             const std::string stored = text.substr(0, text.find('\0'));
-            if (stored.size() < row.width)
+            if (stored.size() < row.width) {
                 Check(decoded[IdAt(i)].text == stored, "a text that fits did not survive", i);
-            else
+            } else {
                 Check(decoded[IdAt(i)].text == (row.defaultText ? row.defaultText : ""),
                       "a cut text did not load as default", i);
+            }
             break;
         }
         case SettingEncoding::Word: {
@@ -192,25 +200,29 @@ void FuzzText8bit(const std::uint8_t* data, std::size_t size) {
     // Arbitrary UTF-16: one byte per character, '?' where there is no
     // Windows-1252 form, and every other byte converts back to its character.
     std::u16string text;
-    for (std::size_t k = 0; k + 1 < size; k += 2)
+    for (std::size_t k = 0; k + 1 < size; k += 2) {
         text.push_back(static_cast<char16_t>(data[k] | data[k + 1] << 8));
+    }
     const std::string narrow = ToCp1252(text);
     std::size_t characters = 0;
     for (std::size_t k = 0; k < text.size(); ++k, ++characters) {
         const bool pair = text[k] >= 0xD800 && text[k] < 0xDC00 && k + 1 < text.size() &&
                           text[k + 1] >= 0xDC00 && text[k + 1] < 0xE000;
-        if (pair)
+        if (pair) {
             ++k;
+        }
     }
     Check(narrow.size() == characters, "ToCp1252 did not give one byte per character");
     const std::u16string back = FromCp1252(narrow);
     for (std::size_t k = 0, c = 0; k < text.size(); ++k, ++c) {
         const bool pair = text[k] >= 0xD800 && text[k] < 0xDC00 && k + 1 < text.size() &&
                           text[k + 1] >= 0xDC00 && text[k + 1] < 0xE000;
-        if (narrow[c] != '?')
+        if (narrow[c] != '?') {
             Check(!pair && back[c] == text[k], "ToCp1252 gave a byte for another character");
-        if (pair)
+        }
+        if (pair) {
             ++k;
+        }
     }
 }
 
@@ -219,29 +231,35 @@ void FuzzText8bit(const std::uint8_t* data, std::size_t size) {
 // is empty when the text must be refused.
 std::optional<std::optional<std::int32_t>> ReferenceDecimal(std::u16string_view text) {
     std::size_t k = 0;
-    while (k < text.size() && text[k] == u' ')
+    while (k < text.size() && text[k] == u' ') {
         ++k;
+    }
     bool negative = false;
-    if (k < text.size() && (text[k] == u'+' || text[k] == u'-'))
+    if (k < text.size() && (text[k] == u'+' || text[k] == u'-')) {
         negative = text[k++] == u'-';
+    }
     // Blanks only, or a sign without digits, is no number.
-    if (k == text.size())
+    if (k == text.size()) {
         return std::optional<std::int32_t>();
+    }
     long long value = 0;
     bool overflow = false;
     for (; k < text.size(); ++k) {
-        if (text[k] < u'0' || text[k] > u'9')
+        if (text[k] < u'0' || text[k] > u'9') {
             return std::nullopt;
+        }
         value = value * 10 + (text[k] - u'0');
         if (value > 2147483648LL) {
             overflow = true;
             value = 2147483648LL;
         }
     }
-    if (negative)
+    if (negative) {
         value = -value;
-    if (overflow || value > 2147483647LL || value < -2147483648LL)
+    }
+    if (overflow || value > 2147483647LL || value < -2147483648LL) {
         return std::optional<std::int32_t>();
+    }
     return std::optional<std::int32_t>(static_cast<std::int32_t>(value));
 }
 
@@ -257,8 +275,9 @@ void FuzzStrToIntOn(std::u16string_view text) {
         const std::u16string expected =
             u"''" + std::u16string(text) + u"'' is not a valid integer value";
         Check(error.Message() == expected, "EConvertError message");
-        if (reference)
+        if (reference) {
             Check(!reference->has_value(), "StrToInt refused a decimal in range");
+        }
     }
     // Anything else thrown escapes to libFuzzer as an uncaught exception.
 }
@@ -266,13 +285,15 @@ void FuzzStrToIntOn(std::u16string_view text) {
 void FuzzStrToInt(const std::uint8_t* data, std::size_t size) {
     // As Latin-1 characters, which keeps most inputs near the grammar...
     std::u16string latin;
-    for (std::size_t k = 0; k < size; ++k)
+    for (std::size_t k = 0; k < size; ++k) {
         latin.push_back(static_cast<char16_t>(data[k]));
+    }
     FuzzStrToIntOn(latin);
     // ...and as raw UTF-16 code units, surrogates and all.
     std::u16string wide;
-    for (std::size_t k = 0; k + 1 < size; k += 2)
+    for (std::size_t k = 0; k + 1 < size; k += 2) {
         wide.push_back(static_cast<char16_t>(data[k] | data[k + 1] << 8));
+    }
     FuzzStrToIntOn(wide);
 }
 

@@ -18,21 +18,24 @@ std::vector<ServerProblem> ServerProblemList(const SettingValues& values) {
         message.pop_back(); // the line feed
         problems.push_back({server, std::move(message)});
     };
-    if (values[S::Serv0].text.empty() && values[S::Port0].text.empty())
+    if (values[S::Serv0].text.empty() && values[S::Port0].text.empty()) {
         add(0, MessageServer1Required);
+    }
     for (int server = 0; server < 4; ++server) {
         const bool noAddress = values[addresses[server]].text.empty();
         const bool noPort = values[ports[server]].text.empty();
-        if (noAddress != noPort)
+        if (noAddress != noPort) {
             add(server, MessageServerIncomplete(server + 1));
+        }
     }
     return problems;
 }
 
 std::string ServerProblemMessages(const std::vector<ServerProblem>& problems) {
     std::string messages;
-    for (const ServerProblem& problem : problems)
+    for (const ServerProblem& problem : problems) {
         messages += problem.message + "\n";
+    }
     return messages;
 }
 

@@ -38,8 +38,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event); // gives the box its final size
-        if (!centreOnScreen_)
+        if (!centreOnScreen_) {
             return;
+        }
         QScreen* screen =
             parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
         if (screen) {
@@ -60,8 +61,9 @@ void RunBox(ShellBox& box) {
     const QPointer<QWidget> active = QApplication::activeWindow();
     openBoxes.emplace_back(&box);
     box.exec();
-    if (active && active->isVisible() && !closeRequested)
+    if (active && active->isVisible() && !closeRequested) {
         active->activateWindow();
+    }
     openBoxes.erase(std::remove(openBoxes.begin(), openBoxes.end(), QPointer<QMessageBox>(&box)),
                     openBoxes.end());
 }
@@ -69,8 +71,9 @@ void RunBox(ShellBox& box) {
 } // namespace
 
 void ShowPlainMessage(const std::string& text) {
-    if (closeRequested)
+    if (closeRequested) {
         return;
+    }
     ShellBox box(QMessageBox::NoIcon, QString::fromStdString(text), true);
     RunBox(box);
 }
@@ -81,19 +84,22 @@ void RequestClose() {
     // boxes ourselves, innermost first.
     const auto boxes = openBoxes;
     for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
-        if (*it)
+        if (*it) {
             (*it)->done(QMessageBox::Ok);
+        }
     }
     // Takes effect when the handler that asked returns to the event loop.
     // Asked before the loop runs, the toolkit would forget it but keep
     // refusing to run nested loops, so the start-up checks the flag instead.
-    if (eventLoopRunning)
+    if (eventLoopRunning) {
         QCoreApplication::exit(0);
+    }
 }
 
 void ShellRunEventLoop() {
-    if (closeRequested)
+    if (closeRequested) {
         return;
+    }
     eventLoopRunning = true;
     QApplication::exec();
     eventLoopRunning = false;
@@ -105,14 +111,16 @@ bool CloseRequested() {
 
 QString LastResortText(const std::u16string& message) {
     QString text = QString::fromStdU16String(message);
-    if (!message.empty() && message.back() > u'.')
+    if (!message.empty() && message.back() > u'.') {
         text += QLatin1Char('.');
+    }
     return text;
 }
 
 void ShowException(const Exception& error) {
-    if (closeRequested)
+    if (closeRequested) {
         return;
+    }
     // Owned by the active window; the focus goes back where it was.
     ShellBox box(QMessageBox::Critical, LastResortText(error.Message()), false);
     RunBox(box);

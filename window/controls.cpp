@@ -19,14 +19,17 @@ bool IsDigit(char16_t key) {
 // that passes this test must go through the typing filters.
 bool InsertsText(const QKeyEvent* event) {
     const QString text = event->text();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return false;
+    }
     const QChar first = text.front();
-    if (first.category() == QChar::Other_Format)
+    if (first.category() == QChar::Other_Format) {
         return true;
+    }
     const Qt::KeyboardModifiers held = event->modifiers();
-    if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier))
+    if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier)) {
         return false;
+    }
     return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
            (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
@@ -53,17 +56,21 @@ QString TEdit::filterTyped(const QString& typed) {
     for (qsizetype i = 0; i < typed.size(); ++i) {
         QString character(typed.at(i));
         if (typed.at(i).isHighSurrogate() && i + 1 < typed.size() &&
-            typed.at(i + 1).isLowSurrogate())
+            typed.at(i + 1).isLowSurrogate()) {
             character += typed.at(++i);
+        }
         char16_t key = character.front().unicode();
-        if (onKeyPress)
+        if (onKeyPress) {
             onKeyPress(key);
-        if (key == 0 || (numbersOnly_ && !IsDigit(key)))
+        }
+        if (key == 0 || (numbersOnly_ && !IsDigit(key))) {
             continue;
-        if (key == character.front().unicode())
+        }
+        if (key == character.front().unicode()) {
             passed += character;
-        else
+        } else {
             passed += QChar(key);
+        }
     }
     return passed;
 }
@@ -91,8 +98,9 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
     } else {
         event->accept();
-        if (!passed.isEmpty() && !isReadOnly())
+        if (!passed.isEmpty() && !isReadOnly()) {
             insert(passed);
+        }
     }
 }
 
@@ -123,8 +131,9 @@ int TComboBox::itemIndex() const {
 }
 
 void TComboBox::setItemIndex(int index) {
-    if (index < -1 || index >= count())
+    if (index < -1 || index >= count()) {
         index = -1;
+    }
     itemIndex_ = index;
     if (index >= 0) {
         const QSignalBlocker blocker(this);
@@ -136,11 +145,13 @@ void TComboBox::setItemIndex(int index) {
 }
 
 int TComboBox::firstItemBeginningWith(const QString& text) const {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return -1;
+    }
     for (int i = 0; i < count(); ++i) {
-        if (itemText(i).startsWith(text, Qt::CaseInsensitive))
+        if (itemText(i).startsWith(text, Qt::CaseInsensitive)) {
             return i;
+        }
     }
     return -1;
 }
@@ -150,8 +161,9 @@ int TComboBox::firstItemBeginningWith(const QString& text) const {
 // comes through the filter.
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lineEdit() && event->type() == QEvent::KeyPress &&
-        takeKey(static_cast<QKeyEvent*>(event)))
+        takeKey(static_cast<QKeyEvent*>(event))) {
         return true;
+    }
     return QComboBox::eventFilter(watched, event);
 }
 
@@ -167,8 +179,9 @@ bool TComboBox::takeKey(const QKeyEvent* key) {
     deletingKey_ = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
                    key->matches(QKeySequence::Cut);
     const bool arrow = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
-    if (!arrow || itemIndex_ >= 0 || count() == 0 || (key->modifiers() & Qt::AltModifier))
+    if (!arrow || itemIndex_ >= 0 || count() == 0 || (key->modifiers() & Qt::AltModifier)) {
         return false;
+    }
     // With no item selected the arrows start from the first item, not from
     // the one the list showed last.
     setItemIndex(0);

@@ -17,15 +17,17 @@ InterruptedPress::~InterruptedPress() {
 void InterruptedPress::run(const std::function<void()>& step) {
     const int shownBefore = boxesShown_;
     step();
-    if (boxesShown_ != shownBefore)
+    if (boxesShown_ != shownBefore) {
         pressInterrupted_ = true;
+    }
 }
 
 bool InterruptedPress::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         const auto* widget = static_cast<const QWidget*>(watched);
-        if (widget->isWindow() && widget->isModal())
+        if (widget->isWindow() && widget->isModal()) {
             ++boxesShown_;
+        }
     } else if (pressInterrupted_ && event->isInputEvent()) {
         // A press that moved the focus is delivered right after the focus
         // change; any other input first means the focus moved some other way

@@ -30,8 +30,9 @@ TFormVisual::~TFormVisual() {
     // Deleting the controls moves the focus; the focus handler must not run
     // on a window that is already half destroyed.
     disconnect(qApp, nullptr, this, nullptr);
-    if (FormVisual == this)
+    if (FormVisual == this) {
         FormVisual = nullptr;
+    }
 }
 
 namespace {
@@ -79,10 +80,12 @@ void TFormVisual::focusMoved(QWidget* now) {
     // The focus leaving the window (another application, a message box)
     // leaves no field; it comes back to the same control later.
     // A list's drop-down is a window of its own but belongs to the list.
-    while (now && now->parentWidget() != this)
+    while (now && now->parentWidget() != this) {
         now = now->parentWidget();
-    if (!now || now->isWindow() || now == focusedControl_)
+    }
+    if (!now || now->isWindow() || now == focusedControl_) {
         return;
+    }
     QWidget* left = focusedControl_;
     focusedControl_ = now;
     for (const ExitBinding& binding : ExitBindings) {

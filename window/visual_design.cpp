@@ -138,16 +138,18 @@ TEdit* MakeEdit(const ControlDesign& design, QWidget* parent) {
     const SettingField& field = FieldOf(*design.setting);
     edit->setMaxLength(field.maxLength);
     edit->setNumbersOnly(field.digitsOnly);
-    if (design.flags & Flag::Masked)
+    if (design.flags & Flag::Masked) {
         edit->setEchoMode(QLineEdit::Password);
+    }
     edit->setText(QString::fromUtf8(design.text));
     return edit;
 }
 
 TComboBox* MakeList(const ControlDesign& design, QWidget* parent) {
     auto* list = new TComboBox(parent);
-    for (const char* const* item = design.items; *item; ++item)
+    for (const char* const* item = design.items; *item; ++item) {
         list->addItem(QString::fromUtf8(*item));
+    }
     if (design.itemIndex >= 0) {
         list->setItemIndex(design.itemIndex);
     } else {
@@ -194,12 +196,13 @@ void TFormVisual::buildDesign() {
                 using Control =
                     std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
                 Control* made;
-                if constexpr (std::is_same_v<Control, TEdit>)
+                if constexpr (std::is_same_v<Control, TEdit>) {
                     made = MakeEdit(design, this);
-                else if constexpr (std::is_same_v<Control, TComboBox>)
+                } else if constexpr (std::is_same_v<Control, TComboBox>) {
                     made = MakeList(design, this);
-                else
+                } else {
                     made = new Control(QString::fromUtf8(design.text), this);
+                }
                 this->*member = made;
                 return made;
             },
@@ -210,11 +213,13 @@ void TFormVisual::buildDesign() {
         control->setAccessibleName(QString::fromUtf8(AccessibleName(design)));
         // A list is read out by its text field, which a screen reader names
         // on its own.
-        if (auto* list = qobject_cast<TComboBox*>(control))
+        if (auto* list = qobject_cast<TComboBox*>(control)) {
             list->lineEdit()->setAccessibleName(control->accessibleName());
+        }
         control->setHidden(design.flags & Flag::Hidden);
-        if (previous)
+        if (previous) {
             setTabOrder(previous, control);
+        }
         previous = control;
     }
     CheckMode->setChecked(true);
@@ -224,8 +229,9 @@ void TFormVisual::buildDesign() {
     ButtonVerLog->setAutoDefault(true);
 
     for (const LabelDesign& design : Labels) {
-        if (design.buddy)
+        if (design.buddy) {
             (this->*design.member)->setBuddy(findChild<QWidget*>(QLatin1String(design.buddy)));
+        }
     }
 
     // The timer has no visible presence; the window starts it only when

@@ -17,8 +17,9 @@ namespace {
 void ApplyExitRule(TEdit& field, SettingId id) {
     const std::u16string text = field.text().toStdU16String();
     const std::u16string kept = TextAfterExit(id, text);
-    if (kept != text)
+    if (kept != text) {
         field.setText(QString::fromStdU16String(kept));
+    }
 }
 
 } // namespace
@@ -49,8 +50,9 @@ void TFormVisual::ComboBoxPgmChange(QObject*) {
 }
 
 void TFormVisual::EditDnsKeyPress(QObject*, char16_t& Key) {
-    if (!DnsKeyAccepted(Key))
+    if (!DnsKeyAccepted(Key)) {
         Key = 0;
+    }
 }
 
 } // namespace brenvola

@@ -41,8 +41,9 @@ void ShowSetting(QWidget* control, SettingId id, const SettingValue& value) {
 void TFormVisual::FormCreate(QObject*) {
     // A failed load has already shown its message and asked for the close:
     // the window stays empty and is never shown.
-    if (!LoadImage())
+    if (!LoadImage()) {
         return;
+    }
 
     // Unterminated texts and out-of-range numbers come back as their
     // defaults; the image itself is left as read until the next save.

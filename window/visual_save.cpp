@@ -60,16 +60,18 @@ void TFormVisual::ButtonSalvarClick(QObject*) {
     // it even if the save is refused.
     const bool noDns = values[S::Dns].text.empty();
     const std::vector<ServerProblem> problems = PrepareSave(values, ConfigImage);
-    if (noDns)
+    if (noDns) {
         EditDns->setText(QString::fromStdU16String(FromCp1252(values[S::Dns].text)));
+    }
     if (!problems.empty()) {
         ShowPlainMessage(ServerProblemMessages(problems));
         return;
     }
 
     // A failed save has shown its own message and asked for the close.
-    if (SaveImage())
+    if (SaveImage()) {
         ShowPlainMessage(MessageSaved);
+    }
 }
 
 } // namespace brenvola

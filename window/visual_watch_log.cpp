@@ -13,8 +13,9 @@ namespace brenvola {
 // read, the window must not stay open over an image that is gone.
 void TFormVisual::TimerRemoveTimer(QObject*) {
     std::uint8_t scratch = 0;
-    if (ImageFilePeekByte(ImageFileName, 0, scratch))
+    if (ImageFilePeekByte(ImageFileName, 0, scratch)) {
         RequestClose();
+    }
 }
 
 // The log lies beside the image; the desktop opens it with its associated

@@ -35,8 +35,9 @@ int Refuse(const std::wstring& text) {
 // slashes); long paths need no MAX_PATH limit here.
 std::wstring FullPath(const std::wstring& path) {
     std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
-    if (full.empty())
+    if (full.empty()) {
         return {};
+    }
     const DWORD length =
         GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
     full.resize(length < full.size() ? length : 0);
@@ -55,10 +56,12 @@ std::wstring ImageToOpen(bool& done, int& status) {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     std::wstring given;
-    if (arguments && count == 2)
+    if (arguments && count == 2) {
         given = arguments[1];
-    if (arguments)
+    }
+    if (arguments) {
         LocalFree(arguments);
+    }
     if (count > 2) {
         done = true;
         status = Refuse(L"O Brenvola abre um arquivo BRENVOLA.E2P de cada vez.");
@@ -81,29 +84,35 @@ int OpenImage() {
     bool done = false;
     int status = 0;
     const std::wstring given = ImageToOpen(done, status);
-    if (done)
+    if (done) {
         return status;
+    }
 
     const std::wstring image = FullPath(given);
     const std::wstring programFolder = ThisProgramsFolder();
     std::wstring why =
         image.empty() ? L"O arquivo \u201c" + given + L"\u201d não existe." : WhyNotAFile(image);
-    if (why.empty())
+    if (why.empty()) {
         why = WhyNotTheImage(image);
-    if (why.empty())
+    }
+    if (why.empty()) {
         why = WhyNotInProgramFolder(image, programFolder);
-    if (!why.empty())
+    }
+    if (!why.empty()) {
         return Refuse(why);
+    }
 
     const std::wstring folder = FolderOf(image);
     // The window holds the image's folder's mark (inherited from here) for as
     // long as it runs.
     WindowMark mark(folder);
-    if (mark.AlreadyOpen())
+    if (mark.AlreadyOpen()) {
         return mark.BringWindowToFront() ? 0 : 1;
+    }
     why = WhyNotWritable(image);
-    if (!why.empty())
+    if (!why.empty()) {
         return Refuse(why);
+    }
 
     const std::wstring program = programFolder + L"brenvola.exe";
     std::wstring commandLine = L"\"" + program + L"\"";

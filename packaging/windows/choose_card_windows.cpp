@@ -15,18 +15,21 @@ namespace {
 std::wstring FirstRemovableDrive() {
     const DWORD drives = GetLogicalDrives();
     for (int letter = 2; letter < 26; ++letter) {
-        if (!(drives & (1u << letter)))
+        if (!(drives & (1u << letter))) {
             continue;
+        }
         const std::wstring root = std::wstring(1, static_cast<wchar_t>(L'A' + letter)) + L":\\";
-        if (GetDriveTypeW(root.c_str()) != DRIVE_REMOVABLE)
+        if (GetDriveTypeW(root.c_str()) != DRIVE_REMOVABLE) {
             continue;
+        }
         // No "insert a disk" box for an empty reader.
         const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS);
         const bool ready = GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr,
                                                  nullptr, nullptr, 0) != 0;
         SetErrorMode(previous);
-        if (ready)
+        if (ready) {
             return root;
+        }
     }
     return {};
 }
@@ -48,8 +51,9 @@ std::wstring ChooseCardImage() {
     dialog.lpstrTitle = L"Brenvola: abrir o BRENVOLA.E2P de um cartão";
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
                    OFN_DONTADDTORECENT | OFN_EXPLORER;
-    if (!GetOpenFileNameW(&dialog))
+    if (!GetOpenFileNameW(&dialog)) {
         return {};
+    }
     chosen.resize(wcslen(chosen.c_str()));
     return chosen;
 }

@@ -26,8 +26,9 @@ bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
 // The name as the folder holds it: Explorer may hand over an 8.3 form.
 std::wstring LongName(const std::wstring& path) {
     std::wstring full(GetLongPathNameW(path.c_str(), nullptr, 0), L'\0');
-    if (full.empty())
+    if (full.empty()) {
         return NameOf(path);
+    }
     const DWORD length = GetLongPathNameW(path.c_str(), &full[0], static_cast<DWORD>(full.size()));
     full.resize(length < full.size() ? length : 0);
     return NameOf(full.empty() ? path : full);
@@ -39,8 +40,9 @@ bool Identity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
     HANDLE file =
         CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
         return false;
+    }
     const bool known = GetFileInformationByHandle(file, &info) != 0;
     CloseHandle(file);
     return known;
@@ -56,8 +58,9 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
 
 bool OnReadOnlyVolume(const std::wstring& path) {
     std::wstring root(MAX_PATH + 1, L'\0');
-    if (!GetVolumePathNameW(path.c_str(), &root[0], static_cast<DWORD>(root.size())))
+    if (!GetVolumePathNameW(path.c_str(), &root[0], static_cast<DWORD>(root.size()))) {
         return false;
+    }
     DWORD flags = 0;
     return GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
            (flags & FILE_READ_ONLY_VOLUME);
@@ -84,23 +87,27 @@ std::wstring SystemReason(unsigned long code) {
     std::wstring reason = length ? std::wstring(text, length) : L"erro " + std::to_wstring(code);
     LocalFree(text);
     while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
-                               reason.back() == L' ' || reason.back() == L'.'))
+                               reason.back() == L' ' || reason.back() == L'.')) {
         reason.pop_back();
+    }
     return reason;
 }
 
 std::wstring WhyNotAFile(const std::wstring& path) {
     const std::wstring notAFile = L"O arquivo " + Quoted(path) + L" não existe ou não é um arquivo";
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
         return notAFile + L" (" + SystemReason(GetLastError()) + L").";
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
         return notAFile + L".";
+    }
     HANDLE file =
         CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
         return notAFile + L" (" + SystemReason(GetLastError()) + L").";
+    }
     const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
     return onDisk ? std::wstring() : notAFile + L".";
@@ -108,8 +115,9 @@ std::wstring WhyNotAFile(const std::wstring& path) {
 
 std::wstring WhyNotTheImage(const std::wstring& path) {
     const std::wstring folder = FolderOf(path);
-    if (SameTextIgnoringCase(LongName(path), ImageName) && SameFile(path, folder + ImageName))
+    if (SameTextIgnoringCase(LongName(path), ImageName) && SameFile(path, folder + ImageName)) {
         return {};
+    }
     return L"O Brenvola trabalha somente no arquivo chamado BRENVOLA.E2P de uma pasta, e o "
            L"arquivo aberto se chama " +
            Quoted(LongName(path)) + L".\n\nPasta: " + folder +
@@ -118,21 +126,24 @@ std::wstring WhyNotTheImage(const std::wstring& path) {
 }
 
 std::wstring WhyNotInProgramFolder(const std::wstring& path, const std::wstring& programFolder) {
-    if (!SameFile(FolderOf(path), programFolder))
+    if (!SameFile(FolderOf(path), programFolder)) {
         return {};
+    }
     return L"O Brenvola não trabalha na pasta em que está instalado (" + programFolder +
            L").\n\nAbra o arquivo BRENVOLA.E2P de um cartão ou de outra pasta.";
 }
 
 std::wstring WhyNotWritable(const std::wstring& path) {
-    if (OnReadOnlyVolume(path))
+    if (OnReadOnlyVolume(path)) {
         return WriteProtected(path);
+    }
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         return L"O arquivo " + Quoted(path) +
                L" está marcado como somente leitura, e a configuração não poderia ser "
                L"salva.\n\nDesmarque \u201cSomente leitura\u201d nas propriedades do arquivo "
                L"(ou copie-o para uma pasta sua) e abra-o de novo.";
+    }
     // The window shares the file with every other reader and writer; a
     // program that shares no writing with it holds it.
     HANDLE file =

@@ -22,16 +22,18 @@ std::wstring TruePath(const std::wstring& folder) {
     HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
         return folder;
+    }
     std::wstring path(GetFinalPathNameByHandleW(handle, nullptr, 0, FILE_NAME_NORMALIZED), L'\0');
     DWORD length =
         path.empty() ? 0
                      : GetFinalPathNameByHandleW(handle, &path[0], static_cast<DWORD>(path.size()),
                                                  FILE_NAME_NORMALIZED);
     CloseHandle(handle);
-    if (length == 0 || length >= path.size())
+    if (length == 0 || length >= path.size()) {
         return folder;
+    }
     path.resize(length);
     return path;
 }
@@ -46,8 +48,9 @@ BOOL CALLBACK TakeProcessWindow(HWND window, LPARAM data) {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     if (owner != search->processId || !IsWindowVisible(window) ||
-        GetWindow(window, GW_OWNER) != nullptr)
+        GetWindow(window, GW_OWNER) != nullptr) {
         return TRUE;
+    }
     search->found = window;
     return FALSE;
 }
@@ -56,10 +59,12 @@ BOOL CALLBACK TakeProcessWindow(HWND window, LPARAM data) {
 std::wstring WindowMarkName(const std::wstring& folder) {
     std::wstring path = TruePath(folder);
     // Windows paths ignore case; the object name must too.
-    if (!path.empty())
+    if (!path.empty()) {
         CharUpperBuffW(&path[0], static_cast<DWORD>(path.size()));
-    while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/'))
+    }
+    while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/')) {
         path.pop_back();
+    }
     // Object names are short; FNV-1a of the path's UTF-16 units stands for it.
     std::uint64_t hash = 14695981039346656037ull;
     for (wchar_t unit : path) {
@@ -82,28 +87,33 @@ WindowMark::WindowMark(const std::wstring& folder) {
 }
 
 WindowMark::~WindowMark() {
-    if (handle_)
+    if (handle_) {
         CloseHandle(static_cast<HANDLE>(handle_));
+    }
 }
 
 void WindowMark::RecordWindowProcess(unsigned long processId) {
-    if (!handle_)
+    if (!handle_) {
         return;
+    }
     auto* view = static_cast<volatile LONG*>(
         MapViewOfFile(static_cast<HANDLE>(handle_), FILE_MAP_WRITE, 0, 0, sizeof(DWORD)));
-    if (!view)
+    if (!view) {
         return;
+    }
     InterlockedExchange(view, static_cast<LONG>(processId));
     UnmapViewOfFile(const_cast<LONG*>(view));
 }
 
 bool WindowMark::BringWindowToFront() const {
-    if (!handle_)
+    if (!handle_) {
         return false;
+    }
     auto* view = static_cast<volatile LONG*>(
         MapViewOfFile(static_cast<HANDLE>(handle_), FILE_MAP_READ, 0, 0, sizeof(DWORD)));
-    if (!view)
+    if (!view) {
         return false;
+    }
     // The first launch records its window's process right after starting it,
     // and the window shows a moment later.
     HWND window = nullptr;
@@ -111,17 +121,21 @@ bool WindowMark::BringWindowToFront() const {
         // A read-only view: an aligned volatile read, not an interlocked
         // one, which would write.
         WindowSearch search{static_cast<DWORD>(*view), nullptr};
-        if (search.processId != 0)
+        if (search.processId != 0) {
             EnumWindows(TakeProcessWindow, reinterpret_cast<LPARAM>(&search));
+        }
         window = search.found;
-        if (!window)
+        if (!window) {
             Sleep(PollMs);
+        }
     }
     UnmapViewOfFile(const_cast<LONG*>(view));
-    if (!window)
+    if (!window) {
         return false;
-    if (IsIconic(window))
+    }
+    if (IsIconic(window)) {
         ShowWindow(window, SW_RESTORE);
+    }
     // A message box the window shows is what must come up.
     SetForegroundWindow(GetLastActivePopup(window));
     return true;

@@ -25,8 +25,9 @@ namespace {
 std::wstring TemporaryName(const wchar_t* prefix) {
     wchar_t folder[MAX_PATH + 1] = {};
     wchar_t name[MAX_PATH + 1] = {};
-    if (!GetTempPathW(MAX_PATH + 1, folder) || !GetTempFileNameW(folder, prefix, 0, name))
+    if (!GetTempPathW(MAX_PATH + 1, folder) || !GetTempFileNameW(folder, prefix, 0, name)) {
         return {};
+    }
     DeleteFileW(name);
     return name;
 }
@@ -36,17 +37,22 @@ std::wstring TemporaryName(const wchar_t* prefix) {
 std::wstring GivenArguments() {
     const wchar_t* line = GetCommandLineW();
     bool quoted = false;
-    for (; *line && (quoted || (*line != L' ' && *line != L'\t')); ++line)
-        if (*line == L'"')
+    for (; *line && (quoted || (*line != L' ' && *line != L'\t')); ++line) {
+        if (*line == L'"') {
             quoted = !quoted;
+        }
+    }
     std::wstring given = line;
     const std::size_t folder = given.find(L" _?=");
-    if (folder != std::wstring::npos)
+    if (folder != std::wstring::npos) {
         given.resize(folder);
-    while (!given.empty() && (given.front() == L' ' || given.front() == L'\t'))
+    }
+    while (!given.empty() && (given.front() == L' ' || given.front() == L'\t')) {
         given.erase(0, 1);
-    while (!given.empty() && (given.back() == L' ' || given.back() == L'\t'))
+    }
+    while (!given.empty() && (given.back() == L' ' || given.back() == L'\t')) {
         given.pop_back();
+    }
     return given;
 }
 
@@ -62,9 +68,10 @@ int Uninstall() {
     const std::wstring folder = self.substr(0, self.find_last_of(L'\\'));
     const std::wstring uninstaller = TemporaryName(L"bru") + L".exe";
     if (self.empty() || uninstaller.size() <= 4 ||
-        !CopyFileW((folder + L"\\uninstall.dat").c_str(), uninstaller.c_str(), FALSE))
+        !CopyFileW((folder + L"\\uninstall.dat").c_str(), uninstaller.c_str(), FALSE)) {
         return Fail(L"Não foi possível preparar a desinstalação do Brenvola em \u201c" + folder +
                     L"\u201d.");
+    }
 
     // _?= must come last: the rest of the line is the folder.
     const std::wstring given = GivenArguments();
@@ -90,8 +97,9 @@ int Uninstall() {
     if (status == 0 &&
         GetFileAttributesW((folder + L"\\uninstall.dat").c_str()) == INVALID_FILE_ATTRIBUTES) {
         const std::wstring away = TemporaryName(L"bru");
-        if (!away.empty() && MoveFileExW(self.c_str(), away.c_str(), MOVEFILE_REPLACE_EXISTING))
+        if (!away.empty() && MoveFileExW(self.c_str(), away.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             RemoveDirectoryW(folder.c_str());
+        }
     }
     return static_cast<int>(status);
 }

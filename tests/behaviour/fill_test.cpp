@@ -29,9 +29,11 @@ struct ShownSettings {
     bool relayTimeShown = true;
 
     bool operator==(const ShownSettings& other) const {
-        for (int i = 0; i < 4; ++i)
-            if (serv[i] != other.serv[i] || port[i] != other.port[i])
+        for (int i = 0; i < 4; ++i) {
+            if (serv[i] != other.serv[i] || port[i] != other.port[i]) {
                 return false;
+            }
+        }
         return dns == other.dns && pin == other.pin && apn == other.apn && user == other.user &&
                senha == other.senha && ilive == other.ilive && tempoPgm == other.tempoPgm &&
                pgm == other.pgm && e1 == other.e1 && e2 == other.e2 && band == other.band &&
@@ -199,8 +201,9 @@ TEST_P(FillTest, ShowsWhatTheDecoderGives) {
 INSTANTIATE_TEST_SUITE_P(Images, FillTest, testing::ValuesIn(FillCases),
                          [](const testing::TestParamInfo<FillCase>& info) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
+                             for (const char* p = info.param.name; *p; ++p) {
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
                              return name;
                          });
 

@@ -176,8 +176,9 @@ TEST_F(SaveTest, DirectModeIsStoredAsCharacterOneOrZero) {
         image[Address::Mode] = c.loaded;
         Open(image);
         boxes_->clear();
-        if (c.click)
+        if (c.click) {
             Click(form().CheckMode);
+        }
         ClickSave();
         SavedSettings expected = ServerOneSaved();
         expected.mode = c.stored;
@@ -374,10 +375,11 @@ TEST_F(SaveTest, FailedSaveShowsOneFileMessageAndEndsTheProgram) {
         Open(ServerOneImage());
         boxes_->clear();
         ASSERT_TRUE(QFile::remove("BRENVOLA.E2P"));
-        if (std::string(fixture) == "directory")
+        if (std::string(fixture) == "directory") {
             ASSERT_TRUE(QDir().mkdir("BRENVOLA.E2P"));
-        else
+        } else {
             ASSERT_TRUE(QFile::link("/dev/full", "BRENVOLA.E2P"));
+        }
         ClickSave();
         ASSERT_EQ(boxes_->seen().size(), 1u) << boxes_->texts().join("|").toStdString();
         EXPECT_TRUE(Shown::IsFileMessage(boxes_->seen()[0].text))

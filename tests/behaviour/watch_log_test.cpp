@@ -63,8 +63,9 @@ TEST_F(WatchTest, ImageWithItsFirstByteKeepsTheWindowOpen) {
     ASSERT_TRUE(QFile::resize("BRENVOLA.E2P", 1));
     ASSERT_TRUE(form().TimerRemove->isActive());
     // Two ticks of the watch, delivered now instead of waited for.
-    for (int tick = 0; tick < 2; ++tick)
+    for (int tick = 0; tick < 2; ++tick) {
         ASSERT_TRUE(QMetaObject::invokeMethod(form().TimerRemove, "timeout"));
+    }
     EXPECT_FALSE(CloseRequested());
     EXPECT_TRUE(form().isVisible());
     EXPECT_TRUE(boxes_->seen().empty());
@@ -105,14 +106,16 @@ TEST_F(LogViewerTest, EachClickAsksTheDesktopToOpenTheLog) {
     LogRequestRecorder desktop;
     Open(ServerOne);
     const QString before = form().EditServ0->text();
-    for (int click = 0; click < 3; ++click)
+    for (int click = 0; click < 3; ++click) {
         Click(form().ButtonVerLog);
+    }
     QTest::qWait(50);
 
     const QUrl expected = QUrl::fromLocalFile(QDir::current().absoluteFilePath("GPRSLOG.TXT"));
     ASSERT_EQ(desktop.requests().size(), 3);
-    for (const QUrl& url : desktop.requests())
+    for (const QUrl& url : desktop.requests()) {
         EXPECT_EQ(url, expected);
+    }
     EXPECT_TRUE(boxes_->seen().empty()) << "the log button shows nothing";
     EXPECT_FALSE(QFile::exists("GPRSLOG.TXT")) << "the log is never created";
     EXPECT_EQ(form().EditServ0->text(), before);

@@ -218,8 +218,9 @@ TEST_F(ImageFilePosix, FirstUseThatCannotGrowTheFileGivesTheOpenError) {
 
 int OpenDescriptors() {
     int count = 0;
-    for (int fd = 0; fd < 1024; ++fd)
+    for (int fd = 0; fd < 1024; ++fd) {
         count += ::fcntl(fd, F_GETFD) != -1 ? 1 : 0;
+    }
     return count;
 }
 

@@ -59,8 +59,9 @@ TEST(ImageLayoutTable, ListsCarryTheirItemCaptionsInPositionOrder) {
         const SettingLayout& row = LayoutOf(id);
         ASSERT_NE(row.items, nullptr) << row.name;
         Captions captions;
-        for (const char* const* item = row.items; *item != nullptr; ++item)
+        for (const char* const* item = row.items; *item != nullptr; ++item) {
             captions.emplace_back(*item);
+        }
         EXPECT_EQ(captions, expected) << row.name;
         EXPECT_EQ(row.highest + 1, static_cast<int>(expected.size())) << row.name;
     }

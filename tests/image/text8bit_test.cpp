@@ -73,10 +73,12 @@ TEST(Cp1252, EveryByteOfTheHighRowIsItsDefinedCharacterBothWays) {
         EXPECT_EQ(FromCp1252(byte), character) << "byte 0x" << std::hex << int(row.byte);
         EXPECT_EQ(ToCp1252(character), byte) << "U+" << std::hex << int(row.character);
     };
-    for (const CodePageRow& row : Windows1252HighRow)
+    for (const CodePageRow& row : Windows1252HighRow) {
         check(row);
-    for (const CodePageRow& row : OtherBytes)
+    }
+    for (const CodePageRow& row : OtherBytes) {
         check(row);
+    }
 }
 
 TEST(FromCp1252, KeepsEmbeddedZeroAndLength) {

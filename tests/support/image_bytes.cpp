@@ -15,8 +15,9 @@ ImageBytes ZeroImage() {
 }
 
 void PutBytes(ImageBytes& image, unsigned address, const std::string& bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i)
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         image.at(address + i) = static_cast<std::uint8_t>(bytes[i]);
+    }
 }
 
 void PutText(ImageBytes& image, unsigned address, const std::string& text) {
@@ -31,8 +32,9 @@ void PutWord(ImageBytes& image, unsigned address, std::uint16_t value) {
 
 std::string FirstDifference(const ImageBytes& expected, const ImageBytes& actual) {
     std::ostringstream text;
-    if (expected.size() != actual.size())
+    if (expected.size() != actual.size()) {
         text << "size " << actual.size() << ", expected " << expected.size() << "; ";
+    }
     for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
         if (expected[i] != actual[i]) {
             text << "byte " << i << " is 0x" << std::hex << int(actual[i]) << ", expected 0x"

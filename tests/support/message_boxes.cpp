@@ -23,16 +23,18 @@ SeenBox Describe(const QMessageBox& box) {
     seen.textFormat = box.textFormat();
     seen.owner = box.parentWidget();
     if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
-        for (QAbstractButton* button : buttons->buttons())
+        for (QAbstractButton* button : buttons->buttons()) {
             seen.buttons << button->text();
+        }
     }
     return seen;
 }
 
 std::optional<SeenBox> OpenModalBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
+    if (!box || !box->isVisible()) {
         return std::nullopt;
+    }
     return Describe(*box);
 }
 
@@ -46,8 +48,9 @@ MessageBoxWatcher::~MessageBoxWatcher() {
 
 QStringList MessageBoxWatcher::texts() const {
     QStringList all;
-    for (const SeenBox& box : seen_)
+    for (const SeenBox& box : seen_) {
         all << box.text;
+    }
     return all;
 }
 
@@ -68,12 +71,15 @@ bool MessageBoxWatcher::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MessageBoxWatcher::onScreen(QPointer<QMessageBox> box) {
-    if (!box || !box->isVisible())
+    if (!box || !box->isVisible()) {
         return;
-    if (whileOpen_)
+    }
+    if (whileOpen_) {
         whileOpen_(*box);
-    if (!box || !box->isVisible())
+    }
+    if (!box || !box->isVisible()) {
         return;
+    }
     if (answering_) {
         answer(*box);
         return;
@@ -88,10 +94,11 @@ void MessageBoxWatcher::onScreen(QPointer<QMessageBox> box) {
 
 void MessageBoxWatcher::answer(QMessageBox& box) {
     const QList<QAbstractButton*> buttons = box.buttons();
-    if (buttons.isEmpty())
+    if (buttons.isEmpty()) {
         box.reject();
-    else
+    } else {
         QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    }
 }
 
 } // namespace brenvola

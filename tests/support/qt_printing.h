@@ -12,8 +12,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 inline void PrintTo(const QStringList& texts, std::ostream* out) {
     *out << '{';
-    for (const QString& text : texts)
+    for (const QString& text : texts) {
         *out << ' ' << '"' << text.toStdString() << '"';
+    }
     *out << " }";
 }
 

@@ -14,16 +14,18 @@ void TypeText(QWidget* widget, const QString& text, Qt::KeyboardModifiers held) 
             continue;
         }
         QString character(c);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             character += text.at(++i);
+        }
         QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, character, held);
         QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, character, held);
     }
 }
 
 void TypeKeys(QWidget* widget, const std::vector<Keys>& keys) {
-    for (const Keys& run : keys)
+    for (const Keys& run : keys) {
         TypeText(widget, run.text, run.held);
+    }
 }
 
 } // namespace brenvola

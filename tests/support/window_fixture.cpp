@@ -31,8 +31,9 @@ TFormVisual& WindowTest::Open(const ImageBytes* image) {
         CloseWindow();
         ShellReset();
     }
-    if (image)
+    if (image) {
         WriteImageFile(*image);
+    }
     form_ = new TFormVisual;
     if (!CloseRequested()) {
         form_->show();
@@ -55,8 +56,9 @@ void WindowTest::CloseWindow() {
 }
 
 void WindowTest::EnsureActive() {
-    if (!form_ || QApplication::activeWindow() == form_.data())
+    if (!form_ || QApplication::activeWindow() == form_.data()) {
         return;
+    }
     form_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form_.data()));
 }
@@ -75,8 +77,9 @@ void WindowTest::ClearField(TEdit* field) {
     EnsureActive();
     field->setFocus(Qt::TabFocusReason);
     QTest::keyClick(field, Qt::Key_End);
-    for (int left = field->text().size(); left > 0; --left)
+    for (int left = field->text().size(); left > 0; --left) {
         QTest::keyClick(field, Qt::Key_Backspace);
+    }
 }
 
 void WindowTest::Replace(TEdit* field, const QString& text) {

@@ -21,8 +21,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
             shown = true;
+        }
         return QObject::eventFilter(watched, event);
     }
 };

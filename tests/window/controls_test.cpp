@@ -152,10 +152,11 @@ TEST_F(ControlsTest, KeyHookSeesEveryTypedCharacterAndCanDiscardIt) {
     std::u16string seen;
     edit->onKeyPress = [&](char16_t& key) {
         seen += key;
-        if (key == u'x' || key == 8)
+        if (key == u'x' || key == 8) {
             key = 0;
-        else if (key == u'q')
+        } else if (key == u'q') {
             key = u'Q';
+        }
     };
     QTest::keyClicks(edit, "1xq");
     TypeText(edit, "x", Qt::AltModifier);          // typed too, and discarded

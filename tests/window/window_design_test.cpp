@@ -73,8 +73,9 @@ struct ControlRow {
 // exactly those.
 QStringList CaptionsOf(SettingId id) {
     QStringList captions;
-    for (const char* const* item = LayoutOf(id).items; *item != nullptr; ++item)
+    for (const char* const* item = LayoutOf(id).items; *item != nullptr; ++item) {
         captions << QString::fromUtf8(*item);
+    }
     return captions;
 }
 
@@ -232,8 +233,9 @@ TEST_F(DesignedWindowTest, ControlsSitWhereDesignedWithTheirSettings) {
             auto* list = qobject_cast<TComboBox*>(control);
             ASSERT_NE(list, nullptr);
             QStringList items;
-            for (int i = 0; i < list->count(); ++i)
+            for (int i = 0; i < list->count(); ++i) {
                 items << list->itemText(i);
+            }
             EXPECT_EQ(items, row.items);
             EXPECT_EQ(list->itemIndex(), row.itemIndex);
             EXPECT_EQ(list->currentText(), Text(row.content));
@@ -267,8 +269,9 @@ TEST_F(DesignedWindowTest, EveryControlButTheRevisionMarkUsesTheWindowFont) {
     EXPECT_EQ(font.family(), "Verdana");
     for (QWidget* child : form().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         SCOPED_TRACE(child->objectName().toStdString());
-        if (child == form().LabelRev)
+        if (child == form().LabelRev) {
             continue;
+        }
         EXPECT_EQ(child->font(), font);
     }
     const QFont rev = form().LabelRev->font();
@@ -297,16 +300,18 @@ TEST_F(WindowTest, FocusStartsOnTheFirstFieldAndTabFollowsTheDesignedOrder) {
     QStringList forward;
     for (const ControlRow& row : ControlTable) {
         QWidget* control = window.findChild<QWidget*>(row.name);
-        if (control->isVisible())
+        if (control->isVisible()) {
             forward << row.name;
+        }
     }
     ASSERT_FALSE(forward.contains("EditPin"));
     ASSERT_FALSE(forward.contains("ComboBoxBand"));
 
     auto focused = [&] {
         QWidget* w = QApplication::focusWidget();
-        while (w && w->parentWidget() != &window)
+        while (w && w->parentWidget() != &window) {
             w = w->parentWidget();
+        }
         return w ? w->objectName() : QString();
     };
     QStringList seen{focused()};
@@ -333,15 +338,17 @@ TEST_F(DesignedWindowTest, ScreenReaderNamesEveryControlAndEveryLabelsBuddy) {
         QWidget* widget = form().findChild<QWidget*>(row.name);
         // Qt names a list after its value on this platform; its text field,
         // where the user types, carries the name.
-        if (auto* list = qobject_cast<TComboBox*>(widget))
+        if (auto* list = qobject_cast<TComboBox*>(widget)) {
             widget = list->lineEdit();
+        }
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->text(QAccessible::Name), Text(row.accessibleName));
     }
     for (const LabelRow& row : LabelTable) {
-        if (!row.buddy)
+        if (!row.buddy) {
             continue;
+        }
         SCOPED_TRACE(row.name);
         QAccessibleInterface* label =
             QAccessible::queryAccessibleInterface(form().findChild<QWidget*>(row.name));

@@ -9,12 +9,14 @@
 #include <cstdio>
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2)
+    if (argc != 2) {
         return 2;
+    }
     HANDLE file =
         CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
         return 1;
+    }
     std::fputs("held\n", stdout);
     std::fflush(stdout);
     while (std::fgetc(stdin) != EOF) {

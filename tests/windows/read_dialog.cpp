@@ -34,8 +34,9 @@ std::wstring TextOf(HWND window) {
 BOOL CALLBACK VisitControl(HWND control, LPARAM data) {
     auto* search = reinterpret_cast<Search*>(data);
     const std::wstring text = TextOf(control);
-    if (IsWindowVisible(control) && !text.empty())
+    if (IsWindowVisible(control) && !text.empty()) {
         search->controls += text + L"\n";
+    }
     return TRUE;
 }
 
@@ -46,8 +47,9 @@ BOOL CALLBACK VisitWindow(HWND window, LPARAM data) {
     const std::wstring title = TextOf(window);
     const bool titled = search->prefix ? title.compare(0, search->title.size(), search->title) == 0
                                        : title == search->title;
-    if (!IsWindowVisible(window) || wcscmp(className, L"#32770") != 0 || !titled)
+    if (!IsWindowVisible(window) || wcscmp(className, L"#32770") != 0 || !titled) {
         return TRUE;
+    }
     search->controls = title + L"\n";
     EnumChildWindows(window, VisitControl, data);
     if (search->text.empty() || search->controls.find(search->text) != std::wstring::npos) {
@@ -68,8 +70,9 @@ std::string Utf8(const std::wstring& text) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3 && argc != 4)
+    if (argc != 3 && argc != 4) {
         return 2;
+    }
     Search search{argv[1], false, argc == 4 ? argv[3] : L"", nullptr, {}};
     if (!search.title.empty() && search.title.back() == L'*') {
         search.title.pop_back();
@@ -78,12 +81,14 @@ int wmain(int argc, wchar_t** argv) {
     const DWORD deadline = GetTickCount() + static_cast<DWORD>(_wtoi(argv[2])) * 1000;
     for (;;) {
         EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found || GetTickCount() > deadline)
+        if (search.found || GetTickCount() > deadline) {
             break;
+        }
         Sleep(200);
     }
-    if (!search.found)
+    if (!search.found) {
         return 1;
+    }
     Sleep(300); // let the page finish drawing before it is left
     const std::string out = Utf8(search.controls);
     std::fwrite(out.data(), 1, out.size(), stdout);
