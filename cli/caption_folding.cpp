@@ -9,20 +9,18 @@ std::string FoldForMatching(std::string_view utf8) {
     static const char Base[] = "aaaaaaaceeeeiiiidnooooo*ouuuuyts"  // U+00C0..U+00DF
                                "aaaaaaaceeeeiiiidnooooo/ouuuuyty"; // U+00E0..U+00FF
     std::string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const std::size_t start = i;
-        const std::optional<char32_t> c = NextCodePoint(utf8, i);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Character character = NextCharacter(utf8, i);
+        const std::optional<char32_t> c = character.codePoint;
         if (!c) {
-            out.push_back(utf8[start]);
-            i = start + 1;
+            out.append(character.bytes);
         } else if (*c < 0x80) {
             const char a = static_cast<char>(*c);
             out.push_back(a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a);
         } else if (*c >= 0xC0 && *c <= 0xFF && *c != 0xD7 && *c != 0xF7) {
             out.push_back(Base[*c - 0xC0]);
         } else {
-            out.append(utf8.substr(start, i - start));
+            out.append(character.bytes);
         }
     }
     return out;

@@ -30,18 +30,15 @@ bool IsControlCharacter(char32_t c) {
 
 std::string Printable(std::string_view utf8) {
     std::string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const std::size_t start = i;
-        const std::optional<char32_t> c = NextCodePoint(utf8, i);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Character character = NextCharacter(utf8, i);
+        const std::optional<char32_t> c = character.codePoint;
         if (!c) {
             char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<std::uint8_t>(utf8[start]));
+            std::snprintf(hex, sizeof hex, "\\x%02X",
+                          static_cast<std::uint8_t>(character.bytes.front()));
             out += hex;
-            i = start + 1;
-            continue;
-        }
-        if (*c == U'\\') {
+        } else if (*c == U'\\') {
             out += "\\\\";
         } else if (*c == U'\n') {
             out += "\\n";
@@ -54,7 +51,7 @@ std::string Printable(std::string_view utf8) {
         } else if (IsInvisible(*c)) {
             out += "<" + CodePointName(*c) + ">";
         } else {
-            out.append(utf8.substr(start, i - start));
+            out.append(character.bytes);
         }
     }
     return out;
@@ -68,10 +65,7 @@ std::string Echoed(std::string_view utf8) {
     }
     std::size_t cut = 0;
     for (std::size_t n = 0; n < Shown; ++n) {
-        const std::size_t start = cut;
-        if (!NextCodePoint(utf8, cut)) {
-            cut = start + 1;
-        }
+        NextCharacter(utf8, cut);
     }
     return Printable(utf8.substr(0, cut)) + "... (" + std::to_string(characters) + " characters)";
 }
@@ -89,17 +83,11 @@ std::string InTable(std::string_view utf8) {
 }
 
 std::optional<CharacterAt> FirstControlCharacter(std::string_view utf8) {
-    std::size_t i = 0;
     std::size_t position = 0;
-    while (i < utf8.size()) {
-        const std::size_t start = i;
-        const std::optional<char32_t> c = NextCodePoint(utf8, i);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::optional<char32_t> c = NextCharacter(utf8, i).codePoint;
         ++position;
-        if (!c) {
-            i = start + 1;
-            continue;
-        }
-        if (IsControlCharacter(*c)) {
+        if (c && IsControlCharacter(*c)) {
             return CharacterAt{*c, position};
         }
     }

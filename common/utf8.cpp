@@ -67,15 +67,19 @@ std::size_t Utf8ValidLength(std::string_view text) {
     return i;
 }
 
+Utf8Character NextCharacter(std::string_view text, std::size_t& i) {
+    const std::size_t start = i;
+    const std::optional<char32_t> c = NextCodePoint(text, i);
+    if (!c) {
+        i = start + 1;
+    }
+    return {c, text.substr(start, i - start)};
+}
+
 std::size_t CharacterCount(std::string_view utf8) {
     std::size_t count = 0;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const std::size_t start = i;
-        if (!NextCodePoint(utf8, i)) {
-            i = start + 1; // a byte that is not UTF-8 counts as one
-        }
-        ++count;
+    for (std::size_t i = 0; i < utf8.size(); ++count) {
+        NextCharacter(utf8, i);
     }
     return count;
 }

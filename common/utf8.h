@@ -26,6 +26,18 @@ void AppendUtf8(std::string& out, char32_t c);
 // above U+10FFFF.
 std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i);
 
+// A character of a text as CharacterCount counts them: a well-formed
+// character with its bytes, or one byte that is not part of one (no code
+// point).
+struct Utf8Character {
+    std::optional<char32_t> codePoint;
+    std::string_view bytes;
+};
+
+// Reads the character at text[i] (i < text.size()) and moves i past it: one
+// byte for a byte that does not start well-formed UTF-8.
+Utf8Character NextCharacter(std::string_view text, std::size_t& i);
+
 // How many bytes at the start of text are well-formed UTF-8: text.size()
 // when all of it is.
 std::size_t Utf8ValidLength(std::string_view text);
