@@ -27,7 +27,8 @@ const CLI::App& CommandGiven(const CLI::App& app) {
     return given.empty() ? app : *given.front();
 }
 
-// "--set" for "-s", "--set" or "--set=x"; null for no option of command.
+// The option that "-s", "-sx", "--set" or "--set=x" names; null when the
+// argument names none of the command's options.
 const CLI::Option* OptionNamed(const CLI::App& command, const std::string& argument) {
     if (argument.size() < 2 || argument[0] != '-' || argument == "--") {
         return nullptr;
