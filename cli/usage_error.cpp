@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace brenvola {
@@ -38,12 +39,12 @@ const CLI::Option* OptionNamed(const CLI::App& command, const std::string& argum
     return command.get_option_no_throw(name);
 }
 
-// The options of the command as typed, up to "--": each with the argument
-// that named it and whether a value came with it ("--set=x", "-sx").
+// The options of the command as typed, up to "--": each with the value
+// written onto it ("--set=x", "-sx"), if any, and whether an argument that
+// could be its value follows.
 struct TypedOption {
     const CLI::Option* option;
-    bool valueAttached;
-    std::string attachedValue;
+    std::optional<std::string> attachedValue;
     bool valueFollows;
 };
 
@@ -54,14 +55,15 @@ std::vector<TypedOption> TypedOptions(const CLI::App& command,
         const std::string& argument = arguments[i];
         if (const CLI::Option* option = OptionNamed(command, argument)) {
             const std::size_t equals = argument.find('=');
-            const bool attached =
-                argument[1] == '-' ? equals != std::string::npos : argument.size() > 2;
-            const std::string value = !attached            ? std::string()
-                                      : argument[1] == '-' ? argument.substr(equals + 1)
-                                                           : argument.substr(2);
+            std::optional<std::string> attached;
+            if (argument[1] == '-' && equals != std::string::npos) {
+                attached = argument.substr(equals + 1);
+            } else if (argument[1] != '-' && argument.size() > 2) {
+                attached = argument.substr(2);
+            }
             const bool follows =
                 i + 1 < arguments.size() && !arguments[i + 1].empty() && arguments[i + 1][0] != '-';
-            typed.push_back({option, attached, value, follows});
+            typed.push_back({option, attached, follows});
         }
     }
     return typed;
@@ -93,7 +95,7 @@ std::string Unexpected(const CLI::App& app) {
 std::string ValueMissing(const CLI::App& app, const std::vector<std::string>& arguments) {
     const CLI::App& command = CommandGiven(app);
     for (const TypedOption& typed : TypedOptions(command, arguments)) {
-        if (typed.option->get_expected_min() > 0 && !typed.valueAttached && !typed.valueFollows) {
+        if (typed.option->get_expected_min() > 0 && !typed.attachedValue && !typed.valueFollows) {
             return typed.option->get_name() + " needs a value";
         }
     }
@@ -103,9 +105,9 @@ std::string ValueMissing(const CLI::App& app, const std::vector<std::string>& ar
 std::string ValueNotTaken(const CLI::App& app, const std::vector<std::string>& arguments) {
     const CLI::App& command = CommandGiven(app);
     for (const TypedOption& typed : TypedOptions(command, arguments)) {
-        if (typed.option->get_expected_max() == 0 && typed.valueAttached) {
+        if (typed.option->get_expected_max() == 0 && typed.attachedValue) {
             return typed.option->get_name() +
-                   " takes no value: " + ShownArgument(typed.attachedValue);
+                   " takes no value: " + ShownArgument(*typed.attachedValue);
         }
     }
     return "an option's value cannot be read";
