@@ -34,6 +34,10 @@ from wine_session import WineSession, check, failures, windows_path  # noqa: E40
 
 WINDOW_TITLE = "Configurador Gprs Ostrevin"
 BOX_TITLE = "^Brenvola$"
+# Seconds from an image's removal to its window's end: the watch looks once a
+# second, then Wine's X11 driver waits 2 s for a window manager (2.1 to 3.1 s
+# measured, about 1 s on Linux).
+WINDOW_GONE_BOUND = 5
 
 # Where the controls sit in the window (left, top, width, height), from the
 # window's design.
@@ -157,9 +161,11 @@ def main():
         shot = os.path.join(session.work, "without-verdana.png")
         window.screenshot(shot)
         texts_are_drawn(shot, "without Verdana")
-        # Removing the image ends the program within about a second.
+        # Removing the image ends the program: the same bound as below, for
+        # the same reason (Wine's X11 driver waits 2 s for a window manager).
         os.remove(image)
-        check(window.gone_within(3), "the window stayed open after its image was removed")
+        check(window.gone_within(WINDOW_GONE_BOUND),
+              "the window stayed open after its image was removed")
         check(window.ended_within(10), "the program did not end after its window closed")
         window.kill()
         session.wait_idle(30)
@@ -226,10 +232,10 @@ def main():
         # on Linux), so the bound here is 5 s.
         started = time.monotonic()
         os.remove(image)
-        gone = window.gone_within(6)
+        gone = window.gone_within(WINDOW_GONE_BOUND + 1)
         took = time.monotonic() - started
         print("the window closed %.1f s after its image was removed" % took)
-        check(gone and took < 5, "the window closed %.1f s after its image was removed"
+        check(gone and took < WINDOW_GONE_BOUND, "the window closed %.1f s after its image was removed"
               % took if gone else "the window did not close after its image was removed")
         check(window.ended_within(10), "the program did not end after its window closed")
     finally:
