@@ -41,7 +41,6 @@ import re
 import stat
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True
@@ -150,16 +149,10 @@ class Installation:
     def read_dialog(self, title, seconds=30, text=None):
         """The texts of the dialog, after pressing its default button; None
         when no such dialog came."""
-        arguments = [self.session.wine, os.path.join(self.helpers, "read_dialog.exe"), title,
+        arguments = [os.path.join(self.helpers, "read_dialog.exe"), title,
                      str(seconds)] + ([text] if text else [])
-        # Into a file: the console Wine gives the helper may outlive it and
-        # would hold a pipe open.
-        with tempfile.TemporaryFile() as out:
-            done = subprocess.run(arguments, env=self.session.environment(), stdout=out,
-                                  stderr=subprocess.DEVNULL, timeout=seconds + 60)
-            out.seek(0)
-            said = out.read().decode("utf-8", errors="replace")
-        return said if done.returncode == 0 else None
+        done = self.session.run(arguments, timeout=seconds + 60, check=False)
+        return done.stdout.decode("utf-8", errors="replace") if done.returncode == 0 else None
 
     def ended(self, process, what, seconds=60):
         """Whether a program ended in time; if not, every program in the

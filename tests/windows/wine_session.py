@@ -5,6 +5,7 @@ the windows platform plugin and the installer."""
 import os
 import shutil
 import subprocess
+import tempfile
 import time
 
 # Every check a test script makes; the script fails when any did.
@@ -68,9 +69,15 @@ class WineSession:
         self.wait_idle()
 
     def run(self, arguments, timeout=120, check=True, **options):
-        completed = subprocess.run([self.wine] + arguments, env=self.environment(),
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   timeout=timeout, **options)
+        # Output into files, not pipes: a wine server this call starts keeps
+        # the call's output open until it ends, seconds after the program.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            status = subprocess.run([self.wine] + arguments, env=self.environment(),
+                                    stdout=out, stderr=err, timeout=timeout,
+                                    **options).returncode
+            out.seek(0)
+            err.seek(0)
+            completed = subprocess.CompletedProcess(arguments, status, out.read(), err.read())
         if check and completed.returncode != 0:
             raise RuntimeError("wine %s: status %d\n%s" % (
                 " ".join(arguments), completed.returncode,
