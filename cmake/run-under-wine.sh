@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine, for CTest and test discovery:
 #   run-under-wine.sh PREFIX WINE PROGRAM.exe [ARGUMENTS...]
-# The prefix is created on first use, under a lock, so that the first test
-# does not race or stall on it. A wine server that stays a little while after
-# the last program keeps each later start short.
+# The prefix is created on first use.
 set -euo pipefail
 export WINEPREFIX="$1"
 wine="$2"
@@ -20,20 +18,31 @@ export LC_ALL=C.UTF-8
 wineserver="$(dirname "$(readlink -f "$wine")")/wineserver"
 [[ -x "$wineserver" ]] || wineserver="$(command -v wineserver)"
 
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-    mkdir -p "$(dirname "$WINEPREFIX")"
-    (
-        flock 9
-        if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-            "$wine" wineboot --init >/dev/null 2>&1 || true
-            "$wineserver" --wait
-        fi
-    ) 9>"$WINEPREFIX.lock"
-fi
-# A new server (this call starts one) gets Wine's own services started at
-# once, by a program whose output goes nowhere: started later by the test,
-# they would keep the test's output open until the server ends.
-if "$wineserver" --persistent=30 </dev/null >/dev/null 2>&1; then
-    "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
-fi
-exec "$wine" "$@"
+# One test at a time, under a lock: the first creates the prefix, and a test
+# that finds no wine server starts one, with Wine's own services, so that the
+# tests after it start quickly.
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+    flock 9
+    if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+        "$wine" wineboot --init >/dev/null 2>&1 9>&- || true
+        "$wineserver" --wait
+    fi
+    # A server that stays a little while after the last program keeps each
+    # later start short. Neither may hold the lock (descriptor 9) beyond
+    # this section.
+    if "$wineserver" --persistent=30 </dev/null >/dev/null 2>&1 9>&-; then
+        "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    fi
+) 9>"$WINEPREFIX.lock"
+
+# The program's output goes through files, shown when it ends: a process Wine
+# starts on the program's behalf (the desktop, a service) inherits its output
+# and may outlive it by minutes, and CTest would wait for that output to close.
+output="$(mktemp -d)"
+trap 'rm -rf "$output"' EXIT
+status=0
+"$wine" "$@" >"$output/out" 2>"$output/err" || status=$?
+cat "$output/out"
+cat "$output/err" >&2
+exit "$status"

@@ -20,11 +20,12 @@
 # the folder's ".partial" sibling and the finished Qt is renamed into place,
 # so an interrupted or failed build leaves no half Qt behind; the next run
 # goes on from where the last one stopped. BRENVOLA_QT_JOBS sets the parallel
-# jobs (default 2); the build runs at nice 10.
+# jobs (default: one more than the processors, so that a long link or code
+# generation step leaves no processor idle); the build runs at nice 10.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 toolchain="$here/../cmake/mingw-w64-x86_64.cmake"
-jobs="${BRENVOLA_QT_JOBS:-2}"
+jobs="${BRENVOLA_QT_JOBS:-$(($(nproc) + 1))}"
 
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/brenvola"
 key="$(cat "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)"
@@ -116,7 +117,9 @@ step "source checked and unpacked in $source_dir"
 # OpenGL. Without Direct2D, Gui leaves out the DirectWrite 3 font database
 # that the windows plugin still calls, so that goes too (the plugin keeps
 # the GDI font database, its default). The C and C++ runtimes go into each
-# DLL, as into the programs.
+# DLL, as into the programs. Optimised for size (-Os): a form of twenty
+# fields draws nothing where speed shows, and the smaller code compiles
+# quicker and makes a smaller installer.
 staging="$work/install"
 features_off=(
     network sql printsupport opengl dynamicgl dbus concurrent xml vulkan
@@ -149,7 +152,7 @@ done
 if [[ -f "$work/build/build.ninja" ]]; then
     step "going on with the build in $work/build"
 else
-step "configuring (MinGW-w64, shared, release; modules Core Gui Widgets Test)"
+step "configuring (MinGW-w64, shared, release optimised for size; modules Core Gui Widgets Test)"
 nice -n 10 cmake -S "$source_dir" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release \
@@ -161,13 +164,14 @@ nice -n 10 cmake -S "$source_dir" -B "$work/build" -G Ninja \
     -DQT_BUILD_TOOLS_WHEN_CROSSCOMPILING=OFF \
     -DCMAKE_SHARED_LINKER_FLAGS=-static -DCMAKE_MODULE_LINKER_FLAGS=-static \
     -DINPUT_opengl=no \
+    -DFEATURE_optimize_size=ON \
     "${cmake_features[@]}" \
     >"$work/configure.log" 2>&1 ||
     { tail -n 60 "$work/configure.log" >&2; rm -rf "$work/build"; fail "configuring Qt failed (log above)"; }
 fi
 
 # --- Build and install -------------------------------------------------------------
-step "building with $jobs jobs at nice 10 (about 25 minutes on two idle cores)"
+step "building with $jobs jobs at nice 10 (the first time only: docs/DEVELOPING.md gives how long)"
 nice -n 10 cmake --build "$work/build" -j "$jobs" >>"$work/build.log" 2>&1 &
 build_pid=$!
 while kill -0 "$build_pid" 2>/dev/null; do
