@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test with CTest,
 # four times over:
-#   1. build-test           the ordinary build (RelWithDebInfo), every test;
+#   1. build-test           the ordinary build (Release, as the run command
+#                           builds it), every test;
 #   2. build-test-sanitize  the same suite built with AddressSanitizer and
 #                           UndefinedBehaviorSanitizer (gcc), every test;
 #   3. build-test-fuzz      clang without Qt: the image tests and a bounded
 #                           libFuzzer run over the image and text conversions;
-#   4. build-test-windows   cross build for Windows with MinGW-w64 and a Qt
-#                           for Windows built from Debian's source: the
+#   4. build-test-windows   cross build for Windows (Release, as the
+#                           installer script builds it) with MinGW-w64 and a
+#                           Qt for Windows built from Debian's source: the
 #                           image, command-line, window and behaviour tests,
 #                           the window on Wine's display and the installer,
 #                           run under Wine.
@@ -60,7 +62,10 @@ run_ctest() { # title, build folder
     (cd "$2" && ctest --output-on-failure --timeout 300 -j "$jobs") || status=1
 }
 
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The ordinary and Windows trees build without debugging information, which
+# would take a third of their compile time and which no test reads; the
+# sanitized tree keeps it for its reports, the clang tree for the fuzzer's.
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 if wanted ordinary; then
     cmake --build "$build"
     run_ctest "Tests" "$build"
@@ -95,7 +100,7 @@ fi
 grep '^\[build-qt-windows\|^Reusing' "$qt_log" | tail -n 3
 qt_windows="$(tail -n 1 "$qt_log")"
 # The ordinary build's brenvola-image is what the Windows one must match.
-cmake -S "$repo" -B "$build-windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$repo" -B "$build-windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
     -DBRENVOLA_QT_WINDOWS="$qt_windows" \
     -DBRENVOLA_LINUX_IMAGE_PROGRAM="$build/cli/brenvola-image"
