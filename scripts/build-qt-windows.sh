@@ -6,8 +6,9 @@
 # source package, the version of the Linux Qt installed here, and installs it
 # into a cache folder outside the clone:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/brenvola/qt-windows-VERSION-KEY
-# KEY is made from this script and the MinGW toolchain file, so a change to
-# either builds a new Qt; an existing folder is reused as it is.
+# KEY is made from this script, the MinGW toolchain file and the plugin's
+# precompiled header file, so a change to any builds a new Qt; an existing
+# folder is reused as it is.
 #
 #   scripts/build-qt-windows.sh          builds (or reuses) and prints the folder
 #                                        on its last line of standard output
@@ -25,10 +26,11 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 toolchain="$here/../cmake/mingw-w64-x86_64.cmake"
+plugin_pch="$here/../cmake/qt_windows_plugin_pch.cmake"
 jobs="${BRENVOLA_QT_JOBS:-$(($(nproc) + 1))}"
 
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/brenvola"
-key="$(cat "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)"
+key="$(cat "${BASH_SOURCE[0]}" "$toolchain" "$plugin_pch" | sha256sum | cut -c1-12)"
 
 fail() {
     echo "build-qt-windows: $*" >&2
@@ -118,8 +120,9 @@ step "source checked and unpacked in $source_dir"
 # that the windows plugin still calls, so that goes too (the plugin keeps
 # the GDI font database, its default). The C and C++ runtimes go into each
 # DLL, as into the programs. Optimised for size (-Os): a form of twenty
-# fields draws nothing where speed shows, and the smaller code compiles
-# quicker and makes a smaller installer.
+# fields draws nothing where speed shows, and Core, Gui and Widgets are 4 MB
+# smaller (it compiles no quicker). The windows platform plugin gets a precompiled
+# header (cmake/qt_windows_plugin_pch.cmake).
 staging="$work/install"
 features_off=(
     network sql printsupport opengl dynamicgl dbus concurrent xml vulkan
@@ -165,6 +168,7 @@ nice -n 10 cmake -S "$source_dir" -B "$work/build" -G Ninja \
     -DCMAKE_SHARED_LINKER_FLAGS=-static -DCMAKE_MODULE_LINKER_FLAGS=-static \
     -DINPUT_opengl=no \
     -DFEATURE_optimize_size=ON \
+    -DCMAKE_PROJECT_INCLUDE="$plugin_pch" \
     "${cmake_features[@]}" \
     >"$work/configure.log" 2>&1 ||
     { tail -n 60 "$work/configure.log" >&2; rm -rf "$work/build"; fail "configuring Qt failed (log above)"; }
