@@ -35,7 +35,8 @@ from wine_session import WineSession, check, failures, windows_path  # noqa: E40
 WINDOW_TITLE = "Configurador Gprs Ostrevin"
 BOX_TITLE = "^Brenvola$"
 # Seconds from an image's removal to its window's end: the watch looks once a
-# second, then Wine's X11 driver waits 2 s for a window manager (2.1 to 3.1 s
+# second, then Wine's X11 driver waits 2 s for a window manager, which this
+# Xvfb lacks, to confirm that the hidden window is withdrawn (2.1 to 3.1 s
 # measured, about 1 s on Linux).
 WINDOW_GONE_BOUND = 5
 
@@ -161,8 +162,7 @@ def main():
         shot = os.path.join(session.work, "without-verdana.png")
         window.screenshot(shot)
         texts_are_drawn(shot, "without Verdana")
-        # Removing the image ends the program: the same bound as below, for
-        # the same reason (Wine's X11 driver waits 2 s for a window manager).
+        # Removing the image ends the program.
         os.remove(image)
         check(window.gone_within(WINDOW_GONE_BOUND),
               "the window stayed open after its image was removed")
@@ -226,10 +226,7 @@ def main():
               "the shell was asked to open %r" % asked)
         check(window.process.poll() is None, "the window ended after Ver Log")
 
-        # The watch looks once a second; Wine's X11 driver then waits 2 s
-        # for a window manager, which this Xvfb lacks, to confirm that the
-        # hidden window is withdrawn (2.1 to 3.1 s in all, against about 1 s
-        # on Linux), so the bound here is 5 s.
+        # Removing it again, timed.
         started = time.monotonic()
         os.remove(image)
         gone = window.gone_within(WINDOW_GONE_BOUND + 1)
