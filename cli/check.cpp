@@ -24,31 +24,6 @@ namespace brenvola {
 
 namespace {
 
-// Four decimal numbers from 0 to 255 joined by full stops.
-bool IsDottedIpv4(const std::string& text) {
-    int parts = 0;
-    std::size_t i = 0;
-    while (true) {
-        std::size_t digits = 0;
-        unsigned value = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 4) {
-            value = value * 10 + static_cast<unsigned>(text[i] - '0');
-            ++i, ++digits;
-        }
-        if (digits == 0 || digits > 3 || value > 255) {
-            return false;
-        }
-        ++parts;
-        if (i == text.size()) {
-            return parts == 4;
-        }
-        if (text[i] != '.' || parts == 4) {
-            return false;
-        }
-        ++i;
-    }
-}
-
 class FileReport {
 public:
     explicit FileReport(const std::string& path) : prefix_(PrintablePath(path) + ": ") {}

@@ -2,6 +2,7 @@
 
 #include "cli/image_view.h"
 #include "cli/terminal_text.h"
+#include "common/text8bit_utf8.h"
 #include "image/image_file.h"
 #include "image/image_rewrite.h"
 #include "image/setting_rules.h"
@@ -32,7 +33,11 @@ std::string AskedChangeText(const AskedSetting& a) {
         return {};
     }
     const std::string given = GivenText(a.given);
-    const std::string kept = ShownSetting(a.id, a.taken);
+    // What the save stores: an empty DNS server becomes the default one.
+    SettingValues saved;
+    saved[a.id] = a.taken;
+    FillSaveDefaults(saved);
+    const std::string kept = ShownSetting(a.id, saved[a.id]);
     if (given == kept) {
         return {};
     }
@@ -96,6 +101,26 @@ std::string RewriteChangesText(const std::uint8_t* before, std::size_t length,
         text += (text.empty() ? "" : "; ") + part;
     }
     return text;
+}
+
+std::vector<std::string> RewriteWarnings(const std::uint8_t* before, std::size_t length,
+                                         const std::uint8_t* after,
+                                         const std::vector<AskedSetting>& asked) {
+    std::vector<std::string> warnings;
+    // A new or empty file had nothing to lose.
+    const std::string changed = length > 0 ? RewriteChangesText(before, length, after, asked) : "";
+    if (!changed.empty()) {
+        warnings.push_back("besides what was asked, the save changed " + changed);
+    }
+    for (const AskedSetting& a : asked) {
+        // A server by name or a blank: not what the device can dial.
+        if (a.id == SettingId::Dns && !a.taken.text.empty() && !IsDottedIpv4(a.taken.text)) {
+            warnings.push_back(std::string(LayoutOf(a.id).name) + ": \"" +
+                               Echoed(Utf8FromImageText(a.taken.text)) +
+                               "\" is not a dotted IPv4 address");
+        }
+    }
+    return warnings;
 }
 
 } // namespace brenvola

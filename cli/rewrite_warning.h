@@ -24,4 +24,12 @@ struct AskedSetting {
 std::string RewriteChangesText(const std::uint8_t* before, std::size_t length,
                                const std::uint8_t* after, const std::vector<AskedSetting>& asked);
 
+// The warnings of one rewrite, each the text of a line: what it changed
+// besides what was asked (RewriteChangesText; nothing for an empty or new
+// file, which had nothing to lose), and a DNS server asked for
+// that is not a dotted IPv4 address, which the device cannot use.
+std::vector<std::string> RewriteWarnings(const std::uint8_t* before, std::size_t length,
+                                         const std::uint8_t* after,
+                                         const std::vector<AskedSetting>& asked);
+
 } // namespace brenvola

@@ -6,6 +6,7 @@
 #include "cli/rewrite_warning.h"
 #include "cli/setting_names.h"
 #include "cli/terminal_text.h"
+#include "common/interruption.h"
 #include "image/image_file.h"
 #include "image/image_hold.h"
 #include "image/image_read.h"
@@ -127,67 +128,80 @@ void ReportFileError(const std::string& path, const std::string& what) {
     ReportError(path.empty() ? what : PrintablePath(path) + ": " + what);
 }
 
+// What became of one image.
+enum class SetOutcome { Written, NotWritten, Interrupted };
+
+// The words for a save that failed.
+std::string SaveFailureText(const HeldSave& save) {
+    const std::string reason = ImageErrorText(save.error != 0 ? save.error : EIO);
+    return save.result == HeldSaveResult::PartlyWritten
+               ? "partly written: the image is damaged; write it again (" + reason + ")"
+               : "not written: " + reason;
+}
+
 // One image: held against other runs while it is read, changed, checked as
-// the window's save checks, and saved. False when not written.
-bool SetOne(const std::string& path, const std::vector<Change>& changes,
-            const SetOptions& options) {
+// the window's save checks, and written back through the same open file.
+SetOutcome SetOne(const std::string& path, const std::vector<Change>& changes,
+                  const SetOptions& options) {
     std::uint8_t image[ImageSize];
     std::uint64_t size = 0;
-    int error = 0;
     HeldImage held;
-    if (!held.Take(path.c_str(), options.create, ImageHoldWaitMs, image, size, error)) {
-        ReportFileError(path, ImageErrorText(error) +
-                                  (error == ENOENT ? " (--create makes a new image)" : ""));
-        return false;
-    }
-    // A batch over a card folder must not turn a log or a photo into an image.
-    if (size != 0 && size != ImageSize && !options.anySize) {
-        ReportFileError(path, "not an image: " + std::to_string(size) + " bytes");
-        return false;
-    }
-    if (size == 0) {
-        // No image yet: the first use starts from the erased memory.
-        std::memset(image, 0xFF, ImageSize);
-    }
+    // A new image whose name another run took meanwhile is rewritten as that
+    // run left it, as any existing image.
+    for (;;) {
+        int error = 0;
+        if (!held.Take(path.c_str(), options.create, ImageHoldWaitMs, image, size, error)) {
+            if (error == EINTR && InterruptionRequested()) {
+                return SetOutcome::Interrupted;
+            }
+            ReportFileError(path, ImageErrorText(error) +
+                                      (error == ENOENT ? " (--create makes a new image)" : ""));
+            return SetOutcome::NotWritten;
+        }
+        // A batch over a card folder must not turn a log or a photo into an
+        // image.
+        if (size != 0 && size != ImageSize && !options.anySize) {
+            ReportFileError(path, "not an image: " + std::to_string(size) + " bytes");
+            return SetOutcome::NotWritten;
+        }
+        if (size == 0) {
+            // No image yet: the first use starts from the erased memory.
+            std::memset(image, 0xFF, ImageSize);
+        }
 
-    // What the file held, for telling what the rewrite drops.
-    std::uint8_t loaded[ImageSize];
-    std::memcpy(loaded, image, ImageSize);
-    SettingValues values = ImageDecodeSettings(image);
-    std::vector<AskedSetting> asked;
-    for (const Change& change : changes) {
-        values[change.id] = change.value;
-        asked.push_back({change.id, change.given, change.value});
-    }
-    const std::vector<ServerProblem> problems = PrepareSave(values, image);
-    if (!problems.empty()) {
-        for (const ServerProblem& problem : problems) {
-            ReportFileError(path, "not written: " + ServerProblemText(problem));
+        // What the file held, for telling what the rewrite drops.
+        std::uint8_t loaded[ImageSize];
+        std::memcpy(loaded, image, ImageSize);
+        SettingValues values = ImageDecodeSettings(image);
+        std::vector<AskedSetting> asked;
+        for (const Change& change : changes) {
+            values[change.id] = change.value;
+            asked.push_back({change.id, change.given, change.value});
         }
-        held.RemoveCreated();
-        return false;
-    }
-    const bool saved = SaveImageFile(path.c_str(), image, [&path](const ImageFailure& failure) {
-        const std::string reason =
-            failure.error != 0 ? ImageErrorText(failure.error) : "write failed";
-        ReportFileError(path, failure.partlyWritten
-                                  ? "partly written: the image is damaged; write it again (" +
-                                        reason + ")"
-                                  : "not written: " + reason);
-    });
-    if (!saved) {
-        // Nothing of ours may stay behind, not even an empty file; nothing
-        // that another run made or wrote is removed.
-        held.RemoveCreated();
-    }
-    if (saved && !options.quiet && size > 0) {
-        const std::size_t length = size < ImageSize ? static_cast<std::size_t>(size) : ImageSize;
-        const std::string dropped = RewriteChangesText(loaded, length, image, asked);
-        if (!dropped.empty()) {
-            ReportFileError(path, "warning: besides what was asked, the save changed " + dropped);
+        const std::vector<ServerProblem> problems = PrepareSave(values, image);
+        if (!problems.empty()) {
+            for (const ServerProblem& problem : problems) {
+                ReportFileError(path, "not written: " + ServerProblemText(problem));
+            }
+            return SetOutcome::NotWritten;
         }
+        const HeldSave save = held.Save(image);
+        if (save.result == HeldSaveResult::NameTaken) {
+            continue;
+        }
+        if (save.result != HeldSaveResult::Saved) {
+            ReportFileError(path, SaveFailureText(save));
+            return SetOutcome::NotWritten;
+        }
+        if (!options.quiet) {
+            const std::size_t length =
+                size < ImageSize ? static_cast<std::size_t>(size) : ImageSize;
+            for (const std::string& warning : RewriteWarnings(loaded, length, image, asked)) {
+                ReportFileError(path, "warning: " + warning);
+            }
+        }
+        return SetOutcome::Written;
     }
-    return saved;
 }
 
 // A FILE that reads as a setting and names no file is a forgotten -s:
@@ -201,6 +215,14 @@ bool IsForgottenOption(const std::string& path) {
     std::size_t length = 0;
     int error = 0;
     return !ImageReadFile(path.c_str(), scratch, length, error) && error == ENOENT;
+}
+
+// Said once a batch stops for an interruption: how far it came.
+void ReportInterruption(std::size_t done, std::size_t total) {
+    const std::size_t left = total - done;
+    ReportError("interrupted after " + std::to_string(done) + " of " + std::to_string(total) +
+                (total == 1 ? " image" : " images") + ": " + std::to_string(left) +
+                (left == 1 ? " image was" : " images were") + " not touched");
 }
 
 } // namespace
@@ -226,9 +248,22 @@ ExitStatus RunSet(const SetOptions& options) {
     if (!GatherChanges(options, changes)) {
         return ExitStatus::Failure;
     }
+    // From here on every image is finished or left untouched: Ctrl-C or a
+    // closed terminal stops the batch between two images, and a reader of
+    // the messages that went away stops nothing.
+    CatchInterruption();
+    IgnoreBrokenPipe();
     ExitStatus status = ExitStatus::Ok;
+    std::size_t done = 0;
     for (const std::string& path : options.files) {
-        if (!SetOne(path, changes, options)) {
+        const SetOutcome outcome =
+            InterruptionRequested() ? SetOutcome::Interrupted : SetOne(path, changes, options);
+        if (outcome == SetOutcome::Interrupted) {
+            ReportInterruption(done, options.files.size());
+            EndInterrupted();
+        }
+        ++done;
+        if (outcome == SetOutcome::NotWritten) {
             status = ExitStatus::Found;
         }
     }

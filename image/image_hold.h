@@ -4,17 +4,35 @@
 #include <cstdint>
 #include <string>
 
+#include "image/image_file.h"
+
 namespace brenvola {
 
 // How long brenvola-image set waits for an image that another run holds.
 constexpr int ImageHoldWaitMs = 10000;
 
+// How a save through a hold ended, and the system's error number (or one of
+// the image layer's) when it did not succeed.
+enum class HeldSaveResult {
+    Saved,         // the image is on the storage
+    NotWritten,    // the file is as it was; a new image has no file at all
+    PartlyWritten, // the file holds neither the old image nor the new one
+    NameTaken,     // a new image: something took its name meanwhile; nothing
+                   // was written: take the hold again and rewrite what is there
+};
+struct HeldSave {
+    HeldSaveResult result;
+    int error = 0;
+};
+
 // An image held for a read-modify-write: opened, locked against every other
-// holder of the same file, and read. The lock is advisory: it keeps holders
-// apart (runs of brenvola-image set), not a program that does not ask for it
-// (the window's save). It covers a byte far beyond any image, so that on
-// Windows, where a lock binds the bytes it covers, the writes of the image
-// through another handle pass.
+// holder of the same file, read, and written back through the same open
+// file, so that what is written is the file that was read, whatever its name
+// names by then. The lock is advisory: it keeps holders apart (runs of
+// brenvola-image set), not a program that does not ask for it (the window's
+// save). It covers a byte far beyond any image, so that on Windows, where a
+// lock binds the bytes it covers, the writes of the image through another
+// handle pass.
 class HeldImage {
 public:
     HeldImage() = default;
@@ -25,31 +43,45 @@ public:
     // Opens path (UTF-8), waits up to waitMs for its lock and reads the
     // file's first bytes into image (ImageSize bytes, 0x00 after the end of a
     // shorter file); size receives the file's whole length. With create, a
-    // missing file is first made, empty, by an exclusive create (on POSIX
-    // with mode 0600 less the umask): Created() then tells that this hold
-    // made it. Returns true on success; on failure error receives EBUSY when
-    // another holder kept the lock for the whole wait, ImageLinkTargetMissing,
-    // ImageFolderMissing (a new file only), ImageEmptyName,
-    // ImageNotRegularFile or the system's number.
+    // missing file is not made yet: IsNew() then tells that Save will make
+    // it, whole, under a temporary name in the same folder first (on POSIX
+    // with mode 0600 less the umask), so that no empty or partial image is
+    // ever seen under its name. Returns true on success; on failure error
+    // receives EBUSY when another holder kept the lock for the whole wait,
+    // EINTR when an interruption came during the wait (common/interruption.h),
+    // ImageLinkTargetMissing, ImageFolderMissing (a new file only),
+    // ImageEmptyName, ImageNotRegularFile or the system's number.
     bool Take(const char* path, bool create, int waitMs, std::uint8_t* image, std::uint64_t& size,
               int& error);
 
-    bool Created() const { return created_; }
+    bool IsNew() const { return isNew_; }
 
-    // Removes the file this hold created and releases the hold: on POSIX
-    // before the lock is released, so that no other holder can have written
-    // it; on Windows a file that another run holds (waiting for it) stays,
-    // empty, for that run to fill. Does nothing for a file that was there
-    // before.
-    void RemoveCreated();
+    // Writes image (ImageSize bytes) over the held file's first bytes and
+    // makes it durable; a shorter file grows to ImageSize, a longer one keeps
+    // the rest. A file size limit below ImageSize refuses the write before
+    // anything is written. When a write or sync fails part-way, what the
+    // file held is written back: NotWritten when that worked, PartlyWritten
+    // when not. A new image takes its name only once it is whole and only
+    // while nothing has that name (NameTaken otherwise); a new image that
+    // fails is removed, by its identity, never a file of the same name.
+    HeldSave Save(const std::uint8_t* image);
 
-    // Releases the lock and closes the file.
+    // Releases the lock and closes the file; a new image not saved is removed.
     void Release();
 
 private:
     std::intptr_t handle_ = -1;
     std::string path_;
-    bool created_ = false;
+    std::string tempPath_; // a new image's file until it takes its name
+    bool isNew_ = false;
+    bool writable_ = false;
+    int writeError_ = 0;
+    // What the file held, to be written back when a save fails part-way.
+    std::uint64_t size_ = 0;
+    std::uint8_t original_[ImageSize] = {};
+
+    HeldSave SaveNew(const std::uint8_t* image);
+    HeldSave PutBack(int error, std::size_t written);
 };
 
 } // namespace brenvola

@@ -14,6 +14,10 @@ namespace brenvola {
 // The platform file also defines ImageFileName (image_file.h), written the
 // system's way.
 
+// The characters that end a folder's part in a path: "/" on POSIX, "/" and "\" on
+// Windows.
+extern const char* const ImagePathSeparators;
+
 // std::fopen with a UTF-8 path and one of the modes "rb", "rb+", "wb", for
 // a regular file only: anything else (a FIFO, a device, a serial line) is
 // refused without waiting and without a byte read or written, with errno
@@ -50,13 +54,18 @@ bool ImagePlatformIsMissingOrEmpty(const char* path);
 using ImageHoldHandle = std::intptr_t;
 constexpr ImageHoldHandle NoHoldHandle = -1;
 
-// Opens path for reading, a regular file only (as ImagePlatformOpen), shared
-// with every other reader and writer, and with a remover. With createNew it
-// creates the file instead, exclusively (EEXIST when anything has the name;
-// mode 0600 less the umask on POSIX). A link whose target is missing gives
-// ImageLinkTargetMissing; a new file in a missing folder ImageFolderMissing.
-// NoHoldHandle with errno on failure.
-ImageHoldHandle ImagePlatformOpenHold(const char* path, bool createNew);
+// Opens path, a regular file only (as ImagePlatformOpen), for reading and
+// writing where the file allows it and for reading only where it does not
+// (writable false, writeError the reason: a read-only file or medium),
+// shared with every other reader and writer. A link whose target is missing
+// gives ImageLinkTargetMissing. NoHoldHandle with errno on failure.
+ImageHoldHandle ImagePlatformOpenHold(const char* path, bool& writable, int& writeError);
+
+// Creates path exclusively (EEXIST when anything has the name; mode 0600 less
+// the umask on POSIX) and opens it for reading and writing: a new image's
+// file, written whole before it takes the image's name. A missing folder
+// gives ImageFolderMissing. NoHoldHandle with errno on failure.
+ImageHoldHandle ImagePlatformCreateHeld(const char* path);
 
 enum class ImageLockTry {
     Taken,
@@ -77,13 +86,37 @@ bool ImagePlatformHeldFile(const char* path, ImageHoldHandle handle, bool& still
 // less at its end, or -1 with errno.
 long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::size_t count);
 
+// Writes count bytes at the start of handle's file; written receives how
+// many reached the file, all of them or fewer on failure. True on failure,
+// with errno.
+bool ImagePlatformWriteHeld(ImageHoldHandle handle, const std::uint8_t* buffer, std::size_t count,
+                            std::size_t& written);
+
+// Makes what was written through handle durable on its storage. True on
+// failure; storage that has no way to synchronise at all is no failure.
+bool ImagePlatformSyncHeld(ImageHoldHandle handle);
+
+// Cuts or extends handle's file to length bytes. True on failure.
+bool ImagePlatformResizeHeld(ImageHoldHandle handle, std::uint64_t length);
+
+// Whether a file of length bytes may be written at all: false (errno EFBIG)
+// under a file size limit below it (ulimit -f), which would stop a write
+// part-way.
+bool ImagePlatformMayWriteLength(std::uint64_t length);
+
+// Gives the file that handle holds, made by ImagePlatformCreateHeld under
+// tempPath, the name path, only while nothing has that name: EEXIST when
+// something has, and nothing is replaced. Where the file system can give a
+// name only by a plain exclusive create, ENOTSUP. The handle stays open on
+// the file. True on failure.
+bool ImagePlatformNameNew(const char* tempPath, const char* path, ImageHoldHandle handle);
+
 // Releases the lock, if taken, and closes handle.
 void ImagePlatformCloseHold(ImageHoldHandle handle);
 
-// Removes the file that path names and handle holds, and closes handle. On
-// POSIX the name goes while the lock is still held. On Windows, where an
-// open file cannot be removed under another run that holds it, the handle is
-// closed first and a file that another run holds stays, for it to fill.
+// Removes the file that handle holds under path, only when path still names
+// that very file, and closes handle: a file put under the name meanwhile by
+// someone else stays.
 void ImagePlatformRemoveHeld(const char* path, ImageHoldHandle handle);
 
 void ImagePlatformSleepMs(int milliseconds);

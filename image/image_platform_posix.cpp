@@ -7,17 +7,20 @@
 #include "image/image_read.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace brenvola {
 
 const char* const ImageFileName = "./BRENVOLA.E2P";
+const char* const ImagePathSeparators = "/";
 
 namespace {
 
@@ -119,23 +122,40 @@ bool ImagePlatformIsMissingOrEmpty(const char* path) {
     return S_ISREG(info.st_mode) && info.st_size == 0;
 }
 
-ImageHoldHandle ImagePlatformOpenHold(const char* path, bool createNew) {
-    // A new card holds a PIN and a password: for its owner alone.
-    const int flags = createNew ? O_RDONLY | O_CREAT | O_EXCL : O_RDONLY | O_NONBLOCK;
-    const int fd = ::open(path, flags | O_NOCTTY | O_CLOEXEC, 0600);
+ImageHoldHandle ImagePlatformOpenHold(const char* path, bool& writable, int& writeError) {
+    writable = true;
+    writeError = 0;
+    int fd = ::open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
+        // Read-only: still held and read, so that the refusal to write it
+        // comes after the checks of what it holds, as for any image.
+        writable = false;
+        writeError = errno;
+        fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
     if (fd < 0) {
         const int error = errno;
         struct stat link {};
-        if (error == ENOENT && !createNew && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (error == ENOENT && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
             errno = ImageLinkTargetMissing;
-        } else if (error == ENOENT && createNew) {
-            errno = ImageFolderMissing; // the name alone was checked missing just before
         } else {
             errno = error;
         }
         return NoHoldHandle;
     }
     return KeepRegularFile(fd) ? fd : NoHoldHandle;
+}
+
+ImageHoldHandle ImagePlatformCreateHeld(const char* path) {
+    // A new card holds a PIN and a password: for its owner alone.
+    const int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            errno = ImageFolderMissing; // O_EXCL follows no link: the folder is what is missing
+        }
+        return NoHoldHandle;
+    }
+    return fd;
 }
 
 ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle) {
@@ -191,12 +211,78 @@ long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::si
     return static_cast<long>(got);
 }
 
+bool ImagePlatformWriteHeld(ImageHoldHandle handle, const std::uint8_t* buffer, std::size_t count,
+                            std::size_t& written) {
+    written = 0;
+    while (written < count) {
+        const ssize_t n = ::pwrite(static_cast<int>(handle), buffer + written, count - written,
+                                   static_cast<off_t>(written));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0) {
+                errno = EIO;
+            }
+            return true;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return false;
+}
+
+bool ImagePlatformSyncHeld(ImageHoldHandle handle) {
+    if (::fsync(static_cast<int>(handle)) != 0) {
+        // EINVAL, EROFS: the file is of a kind that cannot be synchronised.
+        return errno != EINVAL && errno != EROFS;
+    }
+    return false;
+}
+
+bool ImagePlatformResizeHeld(ImageHoldHandle handle, std::uint64_t length) {
+    return ::ftruncate(static_cast<int>(handle), static_cast<off_t>(length)) != 0;
+}
+
+bool ImagePlatformMayWriteLength(std::uint64_t length) {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= length) {
+        return true;
+    }
+    errno = EFBIG;
+    return false;
+}
+
+bool ImagePlatformNameNew(const char* tempPath, const char* path, ImageHoldHandle) {
+    if (::renameat2(AT_FDCWD, tempPath, AT_FDCWD, path, RENAME_NOREPLACE) == 0) {
+        return false;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        return true;
+    }
+    // A file system without the exclusive rename: a second name, then the
+    // temporary one removed. link() never replaces either.
+    if (::link(tempPath, path) == 0) {
+        ::unlink(tempPath);
+        return false;
+    }
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+        errno = ENOTSUP;
+    }
+    return true;
+}
+
 void ImagePlatformCloseHold(ImageHoldHandle handle) {
     ::close(static_cast<int>(handle)); // releases the lock with it
 }
 
 void ImagePlatformRemoveHeld(const char* path, ImageHoldHandle handle) {
-    ::unlink(path);
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(static_cast<int>(handle), &held) == 0 && ::lstat(path, &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        ::unlink(path); // while the lock is still held
+    }
     ImagePlatformCloseHold(handle);
 }
 

@@ -15,11 +15,13 @@
 #include <io.h>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <windows.h>
 
 namespace brenvola {
 
 const char* const ImageFileName = ".\\BRENVOLA.E2P";
+const char* const ImagePathSeparators = "/\\";
 
 std::string ImagePlatformErrorText(int error) {
     return std::strerror(error);
@@ -194,27 +196,70 @@ int OpenFailure(DWORD systemError, const std::wstring& widePath, bool createNew)
 
 } // namespace
 
-ImageHoldHandle ImagePlatformOpenHold(const char* path, bool createNew) {
-    std::wstring widePath;
-    if (!WidePath(path, widePath)) {
-        return NoHoldHandle;
-    }
-    // Shared with every reader and writer, not with a remover: a file that
-    // a run holds, or waits for, cannot be removed under it.
-    const HANDLE handle =
-        CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    createNew ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = OpenFailure(GetLastError(), widePath, createNew);
-        return NoHoldHandle;
-    }
+namespace {
+
+// A CreateFileW of path shared with every reader and writer. The hold does
+// not share deletion: a file that a run holds cannot be removed or replaced
+// under it.
+HANDLE OpenShared(const std::wstring& widePath, DWORD access, DWORD disposition) {
+    return CreateFileW(widePath.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Keeps handle when it is a file on a disk. COM1, AUX, NUL and their forms
+// with an extension name devices.
+ImageHoldHandle KeepDiskFile(HANDLE handle) {
     if (GetFileType(handle) != FILE_TYPE_DISK) {
-        // COM1, AUX, NUL and their forms with an extension name devices.
         CloseHandle(handle);
         errno = ImageNotRegularFile;
         return NoHoldHandle;
     }
     return reinterpret_cast<ImageHoldHandle>(handle);
+}
+
+} // namespace
+
+ImageHoldHandle ImagePlatformOpenHold(const char* path, bool& writable, int& writeError) {
+    writable = true;
+    writeError = 0;
+    std::wstring widePath;
+    if (!WidePath(path, widePath)) {
+        return NoHoldHandle;
+    }
+    HANDLE handle = OpenShared(widePath, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD systemError = GetLastError();
+        if (systemError != ERROR_ACCESS_DENIED && systemError != ERROR_WRITE_PROTECT) {
+            errno = OpenFailure(systemError, widePath, false);
+            return NoHoldHandle;
+        }
+        // A read-only file or medium (or a folder): held and read, so that
+        // the refusal to write comes after the checks of what it holds.
+        writable = false;
+        writeError = systemError == ERROR_WRITE_PROTECT ? EROFS : EACCES;
+        handle = OpenShared(widePath, GENERIC_READ, OPEN_EXISTING);
+        if (handle == INVALID_HANDLE_VALUE) {
+            errno = OpenFailure(GetLastError(), widePath, false);
+            return NoHoldHandle;
+        }
+    }
+    return KeepDiskFile(handle);
+}
+
+ImageHoldHandle ImagePlatformCreateHeld(const char* path) {
+    std::wstring widePath;
+    if (!WidePath(path, widePath)) {
+        return NoHoldHandle;
+    }
+    // DELETE: the new file is named or removed through this very handle.
+    const HANDLE handle =
+        CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = OpenFailure(GetLastError(), widePath, true);
+        return NoHoldHandle;
+    }
+    return KeepDiskFile(handle);
 }
 
 ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle) {
@@ -273,15 +318,108 @@ long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::si
     return static_cast<long>(got);
 }
 
+bool ImagePlatformWriteHeld(ImageHoldHandle handle, const std::uint8_t* buffer, std::size_t count,
+                            std::size_t& written) {
+    written = 0;
+    while (written < count) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(written);
+        DWORD n = 0;
+        if (!WriteFile(AsHandle(handle), buffer + written, static_cast<DWORD>(count - written), &n,
+                       &at)) {
+            written += n;
+            const DWORD error = GetLastError();
+            errno = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ENOSPC
+                    : error == ERROR_LOCK_VIOLATION                             ? EBUSY
+                    : error == ERROR_WRITE_PROTECT                              ? EROFS
+                                                                                : EIO;
+            return true;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return true;
+        }
+        written += n;
+    }
+    return false;
+}
+
+bool ImagePlatformSyncHeld(ImageHoldHandle handle) {
+    if (!FlushFileBuffers(AsHandle(handle))) {
+        // The device or file system has no flush request at all.
+        const DWORD error = GetLastError();
+        if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED) {
+            return false;
+        }
+        errno = EIO;
+        return true;
+    }
+    return false;
+}
+
+bool ImagePlatformResizeHeld(ImageHoldHandle handle, std::uint64_t length) {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
+    if (!SetFileInformationByHandle(AsHandle(handle), FileEndOfFileInfo, &end, sizeof end)) {
+        errno = EIO;
+        return true;
+    }
+    return false;
+}
+
+bool ImagePlatformMayWriteLength(std::uint64_t) {
+    return true; // Windows sets no file size limit on a process
+}
+
+bool ImagePlatformNameNew(const char*, const char* path, ImageHoldHandle handle) {
+    std::wstring relativePath;
+    if (!WidePath(path, relativePath)) {
+        return true;
+    }
+    // The rename of the open file itself, never over an existing name; the
+    // request takes a full path.
+    std::wstring widePath(GetFullPathNameW(relativePath.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD length = GetFullPathNameW(relativePath.c_str(), static_cast<DWORD>(widePath.size()),
+                                          widePath.data(), nullptr);
+    if (length == 0 || length >= widePath.size()) {
+        errno = EINVAL;
+        return true;
+    }
+    widePath.resize(length);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + widePath.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(widePath.size() * sizeof(wchar_t));
+    std::memcpy(rename->FileName, widePath.c_str(), widePath.size() * sizeof(wchar_t));
+    if (SetFileInformationByHandle(AsHandle(handle), FileRenameInfo, rename,
+                                   static_cast<DWORD>(buffer.size()))) {
+        return false;
+    }
+    const DWORD error = GetLastError();
+    errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST
+            : error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+                    error == ERROR_INVALID_FUNCTION
+                ? ENOTSUP
+                : OpenFailure(error, widePath, true);
+    return true;
+}
+
 void ImagePlatformCloseHold(ImageHoldHandle handle) {
     OVERLAPPED at = LockedByte();
     UnlockFileEx(AsHandle(handle), 0, 1, 0, &at); // fails harmlessly when not taken
     CloseHandle(AsHandle(handle));
 }
 
-void ImagePlatformRemoveHeld(const char* path, ImageHoldHandle handle) {
+void ImagePlatformRemoveHeld(const char*, ImageHoldHandle handle) {
+    // Removed through the handle: the very file it holds, whatever has its
+    // name now. A handle opened without DELETE access (an existing image)
+    // cannot remove, and an existing image is never removed.
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    SetFileInformationByHandle(AsHandle(handle), FileDispositionInfo, &disposition,
+                               sizeof disposition);
     ImagePlatformCloseHold(handle);
-    ImageFileRemove(path); // fails, leaving the file, when another run holds it
 }
 
 void ImagePlatformSleepMs(int milliseconds) {

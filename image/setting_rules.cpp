@@ -120,6 +120,30 @@ bool DnsKeyAccepted(char16_t key) {
     return backspace || fullStop || digit;
 }
 
+bool IsDottedIpv4(const std::string& text) {
+    int parts = 0;
+    std::size_t i = 0;
+    while (true) {
+        std::size_t digits = 0;
+        unsigned value = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 4) {
+            value = value * 10 + static_cast<unsigned>(text[i] - '0');
+            ++i, ++digits;
+        }
+        if (digits == 0 || digits > 3 || value > 255) {
+            return false;
+        }
+        ++parts;
+        if (i == text.size()) {
+            return parts == 4;
+        }
+        if (text[i] != '.' || parts == 4) {
+            return false;
+        }
+        ++i;
+    }
+}
+
 void FillSaveDefaults(SettingValues& values) {
     if (values[S::Dns].text.empty()) {
         values[S::Dns].text = DefaultDnsServer;

@@ -57,6 +57,10 @@ std::u16string TextAfterExit(SettingId id, std::u16string_view text);
 // plus backspace to correct it. Pasted text is not filtered.
 bool DnsKeyAccepted(char16_t key);
 
+// Whether a DNS server's text is four decimal numbers from 0 to 255 joined by
+// full stops: an address the device can use.
+bool IsDottedIpv4(const std::string& text);
+
 // What a save fills in before its checks: an empty DNS server becomes the
 // default one, since the device cannot resolve names without it.
 void FillSaveDefaults(SettingValues& values);

@@ -18,9 +18,10 @@ using namespace brenvola;
 
 namespace {
 
-// A file size limit of 1024 bytes (a full card): what reached the file
-// decides the message. SIGXFSZ is left at its default, as a shell leaves it.
-TEST_F(CliTest, SetTellsAPartlyWrittenImageFromAnUntouchedOne) {
+// A file size limit of 1024 bytes, below an image: refused before anything
+// is written, every file left as it was. SIGXFSZ is left at its default, as
+// a shell leaves it.
+TEST_F(CliTest, SetRefusesUnderAFileSizeLimitBelowAnImage) {
     ImageBytes before = ErasedImage();
     PutText(before, Address::Apn, "old");
     WriteFileBytes("full.e2p", before);
@@ -31,29 +32,22 @@ TEST_F(CliTest, SetTellsAPartlyWrittenImageFromAnUntouchedOne) {
         1024, {"set", "--any-size", "-s", "Serv0=s", "-s", "Port0=1", "full.e2p", "short.e2p"});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> expected = {
-        "brenvola-image: full.e2p: partly written: the image is damaged; write it again (File too "
-        "large)",
+        "brenvola-image: full.e2p: not written: File too large",
         "brenvola-image: short.e2p: not written: File too large",
     };
     EXPECT_EQ(Lines(run.err), expected);
-    // The first 1024 bytes are the new image's, the rest the old one's.
-    SavedSettings s;
-    s.serv[0] = "s";
-    s.port[0] = "1";
-    s.dns = DefaultDnsServer;
-    s.apn = "old";
-    ImageBytes mixed = ImageOf(s);
-    std::copy(before.begin() + 1024, before.end(), mixed.begin() + 1024);
-    EXPECT_TRUE(ReadFileBytes("full.e2p") == mixed);
+    EXPECT_TRUE(ReadFileBytes("full.e2p") == before);
     EXPECT_TRUE(ReadFileBytes("short.e2p") == shortImage);
 }
 
+// Nothing is left of a new image that could not be written, not even its
+// temporary file.
 TEST_F(CliTest, SetCreateLeavesNoFileItCouldNotFill) {
     const CliResult run = RunCliWithFileSizeLimit(
         1024, {"set", "--create", "-s", "Serv0=s", "-s", "Port0=1", "new.e2p"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "brenvola-image: new.e2p: not written: File too large\n");
-    EXPECT_FALSE(FileExists("new.e2p"));
+    EXPECT_TRUE(std::filesystem::is_empty(".")) << "a file was left behind";
 }
 
 // A link to a card that is not inserted: told, and the link stays, with or

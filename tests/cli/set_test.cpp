@@ -42,8 +42,9 @@ struct WrittenCase {
     // The image before: ServerOneSaved unless given.
     SavedSettings (*start)() = nullptr;
     const char* profile = nullptr; // on standard input, before the options
-    // The one warning line expected, when the field keeps something else than given.
-    const char* warning = nullptr;
+    // The one warning line expected, after "warning: ", when the field
+    // keeps something else than given or the device cannot use it.
+    std::string warning;
 };
 
 class SetWrites : public CliTest, public testing::WithParamInterface<WrittenCase> {};
@@ -61,12 +62,10 @@ TEST_P(SetWrites, TheImageTheWindowWouldSave) {
     args.push_back("card.e2p");
     const CliResult run = RunCli(args, GetParam().profile ? GetParam().profile : "");
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string warning = GetParam().warning
-                                    ? std::string("brenvola-image: card.e2p: warning: "
-                                                  "besides what was asked, the save "
-                                                  "changed ") +
-                                          GetParam().warning + "\n"
-                                    : "";
+    const std::string warning =
+        GetParam().warning.empty()
+            ? ""
+            : "brenvola-image: card.e2p: warning: " + GetParam().warning + "\n";
     EXPECT_EQ(run.err, warning);
     const ImageBytes expected = ImageOf(GetParam().expected());
     const ImageBytes actual = ReadFileBytes("card.e2p");
@@ -109,10 +108,10 @@ const WrittenCase WrittenCases[] = {
      [] { return With([](SavedSettings& s) { s.serv[0] = "other.example"; s.port[0] = "7000"; }); }},
     {"port above 65535 capped", {"Port0=65536"},
      [] { return With([](SavedSettings& s) { s.port[0] = "65535"; }); }, nullptr, nullptr,
-     "Port0: 65536 stored as 65535"},
+     "besides what was asked, the save changed Port0: 65536 stored as 65535"},
     {"port 99999 capped", {"Port0=99999"},
      [] { return With([](SavedSettings& s) { s.port[0] = "65535"; }); }, nullptr, nullptr,
-     "Port0: 99999 stored as 65535"},
+     "besides what was asked, the save changed Port0: 99999 stored as 65535"},
     {"port keeps leading zeros", {"Port0=00080"},
      [] { return With([](SavedSettings& s) { s.port[0] = "00080"; }); }},
     // What leaving the window's field keeps: any text the integer conversion
@@ -127,10 +126,11 @@ const WrittenCase WrittenCases[] = {
      nullptr, "{\"Port0\": -7}"},
     {"empty keep-alive and relay time", {"Ilive=", "TempoPgm="},
      [] { return With([](SavedSettings& s) { s.ilive = 10; s.tempoPgm = 1; }); }, nullptr, nullptr,
-     "Ilive: (empty) stored as 10; TempoPgm: (empty) stored as 1"},
+     "besides what was asked, the save changed Ilive: (empty) stored as 10; TempoPgm: (empty) "
+     "stored as 1"},
     {"zero keep-alive and relay time", {"Ilive=00", "TempoPgm=0"},
      [] { return With([](SavedSettings& s) { s.ilive = 10; s.tempoPgm = 1; }); }, nullptr, nullptr,
-     "Ilive: 00 stored as 10; TempoPgm: 0 stored as 1"},
+     "besides what was asked, the save changed Ilive: 00 stored as 10; TempoPgm: 0 stored as 1"},
     {"largest keep-alive and relay time", {"Ilive=99", "TempoPgm=999"},
      [] { return With([](SavedSettings& s) { s.ilive = 99; s.tempoPgm = 999; }); }},
     {"relay latch by caption", {"Pgm=Retenção"},
@@ -160,7 +160,14 @@ const WrittenCase WrittenCases[] = {
     {"Windows-1252 accents", {"User=José", "Senha=ação€"},
      [] { return With([](SavedSettings& s) { s.user = "Jos\xE9"; s.senha = "a\xE7\xE3o\x80"; }); }},
     {"empty DNS gets the default", {"Dns="},
-     [] { return With([](SavedSettings& s) { s.dns = DefaultDns; }); }},
+     [] { return With([](SavedSettings& s) { s.dns = DefaultDns; }); }, nullptr, nullptr,
+     "besides what was asked, the save changed Dns: (empty) stored as " + DefaultDns},
+    {"blank DNS kept with a warning", {"Dns= "},
+     [] { return With([](SavedSettings& s) { s.dns = " "; }); }, nullptr, nullptr,
+     "Dns: \" \" is not a dotted IPv4 address"},
+    {"DNS by name kept with a warning", {"Dns=dns.example"},
+     [] { return With([](SavedSettings& s) { s.dns = "dns.example"; }); }, nullptr, nullptr,
+     "Dns: \"dns.example\" is not a dotted IPv4 address"},
     {"server address at its 40 characters", {"Serv3=" + std::string(40, 'x'), "Port3=1"},
      [] { return With([](SavedSettings& s) { s.serv[3] = std::string(40, 'x'); s.port[3] = "1"; }); }},
     {"APN at its 30 characters", {"Apn=" + std::string(30, 'a')},

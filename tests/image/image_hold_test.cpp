@@ -1,5 +1,5 @@
 // The hold of an image for a read-modify-write: one holder at a time, a
-// bounded wait, and a new file removed only by the holder that made it.
+// bounded wait, and a new image that takes its name only once it is whole.
 
 #include "image/image_file.h"
 #include "image/image_hold.h"
@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <thread>
+#include <string>
+#include <vector>
 
 using namespace brenvola;
 
@@ -40,7 +42,7 @@ TEST_F(ImageHold, ReadsTheImageAndTheFilesLength) {
     EXPECT_EQ(fromLong.size, 3000u);
     longFile.resize(ImageSize);
     EXPECT_EQ(fromLong.image, longFile);
-    EXPECT_FALSE(held.Created());
+    EXPECT_FALSE(held.IsNew());
 
     const Taken fromShort = TakeInto(held, "short.e2p", false, 0);
     ASSERT_TRUE(fromShort.ok) << fromShort.error;
@@ -75,51 +77,70 @@ TEST_F(ImageHold, SaveOfAHeldImagePasses) {
     EXPECT_EQ(ReadFileBytes("card.e2p"), image);
 }
 
-TEST_F(ImageHold, OnlyTheHolderThatMadeAFileRemovesIt) {
-    WriteFileBytes("old.e2p", Pattern(ImageSize, 4));
-    HeldImage existing;
-    ASSERT_TRUE(TakeInto(existing, "old.e2p", true, 0).ok);
-    EXPECT_FALSE(existing.Created());
-    existing.RemoveCreated();
-    existing.Release();
-    EXPECT_EQ(ReadFileBytes("old.e2p"), Pattern(ImageSize, 4));
+// The files in the test's folder, by name.
+std::vector<std::string> FolderNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
+// A new image is nowhere under its name until it is whole; one given up
+// leaves nothing behind, not even its temporary file.
+TEST_F(ImageHold, ANewImageTakesItsNameOnlyWhenWhole) {
     HeldImage made;
     const Taken taken = TakeInto(made, "new.e2p", true, 0);
     ASSERT_TRUE(taken.ok) << taken.error;
-    EXPECT_TRUE(made.Created());
+    EXPECT_TRUE(made.IsNew());
     EXPECT_EQ(taken.size, 0u);
-    EXPECT_TRUE(FileExists("new.e2p"));
-    made.RemoveCreated();
-    made.Release();
+    EXPECT_EQ(taken.image, Bytes(ImageSize, 0x00));
     EXPECT_FALSE(FileExists("new.e2p"));
+    const Bytes image = Pattern(ImageSize, 5);
+    const HeldSave save = made.Save(image.data());
+    EXPECT_EQ(save.result, HeldSaveResult::Saved) << save.error;
+    made.Release();
+    EXPECT_EQ(ReadFileBytes("new.e2p"), image);
+
+    HeldImage abandoned;
+    ASSERT_TRUE(TakeInto(abandoned, "other.e2p", true, 0).ok);
+    abandoned.Release();
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"new.e2p"});
 }
 
-// A run that waits for a new file whose maker removes it again never keeps
-// a removed file: it looks the name up again and makes its own (on Windows,
-// where a file that another run holds cannot be removed, it may also find
-// the maker's empty file left to it). Bounded rounds; the outcome holds
-// whether the waiter opened the file before its removal or after.
-TEST_F(ImageHold, WaiterNeverKeepsARemovedFile) {
-    for (int round = 0; round < 20; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        HeldImage maker;
-        ASSERT_TRUE(TakeInto(maker, "n.e2p", true, 0).ok);
-        ASSERT_TRUE(maker.Created());
-        HeldImage waiter;
-        Taken waited;
-        std::thread second([&] { waited = TakeInto(waiter, "n.e2p", true, 5000); });
-        maker.RemoveCreated();
-        second.join();
-        ASSERT_TRUE(waited.ok) << waited.error;
-        EXPECT_EQ(waited.size, 0u);
-#ifndef _WIN32
-        EXPECT_TRUE(waiter.Created());
-#endif
-        waiter.Release(); // not removed: the file the waiter held must stay
-        EXPECT_TRUE(FileExists("n.e2p")) << "the file the waiter held was removed under it";
-        RemoveFile("n.e2p");
+// Two runs that each make the same new image: the second finds the name
+// taken, writes nothing over it and is told to take the hold again.
+TEST_F(ImageHold, ANewImageNeverReplacesOneMadeMeanwhile) {
+    HeldImage first;
+    HeldImage second;
+    ASSERT_TRUE(TakeInto(first, "n.e2p", true, 0).ok);
+    ASSERT_TRUE(TakeInto(second, "n.e2p", true, 0).ok);
+    ASSERT_TRUE(second.IsNew());
+    const Bytes mine = Pattern(ImageSize, 6);
+    const Bytes theirs = Pattern(ImageSize, 7);
+    EXPECT_EQ(first.Save(mine.data()).result, HeldSaveResult::Saved);
+    EXPECT_EQ(second.Save(theirs.data()).result, HeldSaveResult::NameTaken);
+    first.Release();
+    second.Release();
+    EXPECT_EQ(ReadFileBytes("n.e2p"), mine);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"n.e2p"});
+}
+
+// A longer file keeps its tail, a shorter one grows to a whole image.
+TEST_F(ImageHold, SaveWritesTheImageOverTheFilesStart) {
+    Bytes longFile = Pattern(3000, 8);
+    WriteFileBytes("long.e2p", longFile);
+    WriteFileBytes("short.e2p", Pattern(100, 9));
+    const Bytes image = Pattern(ImageSize, 10);
+    for (const char* path : {"long.e2p", "short.e2p"}) {
+        HeldImage held;
+        ASSERT_TRUE(TakeInto(held, path, false, 0).ok) << path;
+        EXPECT_EQ(held.Save(image.data()).result, HeldSaveResult::Saved) << path;
     }
+    std::copy(image.begin(), image.end(), longFile.begin());
+    EXPECT_EQ(ReadFileBytes("long.e2p"), longFile);
+    EXPECT_EQ(ReadFileBytes("short.e2p"), image);
 }
 
 TEST_F(ImageHold, NamesWhatIsMissing) {
