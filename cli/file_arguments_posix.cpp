@@ -16,21 +16,18 @@ bool IsFolder(const std::string& path) {
 }
 
 // The part after the last slash, trailing slashes aside.
-std::string LastName(const std::string& path) {
-    const std::size_t end = path.find_last_not_of('/');
-    if (end == std::string::npos) {
-        return {};
+std::string LastName(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
     }
-    const std::size_t slash = path.find_last_of('/', end);
-    return path.substr(slash == std::string::npos ? 0 : slash + 1,
-                       slash == std::string::npos ? end + 1 : end - slash);
+    return path.substr(path.find_last_of('/') + 1);
 }
 
 } // namespace
 
 std::vector<std::string> ExpandFileArguments(const std::vector<std::string>& arguments,
                                              bool /*create*/, bool& unmatched) {
-    // The shell has expanded the patterns; what is left is folders.
+    // The shell has expanded the patterns: only folders stand for something else.
     unmatched = false;
     const std::string image = ImageName();
     std::vector<std::string> files;

@@ -51,6 +51,7 @@ const Around Images[] = {
     {"Apn=zap" SEP "BRENVOLA.E2P", nullptr},
     {"BRENVOLA.E2P", nullptr},
     {"misplaced" SEP "BRENVOLA.E2P" SEP "BRENVOLA.E2P", nullptr},
+    {"lower" SEP "brenvola.e2p" SEP "BRENVOLA.E2P", nullptr},
 };
 
 struct FolderCase {
@@ -63,12 +64,13 @@ struct FolderCase {
 };
 
 // Card folders: two with an image, one blank, one named like a setting and
-// one holding a folder named like the image (a mistake, not a card).
+// two holding a folder named like the image (a mistake, not a card).
 class FolderArgument : public CliTest, public testing::WithParamInterface<FolderCase> {
 protected:
     void SetUp() override {
         CliTest::SetUp();
-        for (const char* folder : {"card", "other", "blank", "Apn=zap", "misplaced/BRENVOLA.E2P"}) {
+        for (const char* folder : {"card", "other", "blank", "Apn=zap", "misplaced/BRENVOLA.E2P",
+                                   "lower/brenvola.e2p"}) {
             fs::create_directories(folder);
         }
         WriteFileBytes("card" SEP "BRENVOLA.E2P", Card);
@@ -99,6 +101,7 @@ TEST_P(FolderArgument, StandsForTheImageInIt) {
         }
     }
     EXPECT_TRUE(fs::is_directory("misplaced" SEP "BRENVOLA.E2P"));
+    EXPECT_TRUE(fs::is_directory("lower" SEP "brenvola.e2p"));
 #ifndef _WIN32
     EXPECT_TRUE(fs::is_symlink("linked"));
 #endif
@@ -138,6 +141,9 @@ const FolderCase FolderCases[] = {
      {}},
     {"set --create on a folder named like the image", With(Create, {"misplaced" SEP "BRENVOLA.E2P"}),
      1, "", "brenvola-image: misplaced" SEP "BRENVOLA.E2P: Is a directory\n", {}},
+    {"set --create on a folder named like the image in lower case",
+     With(Create, {"lower" SEP "brenvola.e2p" SEP}), 1, "",
+     "brenvola-image: lower" SEP "brenvola.e2p" SEP ": Is a directory\n", {}},
 #ifndef _WIN32
     {"set --create through a link to a folder", With(Create, {"linked"}), 0, "", "",
      {"blank/BRENVOLA.E2P"}},
