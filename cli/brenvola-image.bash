@@ -1,6 +1,7 @@
 # bash completion for brenvola-image: commands, options, setting names for
 # -s (in any letter case), the values of lists and of Mode after KEY= (in any
-# letter case, with or without accents), and image files.
+# letter case, with or without accents), and FILE arguments: files and
+# folders, a folder standing for the image in it.
 
 # The values of a setting (its name in lower case), one per line.
 _brenvola_image_values() {
@@ -93,6 +94,7 @@ _brenvola_image() {
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
+    # Every file and folder: a card's folder (new/ana/) is a FILE too.
     _filedir
 }
 complete -F _brenvola_image brenvola-image

@@ -177,7 +177,7 @@ Command AddCheckCommand(CLI::App& program) {
                  "device may reject.");
     command->add_option("FILE", options->files, FilesHelp());
     return {command, [options] {
-                return RunOnFiles(options->files, ExitStatus::Failure,
+                return RunOnFiles(options->files, ExitStatus::Failure, false,
                                   [options] { return RunCheck(*options); });
             }};
 }

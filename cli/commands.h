@@ -29,10 +29,11 @@ Command AddDiffCommand(CLI::App& program);
 std::string FilesHelp();
 
 // Runs a command on its FILE arguments: files becomes the window's image when
-// none is given, each pattern expanded, then run runs. A pattern that matched
-// no file makes the status at least whenUnmatched; the other files are still
-// run on.
-ExitStatus RunOnFiles(std::vector<std::string>& files, ExitStatus whenUnmatched,
+// none is given, each folder its image and each pattern expanded (with
+// create, set --create's, to the images to be made too; see
+// ExpandFileArguments), then run runs. A pattern that matched no file makes
+// the status at least whenUnmatched; the other files are still run on.
+ExitStatus RunOnFiles(std::vector<std::string>& files, ExitStatus whenUnmatched, bool create,
                       const std::function<ExitStatus()>& run);
 
 // The four subcommands, each given its parsed command line.

@@ -19,7 +19,7 @@ namespace {
 // diff takes one image per FILE: a pattern must match exactly one.
 bool ExpandToOne(std::string& file) {
     bool unmatched = false;
-    const std::vector<std::string> files = ExpandFileArguments({file}, unmatched);
+    const std::vector<std::string> files = ExpandFileArguments({file}, false, unmatched);
     if (files.size() > 1) {
         ReportError(PrintablePath(file) + ": matches " + std::to_string(files.size()) +
                     " files, not one");

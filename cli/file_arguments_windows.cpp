@@ -130,11 +130,50 @@ bool IsFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A folder, through a link or junction to one.
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Whether the last name of path, trailing separators aside, is the image's
+// name in any case: a folder so named is a misplaced image, not a card.
+bool NamedLikeTheImage(const std::wstring& path) {
+    std::wstring image;
+    WideFromUtf8(ImageName(), image);
+    std::size_t end = path.size();
+    while (end > 0 && IsSeparator(path[end - 1])) {
+        --end;
+    }
+    if (end < image.size()) {
+        return false;
+    }
+    const std::size_t start = end - image.size(); // where the name would start
+    return (start == 0 || IsSeparator(path[start - 1]) || path[start - 1] == L':') &&
+           CompareStringOrdinal(path.data() + start, static_cast<int>(image.size()), image.data(),
+                                static_cast<int>(image.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The image that a FILE argument naming a folder stands for, joined as the
+// user would have written it: after the separator or the drive (E:, its
+// current folder) the argument ends with, or after a backslash. Any other
+// argument as given.
+std::string ImageOrAsGiven(const std::string& argument, const std::wstring& path) {
+    if (!IsFolder(path) || NamedLikeTheImage(path)) {
+        return argument;
+    }
+    const bool joined =
+        IsSeparator(path.back()) || (path.size() == 2 && IsDriveLetter(path[0]) && path[1] == L':');
+    return argument + (joined ? "" : "\\") + ImageName();
+}
+
 // The files that pattern matches, each part expanded in turn: a part with *
 // or ? stands for the folders that match it, or in the last part the files;
 // a part without them is kept as written, and in the last part taken where
-// it names a file. Separators stay as written.
-std::vector<std::string> FilesMatching(const std::wstring& pattern, std::size_t rootLength) {
+// it names a file or, with create, wherever its folder is one. An empty last
+// part is the image's name. Separators stay as written.
+std::vector<std::string> FilesMatching(const std::wstring& pattern, std::size_t rootLength,
+                                       bool create) {
     std::vector<std::wstring> paths{pattern.substr(0, rootLength)};
     std::size_t start = rootLength;
     while (!paths.empty()) {
@@ -142,14 +181,17 @@ std::vector<std::string> FilesMatching(const std::wstring& pattern, std::size_t 
         while (end < pattern.size() && !IsSeparator(pattern[end])) {
             ++end;
         }
-        const std::wstring part = pattern.substr(start, end - start);
         const std::size_t next = PastPart(pattern, end);
         const std::wstring separators = pattern.substr(end, next - end);
         const bool last = end == pattern.size();
+        std::wstring part = pattern.substr(start, end - start);
+        if (last && part.empty()) {
+            WideFromUtf8(ImageName(), part); // new\*\ is new\*\BRENVOLA.E2P
+        }
         std::vector<std::wstring> longer;
         for (const std::wstring& path : paths) {
             if (!HasWildcard(part)) {
-                if (!last || IsFile(path + part + separators)) {
+                if (!last || IsFile(path + part) || (create && IsFolder(path))) {
                     longer.push_back(path + part + separators);
                 }
                 continue;
@@ -173,7 +215,7 @@ std::vector<std::string> FilesMatching(const std::wstring& pattern, std::size_t 
 
 } // namespace
 
-std::vector<std::string> ExpandFileArguments(const std::vector<std::string>& arguments,
+std::vector<std::string> ExpandFileArguments(const std::vector<std::string>& arguments, bool create,
                                              bool& unmatched) {
     unmatched = false;
     std::vector<std::string> files;
@@ -183,11 +225,12 @@ std::vector<std::string> ExpandFileArguments(const std::vector<std::string>& arg
         const std::size_t rootLength = wide ? RootLength(pattern) : 0;
         if (argument.find_first_of("*?") == std::string::npos ||
             (wide && !HasWildcard(std::wstring_view(pattern).substr(rootLength)))) {
-            files.push_back(argument); // a name, or a \\?\ path without a pattern: as given
+            // A name, or a \\?\ path without a pattern: as given, or its folder's image.
+            files.push_back(wide ? ImageOrAsGiven(argument, pattern) : argument);
             continue;
         }
         const std::vector<std::string> matching =
-            wide ? FilesMatching(pattern, rootLength) : std::vector<std::string>{};
+            wide ? FilesMatching(pattern, rootLength, create) : std::vector<std::string>{};
         if (matching.empty()) {
             ReportError(PrintablePath(argument) + ": no file matches");
             unmatched = true;

@@ -205,7 +205,8 @@ SetOutcome SetOne(const std::string& path, const std::vector<Change>& changes,
 }
 
 // A FILE that reads as a setting and names no file is a forgotten -s:
-// refused before any image is touched.
+// refused before any image is touched. A path into a folder so named (the
+// image of a card's folder Apn=zap) is no slip.
 bool IsForgottenOption(const std::string& path) {
     const std::size_t equals = path.find('=');
     if (equals == std::string::npos || !FindSetting(path.substr(0, equals))) {
@@ -214,7 +215,9 @@ bool IsForgottenOption(const std::string& path) {
     std::uint8_t scratch[ImageSize];
     std::size_t length = 0;
     int error = 0;
-    return !ImageReadFile(path.c_str(), scratch, length, error) && error == ENOENT;
+    std::error_code ignored;
+    return !ImageReadFile(path.c_str(), scratch, length, error) && error == ENOENT &&
+           !std::filesystem::is_directory(*std::filesystem::u8path(path).begin(), ignored);
 }
 
 // Said once a batch stops for an interruption: how far it came.
@@ -305,7 +308,7 @@ Command AddSetCommand(CLI::App& program) {
     return {command, [options, profile] {
                 // A pattern that matches no file is an image not written.
                 options->profileGiven = profile->count() > 0;
-                return RunOnFiles(options->files, ExitStatus::Found,
+                return RunOnFiles(options->files, ExitStatus::Found, options->create,
                                   [options] { return RunSet(*options); });
             }};
 }

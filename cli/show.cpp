@@ -147,7 +147,7 @@ Command AddShowCommand(CLI::App& program) {
                                     return file.find_first_of("*?") != std::string::npos;
                                 });
                 // A pattern that matches no file is a file that cannot be read.
-                return RunOnFiles(options->files, ExitStatus::Failure,
+                return RunOnFiles(options->files, ExitStatus::Failure, false,
                                   [options] { return RunShow(*options); });
             }};
 }

@@ -3,6 +3,7 @@
 // them alone), and files that another program holds open.
 #include "cli_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <windows.h>
 
@@ -197,6 +198,8 @@ TEST_F(CardFolders, CheckTakesTheFilesInEveryFolderAPatternMatches) {
           full + "\\Cartões\\2024\\Bia\\BRENVOLA.E2P"}},
         {"the last part over folders: their files are left out", "Cartões\\*",
          {"Cartões\\BRENVOLA.E2P", "Cartões\\e.txt"}},
+        {"ending in a separator: the image in each folder, a folder so named left out",
+         "Cartões\\*\\", {"Cartões\\b\\BRENVOLA.E2P", "Cartões\\Ônibus 1\\BRENVOLA.E2P"}},
     };
     // clang-format on
     for (const CardPatternCase& c : cases) {
@@ -211,14 +214,14 @@ TEST_F(CardFolders, CheckTakesTheFilesInEveryFolderAPatternMatches) {
 TEST_F(CardFolders, APatternThatFindsNoFileInItsFoldersIsAFileError) {
     const CliResult check =
         RunCli({"check", "Cartões\\*\\NADA.E2P", "Cartões\\b\\BRENVOLA.E2P", "Cartões\\x*\\*",
-                "Cartões\\e*\\*", "Cartões\\d\\*", "Cartões\\*\\"});
+                "Cartões\\e*\\*", "Cartões\\d\\*", "Cartões\\c*\\"});
     EXPECT_EQ(check.status, 2);
     EXPECT_EQ(Lines(check.err),
               (std::vector<std::string>{"brenvola-image: Cartões\\*\\NADA.E2P: no file matches",
                                         "brenvola-image: Cartões\\x*\\*: no file matches",
                                         "brenvola-image: Cartões\\e*\\*: no file matches",
                                         "brenvola-image: Cartões\\d\\*: no file matches",
-                                        "brenvola-image: Cartões\\*\\: no file matches"}));
+                                        "brenvola-image: Cartões\\c*\\: no file matches"}));
     EXPECT_EQ(FilesChecked(check.out), std::vector<std::string>{"Cartões\\b\\BRENVOLA.E2P"});
 }
 
@@ -241,6 +244,112 @@ TEST_F(CardFolders, SetWritesTheImageInEveryCardsFolder) {
     EXPECT_TRUE(ReadFileBytes("Cartões\\BRENVOLA.E2P") == ShortFile(30));
     EXPECT_TRUE(ReadFileBytes("Cartões\\Ônibus 1\\BRENVOLA.E2P") == ShortFile(10));
 }
+
+// A folder named in its Windows forms stands for its image, joined as the
+// user would have written it: one backslash, or none after the separator or
+// the drive the folder ends with.
+TEST_F(CardFolders, CheckTakesTheImageOfAFolderInEveryForm) {
+    WriteFileBytes("BRENVOLA.E2P", ShortFile(80));
+    const std::string here = Here();
+    const std::string full = "\\\\?\\" + here;
+    const std::string drive = here.substr(0, 2); // C:, the work folder on its drive
+    // clang-format off
+    const CardPatternCase cases[] = {
+        {"a folder", "Cartões\\b", {"Cartões\\b\\BRENVOLA.E2P"}},
+        {"ending in a backslash", "Cartões\\b\\", {"Cartões\\b\\BRENVOLA.E2P"}},
+        {"ending in a slash", "Cartões/b/", {"Cartões/b/BRENVOLA.E2P"}},
+        {"from the drive letter", here + "\\Cartões\\b", {here + "\\Cartões\\b\\BRENVOLA.E2P"}},
+        {"a \\\\?\\ path ending in a backslash", full + "\\Cartões\\b\\",
+         {full + "\\Cartões\\b\\BRENVOLA.E2P"}},
+        {"the drive alone: its current folder", drive, {drive + "BRENVOLA.E2P"}},
+        {"the current folder", ".", {".\\BRENVOLA.E2P"}},
+    };
+    // clang-format on
+    for (const CardPatternCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult run = RunCli({"check", c.pattern});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(FilesChecked(run.out), c.files) << run.out;
+    }
+}
+
+// A box of cards to prepare: a, b and a\sub blank, c written, and a file f
+// that a * in a folder's place also matches.
+struct CreateCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+    std::vector<std::string> written; // the images set wrote
+};
+
+class BlankCards : public CliTest, public testing::WithParamInterface<CreateCase> {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        fs::create_directories("new\\a\\sub");
+        fs::create_directories("new\\b");
+        fs::create_directories("new\\c");
+        WriteFileBytes("new\\c\\BRENVOLA.E2P", ErasedImage());
+        WriteFileBytes("new\\f", ShortFile(10));
+    }
+};
+
+TEST_P(BlankCards, SetCreateMakesTheImageInEveryFolderMatched) {
+    const CreateCase& c = GetParam();
+    const CliResult run = RunCli(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    for (const char* image : {"new\\a\\BRENVOLA.E2P", "new\\b\\BRENVOLA.E2P",
+                              "new\\c\\BRENVOLA.E2P", "new\\a\\sub\\BRENVOLA.E2P"}) {
+        SCOPED_TRACE(image);
+        const bool written =
+            std::find(c.written.begin(), c.written.end(), image) != c.written.end();
+        if (written) {
+            EXPECT_EQ(ReadFileBytes(image).size(), 2048u);
+            EXPECT_FALSE(ReadFileBytes(image) == ErasedImage());
+        } else if (std::string(image) == "new\\c\\BRENVOLA.E2P") {
+            EXPECT_TRUE(ReadFileBytes(image) == ErasedImage());
+        } else {
+            EXPECT_FALSE(FileExists(image));
+        }
+    }
+    EXPECT_TRUE(ReadFileBytes("new\\f") == ShortFile(10));
+}
+
+const std::vector<std::string> SetServer = {"set", "-s", "Serv0=a", "-s", "Port0=1"};
+
+std::vector<std::string> SetServerOn(const std::vector<std::string>& more) {
+    std::vector<std::string> args = SetServer;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// clang-format off
+const CreateCase CreateCases[] = {
+    {"create in every folder, none on the file", SetServerOn({"--create", "new\\*\\BRENVOLA.E2P"}), 0, "",
+     {"new\\a\\BRENVOLA.E2P", "new\\b\\BRENVOLA.E2P", "new\\c\\BRENVOLA.E2P"}},
+    {"create, a pattern ending in a separator", SetServerOn({"--create", "new\\*\\"}), 0, "",
+     {"new\\a\\BRENVOLA.E2P", "new\\b\\BRENVOLA.E2P", "new\\c\\BRENVOLA.E2P"}},
+    {"create, slashes and the name in another case", SetServerOn({"--create", "new/?/brenvola.e2p"}), 0, "",
+     {"new\\a\\BRENVOLA.E2P", "new\\b\\BRENVOLA.E2P", "new\\c\\BRENVOLA.E2P"}},
+    {"create, a plain folder after the pattern only where it is",
+     SetServerOn({"--create", "new\\*\\sub\\BRENVOLA.E2P"}), 0, "", {"new\\a\\sub\\BRENVOLA.E2P"}},
+    {"create, a pattern that matches only a file", SetServerOn({"--create", "new\\f*\\BRENVOLA.E2P"}), 1,
+     "brenvola-image: new\\f*\\BRENVOLA.E2P: no file matches\n", {}},
+    {"create, a pattern that matches no folder", SetServerOn({"--create", "none\\*\\BRENVOLA.E2P"}), 1,
+     "brenvola-image: none\\*\\BRENVOLA.E2P: no file matches\n", {}},
+    {"create, a last part with a wildcard takes files only", SetServerOn({"--create", "new\\*"}), 1,
+     "brenvola-image: new\\f: not an image: 10 bytes\n", {}},
+    {"without create, the images there are", SetServerOn({"new\\*\\BRENVOLA.E2P"}), 0, "",
+     {"new\\c\\BRENVOLA.E2P"}},
+    {"without create, a pattern ending in a separator", SetServerOn({"new\\*\\"}), 0, "",
+     {"new\\c\\BRENVOLA.E2P"}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlankCards, testing::ValuesIn(CreateCases), NamedCase());
 
 // A pattern of many stars over a long name is answered, not tried in every
 // way its stars could split the name.

@@ -30,6 +30,9 @@ protected:
 #ifndef _WIN32
         ASSERT_EQ(::mkfifo("fifo.e2p", 0666), 0);
         ASSERT_EQ(::symlink("fifo.e2p", "link-to-fifo.e2p"), 0);
+        // A card's folder whose image is a FIFO.
+        ASSERT_EQ(::mkdir("card", 0777), 0);
+        ASSERT_EQ(::mkfifo("card/BRENVOLA.E2P", 0666), 0);
 #endif
         WriteFileBytes("good.e2p", ErasedImage());
     }
@@ -72,6 +75,8 @@ const NotAFileCase NotAFileCases[] = {
     {"set create FIFO", {"set", "--create", "-s", "Serv0=a", "-s", "Port0=1", "fifo.e2p"}, "fifo.e2p", 1},
     {"set null device", SetOn("/dev/null"), "/dev/null", 1},
     {"set zero device", SetOn("/dev/zero"), "/dev/zero", 1},
+    {"show folder whose image is a FIFO", {"show", "card/"}, "card/BRENVOLA.E2P", 2},
+    {"set create in folder whose image is a FIFO", {"set", "--create", "-s", "Serv0=a", "-s", "Port0=1", "card"}, "card/BRENVOLA.E2P", 1},
     {"show zero device", {"show", "/dev/zero"}, "/dev/zero", 2},
 #endif
 };

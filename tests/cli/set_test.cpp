@@ -512,14 +512,16 @@ TEST_F(CliTest, SetRefusesAnImageTheWindowWouldNotSave) {
 TEST_F(CliTest, SetGoesOnPastFilesThatCannotBeWritten) {
     WriteFileBytes("first.e2p", ErasedImage());
     WriteFileBytes("last.e2p", ErasedImage());
-    std::filesystem::create_directory("folder.e2p");
-    const CliResult run = RunCli({"set", "-s", "Serv0=s", "-s", "Port0=1", "first.e2p",
-                                  "missing.e2p", "folder.e2p", "no/such/folder.e2p", "last.e2p"});
+    // A folder named like the image is not a card's folder (folder_test.cpp).
+    std::filesystem::create_directories("folder.e2p/BRENVOLA.E2P");
+    const CliResult run =
+        RunCli({"set", "-s", "Serv0=s", "-s", "Port0=1", "first.e2p", "missing.e2p",
+                "folder.e2p/BRENVOLA.E2P", "no/such/folder.e2p", "last.e2p"});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> lines = Lines(run.err);
     ASSERT_EQ(lines.size(), 3u) << run.err;
     EXPECT_EQ(lines[0].rfind("brenvola-image: missing.e2p: No such file or directory", 0), 0u);
-    EXPECT_EQ(lines[1], "brenvola-image: folder.e2p: Is a directory");
+    EXPECT_EQ(lines[1], "brenvola-image: folder.e2p/BRENVOLA.E2P: Is a directory");
     EXPECT_EQ(lines[2].rfind("brenvola-image: no/such/folder.e2p: No such file or directory", 0),
               0u);
     SavedSettings s;

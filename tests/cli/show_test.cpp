@@ -305,13 +305,14 @@ const ReadOnlyCase ReadOnlyCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, OnlyReads, testing::ValuesIn(ReadOnlyCases), NamedCase());
 
 TEST_F(CliTest, ShowNamesAFileItCannotRead) {
-    std::filesystem::create_directory("folder.e2p");
+    // A folder named like the image is not a card's folder (folder_test.cpp).
+    std::filesystem::create_directories("folder.e2p/BRENVOLA.E2P");
     WriteFileBytes("empty.e2p", {});
     const CliResult missing = RunCli({"show", "missing.e2p"});
     EXPECT_EQ(missing.err, "brenvola-image: missing.e2p: No such file or directory\n");
     EXPECT_EQ(missing.out, "");
-    const CliResult folder = RunCli({"show", "folder.e2p"});
-    EXPECT_EQ(folder.err, "brenvola-image: folder.e2p: Is a directory\n");
+    const CliResult folder = RunCli({"show", "folder.e2p/BRENVOLA.E2P"});
+    EXPECT_EQ(folder.err, "brenvola-image: folder.e2p/BRENVOLA.E2P: Is a directory\n");
     const CliResult empty = RunCli({"show", "--json", "empty.e2p"});
     EXPECT_EQ(empty.err, "brenvola-image: empty.e2p: empty file, no image\n");
     EXPECT_EQ(empty.out, "");

@@ -3,11 +3,13 @@
 // the settings table is their one source, and this holds them to it.
 #include "image/image_layout.h"
 #include "image/setting_rules.h"
+#include "work_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -227,6 +229,31 @@ TEST(CommandLineSurface, TheCompletionMatchesValuesAsSetDoes) {
             SCOPED_TRACE(std::string(locale) + ": " + words.back());
             EXPECT_EQ(Completed(locale, words), expected);
         }
+    }
+}
+
+// A FILE may be a folder, which stands for its image (a card's root, a
+// card's folder in a box): the completion offers folders beside files.
+TEST(CommandLineSurface, TheCompletionOffersFoldersAndFiles) {
+    if (std::ifstream("/usr/share/bash-completion/bash_completion").fail()) {
+        GTEST_SKIP() << "no bash-completion";
+    }
+    const WorkFolder folder;
+    std::filesystem::create_directories("box/ana");
+    std::filesystem::create_directories("box/bia");
+    std::filesystem::create_directories("card");
+    std::ofstream("box/list.txt") << "x";
+    std::ofstream("card/BRENVOLA.E2P") << "x";
+    std::ofstream("notes.txt") << "x";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"brenvola-image", "show", "c"}, "card "},
+        {{"brenvola-image", "set", "--create", "box/"}, "box/ana box/bia box/list.txt "},
+        {{"brenvola-image", "diff", "card/"}, "card/BRENVOLA.E2P "},
+        {{"brenvola-image", "check", ""}, "box card notes.txt "},
+    };
+    for (const auto& [words, expected] : cases) {
+        SCOPED_TRACE(words.back());
+        EXPECT_EQ(Completed("C.UTF-8", words), expected);
     }
 }
 
