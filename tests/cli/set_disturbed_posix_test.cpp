@@ -6,6 +6,7 @@
 #include "cli_run.h"
 #include "saved_image.h"
 
+#include "image/image_file.h"
 #include "image/image_hold.h"
 #include "image/image_layout.h"
 

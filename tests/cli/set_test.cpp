@@ -44,7 +44,7 @@ struct WrittenCase {
     const char* profile = nullptr; // on standard input, before the options
     // The one warning line expected, after "warning: ", when the field
     // keeps something else than given or the device cannot use it.
-    std::string warning;
+    std::string warning = "";
 };
 
 class SetWrites : public CliTest, public testing::WithParamInterface<WrittenCase> {};
