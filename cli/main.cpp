@@ -3,7 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_status.h"
-#include "cli/profile.h"
+#include "cli/shown_argument.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "common/dll_search.h"

@@ -1,7 +1,7 @@
 #include "cli/profile.h"
 
-#include "cli/file_arguments.h"
 #include "cli/setting_names.h"
+#include "cli/shown_argument.h"
 #include "cli/terminal_text.h"
 #include "common/utf8.h"
 
@@ -16,56 +16,6 @@ namespace brenvola {
 namespace {
 
 using json = nlohmann::json;
-
-// Where a secret's name and its value begin in a text (bytes from its start).
-struct SecretPart {
-    std::size_t name;
-    std::size_t value;
-};
-
-// The first secret's name in text, in any letter case, that a separator a
-// user may put between a key and its value follows ("Senha=x", "-sSenha=x",
-// "Senha:x", "Senha x"); with nameOpens, also a secret's name that opens the
-// text, whatever follows it ("Senhax", given to -s as KEY=VALUE).
-std::optional<SecretPart> FindSecretValue(std::string_view text, bool nameOpens) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    std::optional<SecretPart> first;
-    for (std::size_t i = 0; i < SettingCount; ++i) {
-        const auto id = static_cast<SettingId>(i);
-        if (!IsSecret(id)) {
-            continue;
-        }
-        std::string name = LayoutOf(id).name;
-        for (char& c : name) {
-            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
-        for (std::size_t at = lower.find(name); at != std::string::npos;
-             at = lower.find(name, at + 1)) {
-            const std::size_t end = at + name.size();
-            std::optional<SecretPart> found;
-            if (end < lower.size() &&
-                std::string_view("=:,; \t").find(lower[end]) != std::string::npos) {
-                found = SecretPart{at, end + 1};
-            } else if (nameOpens && at == 0 && end < lower.size()) {
-                found = SecretPart{at, end};
-            }
-            if (found && (!first || found->name < first->name)) {
-                first = found;
-            }
-        }
-    }
-    return first;
-}
-
-// A -s option's text for a message: its secret's value hidden, including
-// one typed right after the name.
-std::string ShownSetOption(const std::string& text) {
-    const std::optional<SecretPart> secret = FindSecretValue(text, true);
-    return secret ? Echoed(text.substr(0, secret->value)) + "(hidden)" : Echoed(text);
-}
 
 // "file", in any letter case: the key that names the image a JSON Lines
 // object of show was read from.
@@ -422,7 +372,16 @@ bool ParseSetOption(const std::string& option, Assignment& out, std::string& err
 
 std::string ShownValue(SettingId id, const GivenValue& value) {
     if (IsSecret(id)) {
-        return "(hidden, " + std::to_string(CharacterCount(value.text)) + " characters)";
+        // A JSON number or boolean by its kind: its digits are no length.
+        switch (value.kind) {
+        case GivenValue::Kind::Boolean:
+            return "(hidden, a boolean)";
+        case GivenValue::Kind::Integer:
+            return "(hidden, a number)";
+        case GivenValue::Kind::Text:
+            break;
+        }
+        return "(hidden, " + Counted(CharacterCount(value.text), "character") + ")";
     }
     switch (value.kind) {
     case GivenValue::Kind::Boolean:
@@ -433,31 +392,6 @@ std::string ShownValue(SettingId id, const GivenValue& value) {
         break;
     }
     return "\"" + Echoed(value.text) + "\"";
-}
-
-std::string ShownArgument(const std::string& argument) {
-    const std::optional<SecretPart> secret = FindSecretValue(argument, false);
-    return secret ? Echoed(argument.substr(0, secret->value)) + "(hidden)" : Echoed(argument);
-}
-
-std::string ShownPath(const std::string& path) {
-    const std::optional<SecretPart> secret = FindSecretValue(path, false);
-    return secret ? PrintablePath(path.substr(0, secret->value)) + "(hidden)" : PrintablePath(path);
-}
-
-std::string WithSecretHidden(std::string message, const std::string& argument) {
-    const std::optional<SecretPart> secret = FindSecretValue(argument, false);
-    if (!secret) {
-        return message;
-    }
-    const std::string shown = Printable(argument.substr(secret->name));
-    const std::string hidden =
-        Printable(argument.substr(secret->name, secret->value - secret->name)) + "(hidden)";
-    for (std::size_t at = message.find(shown); at != std::string::npos;
-         at = message.find(shown, at + hidden.size())) {
-        message.replace(at, shown.size(), hidden);
-    }
-    return message;
 }
 
 } // namespace brenvola

@@ -1,10 +1,10 @@
 // set: the window's load, typed fields and save, for any number of images.
 
 #include "cli/commands.h"
-#include "cli/file_arguments.h"
 #include "cli/profile.h"
 #include "cli/rewrite_warning.h"
 #include "cli/setting_names.h"
+#include "cli/shown_argument.h"
 #include "cli/terminal_text.h"
 #include "image/image_file.h"
 #include "image/image_hold.h"
@@ -124,7 +124,7 @@ bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
 
 // A file's error: "name: what", or what alone for an empty name.
 void ReportFileError(const std::string& path, const std::string& what) {
-    ReportError(path.empty() ? what : PrintablePath(path) + ": " + what);
+    ReportError(path.empty() ? what : ShownPath(path) + ": " + what);
 }
 
 // One image: held against other runs while it is read, changed, checked as

@@ -1,8 +1,9 @@
 #include "cli/usage_error.h"
 
-#include "cli/profile.h"
+#include "cli/shown_argument.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
