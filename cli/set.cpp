@@ -190,17 +190,33 @@ bool SetOne(const std::string& path, const std::vector<Change>& changes,
     return saved;
 }
 
-// A FILE that reads as a setting and names no file is a forgotten -s:
-// refused before any image is touched.
-bool IsForgottenOption(const std::string& path) {
-    const std::size_t equals = path.find('=');
-    if (equals == std::string::npos || !FindSetting(path.substr(0, equals))) {
+// A FILE as typed that reads as a setting and names no file is a forgotten
+// -s; one with * or ? whatever the reason it names none: no Windows name
+// holds them, and the pattern the program would make of it there is a slip.
+bool IsForgottenOption(const std::string& typed) {
+    const std::size_t equals = typed.find('=');
+    if (equals == std::string::npos || !FindSetting(typed.substr(0, equals))) {
         return false;
     }
     std::uint8_t scratch[ImageSize];
     std::size_t length = 0;
     int error = 0;
-    return !ImageReadFile(path.c_str(), scratch, length, error) && error == ENOENT;
+    return !ImageReadFile(typed.c_str(), scratch, length, error) &&
+           (error == ENOENT || typed.find_first_of("*?") != std::string::npos);
+}
+
+// Refuses a forgotten -s among the FILE arguments as typed, before any
+// pattern is expanded and any image touched, and before "nothing to set":
+// it may be the only setting given. True when refused.
+bool RefuseForgottenOption(const std::vector<std::string>& typed) {
+    for (const std::string& file : typed) {
+        if (IsForgottenOption(file)) {
+            const std::string shown = ShownArgument(file);
+            ReportError(shown + ": no such image; did you mean -s " + shown + "?");
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -209,14 +225,6 @@ ExitStatus RunSet(const SetOptions& options) {
     if (options.profileGiven && options.profile.empty()) {
         ReportError("--profile: the profile's name is empty (- reads standard input)");
         return ExitStatus::Failure;
-    }
-    // Before "nothing to set": the forgotten -s may be the only setting given.
-    for (const std::string& path : options.files) {
-        if (IsForgottenOption(path)) {
-            const std::string shown = ShownArgument(path);
-            ReportError(shown + ": no such image; did you mean -s " + shown + "?");
-            return ExitStatus::Failure;
-        }
     }
     if (options.assignments.empty() && !options.profileGiven) {
         ReportError("nothing to set: give -s KEY=VALUE or --profile (see set --help)");
@@ -270,6 +278,9 @@ Command AddSetCommand(CLI::App& program) {
     return {command, [options, profile] {
                 // A pattern that matches no file is an image not written.
                 options->profileGiven = profile->count() > 0;
+                if (RefuseForgottenOption(options->files)) {
+                    return ExitStatus::Failure;
+                }
                 return RunOnFiles(options->files, ExitStatus::Found,
                                   [options] { return RunSet(*options); });
             }};

@@ -256,6 +256,10 @@ const BadInputCase BadInputCases[] = {
     {"forgotten -s", {"Serv0=a", "Port0=1"}, nullptr, {"Apn=zap", "did you mean -s Apn=zap?"}, {"Apn=zap"}},
     {"forgotten -s in any case", {"Serv0=a", "Port0=1"}, nullptr, {"did you mean -s apn=zap?"}, {"apn=zap"}},
     {"forgotten -s and nothing else", {}, nullptr, {"did you mean -s Apn=zap?"}, {"Apn=zap"}},
+    // Seen as typed: on Windows, before * and ? are expanded as a pattern.
+    {"forgotten -s with * in a secret's value", {"Apn=a"}, nullptr,
+     {"brenvola-image: Senha=(hidden): no such image; did you mean -s Senha=(hidden)?"}, {"Senha=ab*cd"}},
+    {"forgotten -s with ? and nothing else", {}, nullptr, {"did you mean -s Apn=z?p?"}, {"Apn=z?p"}},
     {"emoji", {"Apn=net\xF0\x9F\x93\xB6"}, nullptr, {"Apn", "Windows-1252"}},
     {"unknown band", {"Band=LTE"}, nullptr, {"Band", "LTE", "GSM850 PCS (Vivo)"}},
     {"list position past the end", {"Pgm=2"}, nullptr, {"Pgm", "2"}},
