@@ -57,6 +57,16 @@ bool KeepRegularFile(int fd) {
     return false;
 }
 
+// errno for an open of path that failed with error: a socket, which no open
+// reaches (ENXIO, as a device without its hardware), is not a regular file.
+int OpenFailure(const char* path, int error) {
+    struct stat info {};
+    if (error == ENXIO && ::stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+        return ImageNotRegularFile;
+    }
+    return error;
+}
+
 } // namespace
 
 std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
@@ -65,7 +75,11 @@ std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
     // flag stays: it has no effect on a regular file's reads and writes
     // (open(2)), and clearing it would cost a call on every open.
     const int fd = ::open(path, OpenFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0 || !KeepRegularFile(fd)) {
+    if (fd < 0) {
+        errno = OpenFailure(path, errno);
+        return nullptr;
+    }
+    if (!KeepRegularFile(fd)) {
         return nullptr;
     }
     std::FILE* stream = ::fdopen(fd, mode);
@@ -131,7 +145,7 @@ ImageHoldHandle ImagePlatformOpenHold(const char* path, bool createNew) {
         } else if (error == ENOENT && createNew) {
             errno = ImageFolderMissing; // the name alone was checked missing just before
         } else {
-            errno = error;
+            errno = OpenFailure(path, error);
         }
         return NoHoldHandle;
     }

@@ -5,10 +5,13 @@
 #include "image/image_layout.h"
 #include "saved_image.h"
 
+#include <cstring>
 #include <filesystem>
 
 #ifndef _WIN32
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -30,6 +33,14 @@ protected:
 #ifndef _WIN32
         ASSERT_EQ(::mkfifo("fifo.e2p", 0666), 0);
         ASSERT_EQ(::symlink("fifo.e2p", "link-to-fifo.e2p"), 0);
+        // A socket's name stays after its descriptor is closed.
+        const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(sock, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, "socket.e2p");
+        ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(sock);
 #endif
         WriteFileBytes("good.e2p", ErasedImage());
     }
@@ -62,6 +73,11 @@ const NotAFileCase NotAFileCases[] = {
     {"set serial line", SetOn("COM1"), "COM1", 1},
     {"set aux with extension", SetOn("aux.e2p"), "aux.e2p", 1},
     {"set nul with extension", SetOn("nul.e2p"), "nul.e2p", 1},
+    // The console's own names, which CreateFile opens as the console.
+    {"show console output", {"show", "CONOUT$"}, "CONOUT$", 2},
+    {"check console input", {"check", "conin$"}, "conin$", 2},
+    {"set console output", SetOn("CONOUT$"), "CONOUT$", 1},
+    {"set console input", SetOn("CONIN$"), "CONIN$", 1},
 #else
     {"show FIFO", {"show", "fifo.e2p"}, "fifo.e2p", 2},
     {"show json FIFO", {"show", "--json", "fifo.e2p"}, "fifo.e2p", 2},
@@ -73,6 +89,11 @@ const NotAFileCase NotAFileCases[] = {
     {"set null device", SetOn("/dev/null"), "/dev/null", 1},
     {"set zero device", SetOn("/dev/zero"), "/dev/zero", 1},
     {"show zero device", {"show", "/dev/zero"}, "/dev/zero", 2},
+    {"show socket", {"show", "socket.e2p"}, "socket.e2p", 2},
+    {"check socket", {"check", "socket.e2p"}, "socket.e2p", 2},
+    {"diff with socket", {"diff", "socket.e2p", "good.e2p"}, "socket.e2p", 2},
+    {"set socket", SetOn("socket.e2p"), "socket.e2p", 1},
+    {"set create socket", {"set", "--create", "-s", "Serv0=a", "-s", "Port0=1", "socket.e2p"}, "socket.e2p", 1},
 #endif
 };
 // clang-format on
