@@ -171,6 +171,10 @@ public:
             what = "the text ends before the object is closed";
         } else if (closed_) {
             what = "only white space may follow the object";
+        } else if (const std::optional<std::size_t> lone = LoneSurrogateEscape(at)) {
+            at = *lone;
+            what = "a lone surrogate escape: \\uD800 to \\uDFFF name a character only as a pair, "
+                   "high then low";
         } else if (InsideQuotes(at) && (text_[at] != '"' || EndsEscape(at))) {
             const auto byte = static_cast<unsigned char>(text_[at]);
             what = byte < 0x20 ? "the control character " + CodePointName(byte) +
@@ -233,6 +237,67 @@ private:
     // of a surrogate pair that the closing quote leaves alone.
     bool EndsEscape(std::size_t offset) const {
         return offset >= 6 && text_[offset - 6] == '\\' && text_[offset - 5] == 'u';
+    }
+    // The value of the escape \uXXXX that starts at offset, if one does.
+    std::optional<unsigned> EscapedUnit(std::size_t offset) const {
+        if (offset + 6 > text_.size() || text_[offset] != '\\' || text_[offset + 1] != 'u') {
+            return std::nullopt;
+        }
+        unsigned unit = 0;
+        for (std::size_t i = offset + 2; i < offset + 6; ++i) {
+            const char c = text_[i];
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) {
+                return std::nullopt;
+            }
+            unit = unit * 16 + static_cast<unsigned>(digit);
+        }
+        return unit;
+    }
+    // Where the escape of half a UTF-16 pair without its other half starts,
+    // in the JSON string that offset lies in, before offset: the parser
+    // stops there, at or after it. None when every escape is whole.
+    std::optional<std::size_t> LoneSurrogateEscape(std::size_t offset) const {
+        bool inside = false;
+        std::size_t open = 0;
+        for (std::size_t i = 0; i < offset && i < text_.size(); ++i) {
+            if (inside && text_[i] == '\\') {
+                ++i;
+            } else if (text_[i] == '"') {
+                inside = !inside;
+                open = i;
+            }
+        }
+        if (!inside) {
+            return std::nullopt;
+        }
+        const auto isHigh = [](unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+        const auto isLow = [](unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+        for (std::size_t i = open + 1; i < offset && i < text_.size(); ++i) {
+            if (text_[i] != '\\') {
+                continue;
+            }
+            const std::optional<unsigned> unit = EscapedUnit(i);
+            if (!unit) {
+                ++i; // another escape: its letter is no quote or backslash
+                continue;
+            }
+            if (isLow(*unit)) {
+                return i; // a low half that no high half went before
+            }
+            if (isHigh(*unit)) {
+                const std::optional<unsigned> next = EscapedUnit(i + 6);
+                if (!next || !isLow(*next)) {
+                    return i;
+                }
+                i += 6; // the pair's low half
+            }
+            i += 5;
+        }
+        return std::nullopt;
     }
     static bool IsWordByte(char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -301,6 +366,12 @@ bool Utf8FromUtf16Profile(std::string_view text, std::string& utf8, std::string&
     return true;
 }
 
+bool StartsWithUtf32Mark(std::string_view text) {
+    const std::string_view little("\xFF\xFE\0\0", 4);
+    const std::string_view big("\0\0\xFE\xFF", 4);
+    return text.substr(0, 4) == little || text.substr(0, 4) == big;
+}
+
 bool StartsWithUtf16Mark(std::string_view text) {
     return text.size() >= 2 &&
            ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
@@ -310,6 +381,13 @@ bool StartsWithUtf16Mark(std::string_view text) {
 
 bool ParseProfile(std::string_view text, const std::string& sourceName,
                   std::vector<Assignment>& out, std::string& error) {
+    // Its mark would pass for UTF-16's followed by a NUL, or for a NUL.
+    if (StartsWithUtf32Mark(text)) {
+        error = sourceName +
+                ": starts with a UTF-32 byte order mark; UTF-32 is not read (a profile is UTF-8 or "
+                "UTF-16)";
+        return false;
+    }
     std::string converted;
     if (StartsWithUtf16Mark(text)) {
         std::string problem;

@@ -54,6 +54,9 @@ bool ReadProfile(const std::string& path, const std::string& name, std::string& 
                                               : ImageErrorText(errno != 0 ? errno : EIO));
         return false;
     }
+    // Unbuffered, each read asks for no more than is still taken: a buffered
+    // stream would read a whole block past the limit out of a pipe.
+    std::setvbuf(stream, nullptr, _IONBF, 0);
     char buffer[4096];
     std::size_t got = 0;
     while (text.size() <= ProfileSizeLimit &&
@@ -142,7 +145,7 @@ bool SetOne(const std::string& path, const std::vector<Change>& changes,
     }
     // A batch over a card folder must not turn a log or a photo into an image.
     if (size != 0 && size != ImageSize && !options.anySize) {
-        ReportFileError(path, "not an image: " + std::to_string(size) + " bytes");
+        ReportFileError(path, "not an image: " + Counted(size, "byte"));
         return false;
     }
     if (size == 0) {
