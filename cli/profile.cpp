@@ -175,7 +175,7 @@ public:
             at = *lone;
             what = "a lone surrogate escape: \\uD800 to \\uDFFF name a character only as a pair, "
                    "high then low";
-        } else if (InsideQuotes(at) && (text_[at] != '"' || EndsEscape(at))) {
+        } else if (InsideQuotes(at) && text_[at] != '"') {
             const auto byte = static_cast<unsigned char>(text_[at]);
             what = byte < 0x20 ? "the control character " + CodePointName(byte) +
                                      " inside quotes; JSON writes it as an escape (\\n, \\t, "
@@ -232,11 +232,6 @@ private:
             }
         }
         return inside;
-    }
-    // True when a backslash-u escape ends right before offset: the first half
-    // of a surrogate pair that the closing quote leaves alone.
-    bool EndsEscape(std::size_t offset) const {
-        return offset >= 6 && text_[offset - 6] == '\\' && text_[offset - 5] == 'u';
     }
     // The value of the escape \uXXXX that starts at offset, if one does.
     std::optional<unsigned> EscapedUnit(std::size_t offset) const {
