@@ -4,6 +4,7 @@
 #include "cli/file_arguments.h"
 #include "cli/image_view.h"
 #include "cli/setting_names.h"
+#include "cli/shown_argument.h"
 #include "cli/table.h"
 #include "cli/terminal_text.h"
 #include "common/program_arguments.h"
@@ -21,7 +22,7 @@ bool ExpandToOne(std::string& file) {
     bool unmatched = false;
     const std::vector<std::string> files = ExpandFileArguments({file}, false, unmatched);
     if (files.size() > 1) {
-        ReportError(PrintablePath(file) + ": matches " + std::to_string(files.size()) +
+        ReportError(ShownPath(file) + ": matches " + std::to_string(files.size()) +
                     " files, not one");
         return false;
     }

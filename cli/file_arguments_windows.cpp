@@ -1,6 +1,7 @@
 #include "cli/file_arguments.h"
 
 #include "cli/exit_status.h"
+#include "cli/shown_argument.h"
 #include "cli/terminal_text.h"
 #include "common/wide_text.h"
 
@@ -232,7 +233,7 @@ std::vector<std::string> ExpandFileArguments(const std::vector<std::string>& arg
         const std::vector<std::string> matching =
             wide ? FilesMatching(pattern, rootLength, create) : std::vector<std::string>{};
         if (matching.empty()) {
-            ReportError(PrintablePath(argument) + ": no file matches");
+            ReportError(ShownPath(argument) + ": no file matches");
             unmatched = true;
         }
         files.insert(files.end(), matching.begin(), matching.end());

@@ -1,8 +1,8 @@
 #include "cli/image_view.h"
 
 #include "cli/exit_status.h"
-#include "cli/file_arguments.h"
 #include "cli/setting_names.h"
+#include "cli/shown_argument.h"
 #include "cli/terminal_text.h"
 #include "common/program_arguments.h"
 #include "common/text8bit_utf8.h"
@@ -21,11 +21,11 @@ bool ReadForViewing(const std::string& path, ViewedImage& image) {
     image.path = path;
     int error = 0;
     if (!ImageReadFile(path.c_str(), image.bytes, image.length, error)) {
-        ReportError(PrintablePath(path) + ": " + ImageErrorText(error));
+        ReportError(ShownPath(path) + ": " + ImageErrorText(error));
         return false;
     }
     if (image.length == 0) {
-        ReportError(PrintablePath(path) + ": empty file, no image");
+        ReportError(ShownPath(path) + ": empty file, no image");
         return false;
     }
     return true;

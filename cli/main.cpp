@@ -3,7 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_status.h"
-#include "cli/profile.h"
+#include "cli/shown_argument.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "common/dll_search.h"
@@ -82,7 +82,8 @@ ExitStatus Run(int systemArgc, char** systemArgv) {
             const int shown = app.exit(e, out, err);
             WriteText(stdout, out.str());
             WriteText(stderr, err.str());
-            return shown == 0 ? ExitStatus::Ok : ExitStatus::Failure;
+            // A help that did not reach its file is a failed output too.
+            return FinishOutput(shown == 0 ? ExitStatus::Ok : ExitStatus::Failure);
         }
         const std::vector<std::string> typed(argv, argv + argc);
         ReportError(UsageError(e, app, typed, commandNames) + " (see --help)");

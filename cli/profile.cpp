@@ -1,7 +1,7 @@
 #include "cli/profile.h"
 
-#include "cli/file_arguments.h"
 #include "cli/setting_names.h"
+#include "cli/shown_argument.h"
 #include "cli/terminal_text.h"
 #include "common/utf8.h"
 
@@ -16,56 +16,6 @@ namespace brenvola {
 namespace {
 
 using json = nlohmann::json;
-
-// Where a secret's name and its value begin in a text (bytes from its start).
-struct SecretPart {
-    std::size_t name;
-    std::size_t value;
-};
-
-// The first secret's name in text, in any letter case, that a separator a
-// user may put between a key and its value follows ("Senha=x", "-sSenha=x",
-// "Senha:x", "Senha x"); with nameOpens, also a secret's name that opens the
-// text, whatever follows it ("Senhax", given to -s as KEY=VALUE).
-std::optional<SecretPart> FindSecretValue(std::string_view text, bool nameOpens) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    std::optional<SecretPart> first;
-    for (std::size_t i = 0; i < SettingCount; ++i) {
-        const auto id = static_cast<SettingId>(i);
-        if (!IsSecret(id)) {
-            continue;
-        }
-        std::string name = LayoutOf(id).name;
-        for (char& c : name) {
-            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
-        for (std::size_t at = lower.find(name); at != std::string::npos;
-             at = lower.find(name, at + 1)) {
-            const std::size_t end = at + name.size();
-            std::optional<SecretPart> found;
-            if (end < lower.size() &&
-                std::string_view("=:,; \t").find(lower[end]) != std::string::npos) {
-                found = SecretPart{at, end + 1};
-            } else if (nameOpens && at == 0 && end < lower.size()) {
-                found = SecretPart{at, end};
-            }
-            if (found && (!first || found->name < first->name)) {
-                first = found;
-            }
-        }
-    }
-    return first;
-}
-
-// A -s option's text for a message: its secret's value hidden, including
-// one typed right after the name.
-std::string ShownSetOption(const std::string& text) {
-    const std::optional<SecretPart> secret = FindSecretValue(text, true);
-    return secret ? Echoed(text.substr(0, secret->value)) + "(hidden)" : Echoed(text);
-}
 
 // "file", in any letter case: the key that names the image a JSON Lines
 // object of show was read from.
@@ -221,7 +171,11 @@ public:
             what = "the text ends before the object is closed";
         } else if (closed_) {
             what = "only white space may follow the object";
-        } else if (InsideQuotes(at) && (text_[at] != '"' || EndsEscape(at))) {
+        } else if (const std::optional<std::size_t> lone = LoneSurrogateEscape(at)) {
+            at = *lone;
+            what = "a lone surrogate escape: \\uD800 to \\uDFFF name a character only as a pair, "
+                   "high then low";
+        } else if (InsideQuotes(at) && text_[at] != '"') {
             const auto byte = static_cast<unsigned char>(text_[at]);
             what = byte < 0x20 ? "the control character " + CodePointName(byte) +
                                      " inside quotes; JSON writes it as an escape (\\n, \\t, "
@@ -279,10 +233,66 @@ private:
         }
         return inside;
     }
-    // True when a backslash-u escape ends right before offset: the first half
-    // of a surrogate pair that the closing quote leaves alone.
-    bool EndsEscape(std::size_t offset) const {
-        return offset >= 6 && text_[offset - 6] == '\\' && text_[offset - 5] == 'u';
+    // The value of the escape \uXXXX that starts at offset, if one does.
+    std::optional<unsigned> EscapedUnit(std::size_t offset) const {
+        if (offset + 6 > text_.size() || text_[offset] != '\\' || text_[offset + 1] != 'u') {
+            return std::nullopt;
+        }
+        unsigned unit = 0;
+        for (std::size_t i = offset + 2; i < offset + 6; ++i) {
+            const char c = text_[i];
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) {
+                return std::nullopt;
+            }
+            unit = unit * 16 + static_cast<unsigned>(digit);
+        }
+        return unit;
+    }
+    // Where the escape of half a UTF-16 pair without its other half starts,
+    // in the JSON string that offset lies in, before offset: the parser
+    // stops there, at or after it. None when every escape is whole.
+    std::optional<std::size_t> LoneSurrogateEscape(std::size_t offset) const {
+        bool inside = false;
+        std::size_t open = 0;
+        for (std::size_t i = 0; i < offset && i < text_.size(); ++i) {
+            if (inside && text_[i] == '\\') {
+                ++i;
+            } else if (text_[i] == '"') {
+                inside = !inside;
+                open = i;
+            }
+        }
+        if (!inside) {
+            return std::nullopt;
+        }
+        const auto isHigh = [](unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+        const auto isLow = [](unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+        for (std::size_t i = open + 1; i < offset && i < text_.size(); ++i) {
+            if (text_[i] != '\\') {
+                continue;
+            }
+            const std::optional<unsigned> unit = EscapedUnit(i);
+            if (!unit) {
+                ++i; // another escape: its letter is no quote or backslash
+                continue;
+            }
+            if (isLow(*unit)) {
+                return i; // a low half that no high half went before
+            }
+            if (isHigh(*unit)) {
+                const std::optional<unsigned> next = EscapedUnit(i + 6);
+                if (!next || !isLow(*next)) {
+                    return i;
+                }
+                i += 6; // the pair's low half
+            }
+            i += 5;
+        }
+        return std::nullopt;
     }
     static bool IsWordByte(char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -351,6 +361,12 @@ bool Utf8FromUtf16Profile(std::string_view text, std::string& utf8, std::string&
     return true;
 }
 
+bool StartsWithUtf32Mark(std::string_view text) {
+    const std::string_view little("\xFF\xFE\0\0", 4);
+    const std::string_view big("\0\0\xFE\xFF", 4);
+    return text.substr(0, 4) == little || text.substr(0, 4) == big;
+}
+
 bool StartsWithUtf16Mark(std::string_view text) {
     return text.size() >= 2 &&
            ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
@@ -360,6 +376,13 @@ bool StartsWithUtf16Mark(std::string_view text) {
 
 bool ParseProfile(std::string_view text, const std::string& sourceName,
                   std::vector<Assignment>& out, std::string& error) {
+    // Its mark would pass for UTF-16's followed by a NUL, or for a NUL.
+    if (StartsWithUtf32Mark(text)) {
+        error = sourceName +
+                ": starts with a UTF-32 byte order mark; UTF-32 is not read (a profile is UTF-8 or "
+                "UTF-16)";
+        return false;
+    }
     std::string converted;
     if (StartsWithUtf16Mark(text)) {
         std::string problem;
@@ -422,7 +445,16 @@ bool ParseSetOption(const std::string& option, Assignment& out, std::string& err
 
 std::string ShownValue(SettingId id, const GivenValue& value) {
     if (IsSecret(id)) {
-        return "(hidden, " + std::to_string(CharacterCount(value.text)) + " characters)";
+        // A JSON number or boolean by its kind: its digits are no length.
+        switch (value.kind) {
+        case GivenValue::Kind::Boolean:
+            return "(hidden, a boolean)";
+        case GivenValue::Kind::Integer:
+            return "(hidden, a number)";
+        case GivenValue::Kind::Text:
+            break;
+        }
+        return "(hidden, " + Counted(CharacterCount(value.text), "character") + ")";
     }
     switch (value.kind) {
     case GivenValue::Kind::Boolean:
@@ -433,31 +465,6 @@ std::string ShownValue(SettingId id, const GivenValue& value) {
         break;
     }
     return "\"" + Echoed(value.text) + "\"";
-}
-
-std::string ShownArgument(const std::string& argument) {
-    const std::optional<SecretPart> secret = FindSecretValue(argument, false);
-    return secret ? Echoed(argument.substr(0, secret->value)) + "(hidden)" : Echoed(argument);
-}
-
-std::string ShownPath(const std::string& path) {
-    const std::optional<SecretPart> secret = FindSecretValue(path, false);
-    return secret ? PrintablePath(path.substr(0, secret->value)) + "(hidden)" : PrintablePath(path);
-}
-
-std::string WithSecretHidden(std::string message, const std::string& argument) {
-    const std::optional<SecretPart> secret = FindSecretValue(argument, false);
-    if (!secret) {
-        return message;
-    }
-    const std::string shown = Printable(argument.substr(secret->name));
-    const std::string hidden =
-        Printable(argument.substr(secret->name, secret->value - secret->name)) + "(hidden)";
-    for (std::size_t at = message.find(shown); at != std::string::npos;
-         at = message.find(shown, at + hidden.size())) {
-        message.replace(at, shown.size(), hidden);
-    }
-    return message;
 }
 
 } // namespace brenvola

@@ -39,22 +39,8 @@ bool ParseProfile(std::string_view json, const std::string& sourceName,
 bool ParseSetOption(const std::string& option, Assignment& out, std::string& error);
 
 // The value as given, for messages: JSON strings in quotes, cut to a
-// readable length; a secret's value only by its length.
+// readable length; a secret's value only by its length, or by its JSON kind
+// when it is not a string.
 std::string ShownValue(SettingId id, const GivenValue& value);
-
-// A command-line argument for a message, printable and cut. What follows a
-// secret's name and a separator (=, :, a blank, a comma or a semicolon), in
-// any letter case and anywhere in the argument, is hidden: "Senha=(hidden)",
-// "-sSenha:(hidden)", "--create=Senha=(hidden)".
-std::string ShownArgument(const std::string& argument);
-
-// A path for a message (PrintablePath), with a secret's value hidden as in
-// ShownArgument: a profile named "Senha=x" by a slip.
-std::string ShownPath(const std::string& path);
-
-// message with every appearance of the part of argument from a secret's
-// name on hidden as ShownArgument hides it: for a message that quotes only
-// part of an argument ("--create = Senha=(hidden)").
-std::string WithSecretHidden(std::string message, const std::string& argument);
 
 } // namespace brenvola

@@ -1,10 +1,10 @@
 // set: the window's load, typed fields and save, for any number of images.
 
 #include "cli/commands.h"
-#include "cli/file_arguments.h"
 #include "cli/profile.h"
 #include "cli/rewrite_warning.h"
 #include "cli/setting_names.h"
+#include "cli/shown_argument.h"
 #include "cli/terminal_text.h"
 #include "common/interruption.h"
 #include "image/image_file.h"
@@ -55,6 +55,9 @@ bool ReadProfile(const std::string& path, const std::string& name, std::string& 
                                               : ImageErrorText(errno != 0 ? errno : EIO));
         return false;
     }
+    // Unbuffered, each read asks for no more than is still taken: a buffered
+    // stream would read a whole block past the limit out of a pipe.
+    std::setvbuf(stream, nullptr, _IONBF, 0);
     char buffer[4096];
     std::size_t got = 0;
     while (text.size() <= ProfileSizeLimit &&
@@ -125,7 +128,7 @@ bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
 
 // A file's error: "name: what", or what alone for an empty name.
 void ReportFileError(const std::string& path, const std::string& what) {
-    ReportError(path.empty() ? what : PrintablePath(path) + ": " + what);
+    ReportError(path.empty() ? what : ShownPath(path) + ": " + what);
 }
 
 // What became of one image.
@@ -161,7 +164,7 @@ SetOutcome SetOne(const std::string& path, const std::vector<Change>& changes,
         // A batch over a card folder must not turn a log or a photo into an
         // image.
         if (size != 0 && size != ImageSize && !options.anySize) {
-            ReportFileError(path, "not an image: " + std::to_string(size) + " bytes");
+            ReportFileError(path, "not an image: " + Counted(size, "byte"));
             return SetOutcome::NotWritten;
         }
         if (size == 0) {
@@ -204,20 +207,37 @@ SetOutcome SetOne(const std::string& path, const std::vector<Change>& changes,
     }
 }
 
-// A FILE that reads as a setting and names no file is a forgotten -s:
-// refused before any image is touched. A path into a folder so named (the
-// image of a card's folder Apn=zap) is no slip.
-bool IsForgottenOption(const std::string& path) {
-    const std::size_t equals = path.find('=');
-    if (equals == std::string::npos || !FindSetting(path.substr(0, equals))) {
+// A FILE as typed that reads as a setting and names no file is a forgotten
+// -s; one with * or ? whatever the reason it names none: no Windows name
+// holds them, and the pattern the program would make of it there is a slip.
+// A path into a folder so named (the image of a card's folder Apn=zap) is no
+// slip.
+bool IsForgottenOption(const std::string& typed) {
+    const std::size_t equals = typed.find('=');
+    if (equals == std::string::npos || !FindSetting(typed.substr(0, equals))) {
         return false;
     }
     std::uint8_t scratch[ImageSize];
     std::size_t length = 0;
     int error = 0;
     std::error_code ignored;
-    return !ImageReadFile(path.c_str(), scratch, length, error) && error == ENOENT &&
-           !std::filesystem::is_directory(*std::filesystem::u8path(path).begin(), ignored);
+    return !ImageReadFile(typed.c_str(), scratch, length, error) &&
+           (error == ENOENT || typed.find_first_of("*?") != std::string::npos) &&
+           !std::filesystem::is_directory(*std::filesystem::u8path(typed).begin(), ignored);
+}
+
+// Refuses a forgotten -s among the FILE arguments as typed, before any
+// pattern is expanded and any image touched, and before "nothing to set":
+// it may be the only setting given. True when refused.
+bool RefuseForgottenOption(const std::vector<std::string>& typed) {
+    for (const std::string& file : typed) {
+        if (IsForgottenOption(file)) {
+            const std::string shown = ShownArgument(file);
+            ReportError(shown + ": no such image; did you mean -s " + shown + "?");
+            return true;
+        }
+    }
+    return false;
 }
 
 // Said once a batch stops for an interruption: how far it came.
@@ -234,14 +254,6 @@ ExitStatus RunSet(const SetOptions& options) {
     if (options.profileGiven && options.profile.empty()) {
         ReportError("--profile: the profile's name is empty (- reads standard input)");
         return ExitStatus::Failure;
-    }
-    // Before "nothing to set": the forgotten -s may be the only setting given.
-    for (const std::string& path : options.files) {
-        if (IsForgottenOption(path)) {
-            const std::string shown = ShownArgument(path);
-            ReportError(shown + ": no such image; did you mean -s " + shown + "?");
-            return ExitStatus::Failure;
-        }
     }
     if (options.assignments.empty() && !options.profileGiven) {
         ReportError("nothing to set: give -s KEY=VALUE or --profile (see set --help)");
@@ -308,6 +320,9 @@ Command AddSetCommand(CLI::App& program) {
     return {command, [options, profile] {
                 // A pattern that matches no file is an image not written.
                 options->profileGiven = profile->count() > 0;
+                if (RefuseForgottenOption(options->files)) {
+                    return ExitStatus::Failure;
+                }
                 return RunOnFiles(options->files, ExitStatus::Found, options->create,
                                   [options] { return RunSet(*options); });
             }};

@@ -5,6 +5,7 @@
 #include "cli/image_view.h"
 #include "cli/json_text.h"
 #include "cli/setting_names.h"
+#include "cli/shown_argument.h"
 #include "cli/table.h"
 #include "cli/terminal_text.h"
 #include "common/program_arguments.h"
@@ -112,7 +113,7 @@ ExitStatus RunShow(const ShowOptions& options) {
                 if (r.erased) {
                     continue; // the blank state of the device, not a value replaced
                 }
-                ReportError(PrintablePath(image.path) + ": " + LayoutOf(r.id).name + ": " +
+                ReportError(ShownPath(image.path) + ": " + LayoutOf(r.id).name + ": " +
                             DescribeReplacement(r, options.secrets));
             }
         } else {

@@ -2,6 +2,7 @@
 
 #include "common/utf8.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ std::string Echoed(std::string_view utf8);
 // Printable, for a column of a table: a value that starts or ends with a
 // blank is put in quotes (a value of blanks shows as "   ", not as nothing).
 std::string InTable(std::string_view utf8);
+
+// A number of things for a message: "1 byte", "2048 bytes".
+std::string Counted(std::uint64_t count, const char* thing);
 
 // "U+000D".
 std::string CodePointName(char32_t c);

@@ -1,8 +1,9 @@
 #include "cli/usage_error.h"
 
-#include "cli/profile.h"
+#include "cli/shown_argument.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -92,11 +93,22 @@ std::string Unexpected(const CLI::App& app) {
     return message;
 }
 
-std::string ValueMissing(const CLI::App& app, const std::vector<std::string>& arguments) {
-    const CLI::App& command = CommandGiven(app);
-    for (const TypedOption& typed : TypedOptions(command, arguments)) {
-        if (typed.option->get_expected_min() > 0 && !typed.attachedValue && !typed.valueFollows) {
-            return typed.option->get_name() + " needs a value";
+// The number of an option's values is wrong: a value missing, or an option
+// of one value typed twice (--profile a --profile b).
+std::string WrongValueCount(const CLI::App& app, const std::vector<std::string>& arguments) {
+    const std::vector<TypedOption> typed = TypedOptions(CommandGiven(app), arguments);
+    for (const TypedOption& option : typed) {
+        if (option.option->get_expected_min() > 0 && !option.attachedValue &&
+            !option.valueFollows) {
+            return option.option->get_name() + " needs a value";
+        }
+    }
+    for (auto first = typed.begin(); first != typed.end(); ++first) {
+        const bool again = std::any_of(first + 1, typed.end(), [&first](const TypedOption& later) {
+            return later.option == first->option;
+        });
+        if (again && first->option->get_expected_max() == 1) {
+            return first->option->get_name() + " is given twice";
         }
     }
     return "an option needs a value";
@@ -134,7 +146,7 @@ std::string UsageError(const CLI::ParseError& error, const CLI::App& app,
         return Unexpected(app);
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
-        return ValueMissing(app, arguments);
+        return WrongValueCount(app, arguments);
     }
     if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
         return ValueNotTaken(app, arguments);

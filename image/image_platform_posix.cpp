@@ -60,6 +60,16 @@ bool KeepRegularFile(int fd) {
     return false;
 }
 
+// errno for an open of path that failed with error: a socket, which no open
+// reaches (ENXIO, as a device without its hardware), is not a regular file.
+int OpenFailure(const char* path, int error) {
+    struct stat info {};
+    if (error == ENXIO && ::stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+        return ImageNotRegularFile;
+    }
+    return error;
+}
+
 } // namespace
 
 std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
@@ -68,7 +78,11 @@ std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
     // flag stays: it has no effect on a regular file's reads and writes
     // (open(2)), and clearing it would cost a call on every open.
     const int fd = ::open(path, OpenFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0 || !KeepRegularFile(fd)) {
+    if (fd < 0) {
+        errno = OpenFailure(path, errno);
+        return nullptr;
+    }
+    if (!KeepRegularFile(fd)) {
         return nullptr;
     }
     std::FILE* stream = ::fdopen(fd, mode);
@@ -139,7 +153,7 @@ ImageHoldHandle ImagePlatformOpenHold(const char* path, bool& writable, int& wri
         if (error == ENOENT && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
             errno = ImageLinkTargetMissing;
         } else {
-            errno = error;
+            errno = OpenFailure(path, error);
         }
         return NoHoldHandle;
     }
@@ -244,9 +258,13 @@ bool ImagePlatformResizeHeld(ImageHoldHandle handle, std::uint64_t length) {
 }
 
 bool ImagePlatformMayWriteLength(std::uint64_t length) {
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-        limit.rlim_cur >= length) {
+    // Asked once: nothing in the program changes its own limit, and a batch
+    // saves a call per image.
+    static const rlim_t largest = [] {
+        struct rlimit limit {};
+        return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
+    }();
+    if (largest == RLIM_INFINITY || largest >= length) {
         return true;
     }
     errno = EFBIG;

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <io.h>
 #include <string>
@@ -51,6 +52,19 @@ bool WidePath(const char* path, std::wstring& out) {
     return true;
 }
 
+// Whether the system takes path for a device's name (CONOUT$, CON, NUL,
+// aux.e2p): its full form is then \\.\NAME, which the path as written is
+// not. The console's names fail to open without a console, before their
+// type can be asked.
+bool NamesDevice(const std::wstring& widePath) {
+    if (widePath.rfind(L"\\\\", 0) == 0) {
+        return false; // \\.\ and \\?\ forms, and shares: as written
+    }
+    wchar_t full[16];
+    const DWORD length = GetFullPathNameW(widePath.c_str(), 16, full, nullptr);
+    return length > 4 && length < 16 && std::wcsncmp(full, L"\\\\.\\", 4) == 0;
+}
+
 bool IsDiskFile(std::FILE* stream) {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
@@ -67,7 +81,8 @@ std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
     // Opens with _SH_DENYNO: other readers and writers are not shut out.
     std::FILE* stream = _wfopen(widePath.c_str(), wideMode.c_str());
     if (stream == nullptr) {
-        errno = ImagePlatformFailure();
+        const int failure = ImagePlatformFailure(); // before another call sets the last error
+        errno = NamesDevice(widePath) ? ImageNotRegularFile : failure;
     }
     if (stream == nullptr && errno == EACCES) {
         // A folder is refused as access denied here; say what it is.
@@ -230,7 +245,8 @@ ImageHoldHandle ImagePlatformOpenHold(const char* path, bool& writable, int& wri
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD systemError = GetLastError();
         if (systemError != ERROR_ACCESS_DENIED && systemError != ERROR_WRITE_PROTECT) {
-            errno = OpenFailure(systemError, widePath, false);
+            const int failure = OpenFailure(systemError, widePath, false);
+            errno = NamesDevice(widePath) ? ImageNotRegularFile : failure;
             return NoHoldHandle;
         }
         // A read-only file or medium (or a folder): held and read, so that
@@ -239,7 +255,8 @@ ImageHoldHandle ImagePlatformOpenHold(const char* path, bool& writable, int& wri
         writeError = systemError == ERROR_WRITE_PROTECT ? EROFS : EACCES;
         handle = OpenShared(widePath, GENERIC_READ, OPEN_EXISTING);
         if (handle == INVALID_HANDLE_VALUE) {
-            errno = OpenFailure(GetLastError(), widePath, false);
+            const int failure = OpenFailure(GetLastError(), widePath, false);
+            errno = NamesDevice(widePath) ? ImageNotRegularFile : failure;
             return NoHoldHandle;
         }
     }

@@ -5,10 +5,13 @@
 #include "image/image_layout.h"
 #include "saved_image.h"
 
+#include <cstring>
 #include <filesystem>
 
 #ifndef _WIN32
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -33,6 +36,14 @@ protected:
         // A card's folder whose image is a FIFO.
         ASSERT_EQ(::mkdir("card", 0777), 0);
         ASSERT_EQ(::mkfifo("card/BRENVOLA.E2P", 0666), 0);
+        // A socket's name stays after its descriptor is closed.
+        const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(sock, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, "socket.e2p");
+        ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(sock);
 #endif
         WriteFileBytes("good.e2p", ErasedImage());
     }
@@ -65,6 +76,11 @@ const NotAFileCase NotAFileCases[] = {
     {"set serial line", SetOn("COM1"), "COM1", 1},
     {"set aux with extension", SetOn("aux.e2p"), "aux.e2p", 1},
     {"set nul with extension", SetOn("nul.e2p"), "nul.e2p", 1},
+    // The console's own names, which CreateFile opens as the console.
+    {"show console output", {"show", "CONOUT$"}, "CONOUT$", 2},
+    {"check console input", {"check", "conin$"}, "conin$", 2},
+    {"set console output", SetOn("CONOUT$"), "CONOUT$", 1},
+    {"set console input", SetOn("CONIN$"), "CONIN$", 1},
 #else
     {"show FIFO", {"show", "fifo.e2p"}, "fifo.e2p", 2},
     {"show json FIFO", {"show", "--json", "fifo.e2p"}, "fifo.e2p", 2},
@@ -78,6 +94,11 @@ const NotAFileCase NotAFileCases[] = {
     {"show folder whose image is a FIFO", {"show", "card/"}, "card/BRENVOLA.E2P", 2},
     {"set create in folder whose image is a FIFO", {"set", "--create", "-s", "Serv0=a", "-s", "Port0=1", "card"}, "card/BRENVOLA.E2P", 1},
     {"show zero device", {"show", "/dev/zero"}, "/dev/zero", 2},
+    {"show socket", {"show", "socket.e2p"}, "socket.e2p", 2},
+    {"check socket", {"check", "socket.e2p"}, "socket.e2p", 2},
+    {"diff with socket", {"diff", "socket.e2p", "good.e2p"}, "socket.e2p", 2},
+    {"set socket", SetOn("socket.e2p"), "socket.e2p", 1},
+    {"set create socket", {"set", "--create", "-s", "Serv0=a", "-s", "Port0=1", "socket.e2p"}, "socket.e2p", 1},
 #endif
 };
 // clang-format on

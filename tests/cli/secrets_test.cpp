@@ -15,6 +15,9 @@ struct SecretCase {
     const char* input; // standard input
     int status;
     std::vector<std::string> errParts; // what the message does say
+    // Images made before the run, every byte 0x00 (a load replaces Ilive,
+    // TempoPgm and Mode): files whose names hold a secret by a slip.
+    std::vector<std::string> zeroImages = {};
 };
 
 class SecretsStayHidden : public CliTest, public testing::WithParamInterface<SecretCase> {};
@@ -22,6 +25,9 @@ class SecretsStayHidden : public CliTest, public testing::WithParamInterface<Sec
 TEST_P(SecretsStayHidden, InEveryMessage) {
     WriteFileBytes("a.e2p", ErasedImage());
     WriteFileBytes("b.e2p", ErasedImage());
+    for (const std::string& name : GetParam().zeroImages) {
+        WriteFileBytes(name, ZeroImage());
+    }
     const CliResult run = RunCli(GetParam().args, GetParam().input);
     EXPECT_EQ(run.status, GetParam().status) << run.err;
     for (const std::string& part : GetParam().errParts) {
@@ -83,6 +89,43 @@ const SecretCase SecretCases[] = {
      {"-sSenha=(hidden)"}},
     {"password as a forgotten -s alone", {"set", SenhaOption}, "", 2,
      {"did you mean -s Senha=(hidden)?"}},
+    // A value that is not a text is told by its kind, not as a text.
+    {"PIN as a boolean", {"set", "--profile", "-", "a.e2p"}, "{\"Pin\": true}", 2,
+     {"<stdin>:1: Pin (hidden, a boolean): "}},
+    {"password as a number", {"set", "--profile", "-", "a.e2p"}, "{\"Senha\": 1234}", 2,
+     {"<stdin>:1: Senha (hidden, a number): "}},
+    {"password of one character", {"set", "-s", "Senha=\x01", "a.e2p"}, "", 2,
+     {"-s: Senha (hidden, 1 character): "}},
+    // A secret typed where a file goes, after any separator, in the file's
+    // message of every command. The pattern (*) is expanded on Windows only.
+    {"password as the file to show", {"show", "Senha=topsecret"}, "", 2,
+     {"brenvola-image: Senha=(hidden): No such file"}},
+    {"PIN as the file to check", {"check", "Pin=1234"}, "", 2, {"brenvola-image: Pin=(hidden): "}},
+    {"PIN after a colon as a file to diff", {"diff", "a.e2p", "Pin:1234"}, "", 2,
+     {"brenvola-image: Pin:(hidden): "}},
+    {"PIN as a file to show with its secrets", {"show", "--secrets", "Pin=1234"}, "", 2,
+     {"brenvola-image: Pin=(hidden): "}},
+    {"password after a comma as a second file", {"check", "a.e2p", "Senha,topsecret"}, "", 2,
+     {"brenvola-image: Senha,(hidden): "}},
+    {"password after a colon as a file to set", {"set", "-s", "Apn=a", "Senha:topsecret"}, "", 1,
+     {"brenvola-image: Senha:(hidden): No such file"}},
+    {"password after a blank as a file", {"show", "Senha topsecret"}, "", 2,
+     {"brenvola-image: Senha (hidden): "}},
+    {"password after a semicolon as a file", {"show", "b.e2p", "senha;topsecret"}, "", 2,
+     {"brenvola-image: senha;(hidden): "}},
+    {"password inside a file's name", {"show", "xSenha=topsecret"}, "", 2,
+     {"brenvola-image: xSenha=(hidden): "}},
+    {"password in a new image's name in a missing folder",
+     {"set", "--create", "-s", "Apn=a", "cards/Senha=topsecret.e2p"}, "", 1,
+     {"brenvola-image: cards/Senha=(hidden): the folder does not exist"}},
+    {"password in a pattern that matches nothing", {"check", "Senha=topsecret*"}, "", 2,
+     {"brenvola-image: Senha=(hidden): "}},
+    {"password in a pattern that matches two files", {"diff", "Senha=topsecret*", "a.e2p"}, "", 2,
+     {"brenvola-image: Senha=(hidden): "}, {"Senha=topsecret1.e2p", "Senha=topsecret2.e2p"}},
+    {"PIN in the name of an image with replaced values", {"show", "--json", "Pin=1234.e2p"}, "", 0,
+     {"brenvola-image: Pin=(hidden): Ilive: out of range"}, {"Pin=1234.e2p"}},
+    {"PIN in the name of an image the save refuses", {"set", "-s", "Apn=a", "Pin=1234.e2p"}, "", 1,
+     {"brenvola-image: Pin=(hidden): not written: "}, {"Pin=1234.e2p"}},
 };
 // clang-format on
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,14 +101,22 @@ TEST_F(CliTest, SetCreateMakesANewImageForItsOwnerOnly) {
     }
 }
 
-// A failed write of the output is reported, not lost.
-TEST_F(CliTest, ShowReportsAFullOutput) {
+// A failed write of the output is reported, not lost: the results, the help
+// and the version alike.
+struct FullOutputCase {
+    const char* name;
+    const char* arguments; // for the shell, after the program
+};
+
+class FullOutput : public CliTest, public testing::WithParamInterface<FullOutputCase> {};
+
+TEST_P(FullOutput, IsReportedWithStatusTwo) {
     if (!std::filesystem::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full";
     }
     WriteFileBytes("card.e2p", ErasedImage());
-    const std::string command =
-        std::string("'") + BRENVOLA_IMAGE_PROGRAM + "' show card.e2p >/dev/full 2>err.txt";
+    const std::string command = std::string("'") + BRENVOLA_IMAGE_PROGRAM + "' " +
+                                GetParam().arguments + " >/dev/full 2>err.txt";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2);
@@ -115,6 +124,17 @@ TEST_F(CliTest, ShowReportsAFullOutput) {
     EXPECT_EQ(std::string(err.begin(), err.end()),
               "brenvola-image: standard output: No space left on device\n");
 }
+
+// clang-format off
+const FullOutputCase FullOutputCases[] = {
+    {"show", "show card.e2p"},
+    {"help", "--help"},
+    {"a command's help", "set --help"},
+    {"version", "--version"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullOutput, testing::ValuesIn(FullOutputCases), NamedCase());
 
 // After --create, the new name in the folder is synced as the file is.
 TEST_F(CliTest, SetCreateSyncsTheFolder) {
@@ -182,6 +202,48 @@ TEST_F(CliTest, SetTakesAProfileFromAPipe) {
     EXPECT_EQ(device.err, "brenvola-image: /dev/zero: neither a regular file nor a pipe\n");
     EXPECT_TRUE(ReadFileBytes("c.e2p") == ErasedImage());
 }
+
+// A profile larger than 1 MiB is refused after 1 MiB and one byte of it,
+// however it comes: the bytes left in standard input after the run are
+// counted by the command that reads it next (cat: wc alone counts a file
+// from its size, not by reading).
+struct ProfileInputCase {
+    const char* name;
+    bool piped;          // standard input from a pipe, or else from the file itself
+    const char* profile; // set's --profile
+};
+
+class ProfileReadBound : public CliTest, public testing::WithParamInterface<ProfileInputCase> {};
+
+TEST_P(ProfileReadBound, IsOneMiBAndOneByte) {
+    constexpr long Total = 3 << 20; // 3 MiB of blanks
+    const std::string blanks = "head -c " + std::to_string(Total) + " /dev/zero | tr '\\0' ' '";
+    ASSERT_EQ(std::system((blanks + " >big.json").c_str()), 0);
+    WriteFileBytes("a.e2p", ErasedImage());
+    const std::string run = std::string("{ '") + BRENVOLA_IMAGE_PROGRAM + "' set --profile " +
+                            GetParam().profile + " a.e2p 2>err.txt; echo $? >status.txt; " +
+                            "cat | wc -c >rest.txt; }";
+    const std::string command = GetParam().piped ? blanks + " | " + run : run + " <big.json";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const ImageBytes status = ReadFileBytes("status.txt");
+    EXPECT_EQ(std::string(status.begin(), status.end()), "2\n");
+    const ImageBytes err = ReadFileBytes("err.txt");
+    EXPECT_NE(std::string(err.begin(), err.end()).find("larger than 1 MiB"), std::string::npos);
+    const ImageBytes rest = ReadFileBytes("rest.txt");
+    EXPECT_EQ(std::stol(std::string(rest.begin(), rest.end())), Total - (1 << 20) - 1);
+    EXPECT_TRUE(ReadFileBytes("a.e2p") == ErasedImage());
+}
+
+// clang-format off
+const ProfileInputCase ProfileInputCases[] = {
+    {"standard input from a pipe", true, "-"},
+    {"dev stdin from a pipe", true, "/dev/stdin"},
+    {"standard input from a file", false, "-"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadBound, testing::ValuesIn(ProfileInputCases),
+                         NamedCase());
 
 // The "file" key of show's JSON Lines names a file whose name is not UTF-8
 // as messages do, byte by byte, rather than with replacement characters.

@@ -263,6 +263,10 @@ const BadInputCase BadInputCases[] = {
     {"forgotten -s", {"Serv0=a", "Port0=1"}, nullptr, {"Apn=zap", "did you mean -s Apn=zap?"}, {"Apn=zap"}},
     {"forgotten -s in any case", {"Serv0=a", "Port0=1"}, nullptr, {"did you mean -s apn=zap?"}, {"apn=zap"}},
     {"forgotten -s and nothing else", {}, nullptr, {"did you mean -s Apn=zap?"}, {"Apn=zap"}},
+    // Seen as typed: on Windows, before * and ? are expanded as a pattern.
+    {"forgotten -s with * in a secret's value", {"Apn=a"}, nullptr,
+     {"brenvola-image: Senha=(hidden): no such image; did you mean -s Senha=(hidden)?"}, {"Senha=ab*cd"}},
+    {"forgotten -s with ? and nothing else", {}, nullptr, {"did you mean -s Apn=z?p?"}, {"Apn=z?p"}},
     {"emoji", {"Apn=net\xF0\x9F\x93\xB6"}, nullptr, {"Apn", "Windows-1252"}},
     {"unknown band", {"Band=LTE"}, nullptr, {"Band", "LTE", "GSM850 PCS (Vivo)"}},
     {"list position past the end", {"Pgm=2"}, nullptr, {"Pgm", "2"}},
@@ -297,6 +301,21 @@ const BadInputCase BadInputCases[] = {
     {"profile UTF-16 cut in a character", {}, "\xFF\xFE{", {"<stdin>", "UTF-16", "odd"}},
     {"profile UTF-16 with a lone surrogate", {}, "\xFE\xFF\xD8\x41\x41\x41",
      {"<stdin>", "UTF-16", "surrogate"}},
+    {"profile UTF-32 little-endian", {}, std::string("\xFF\xFE\0\0{\0\0\0}\0\0\0", 12),
+     {"<stdin>: ", "UTF-32 is not read", "UTF-8 or UTF-16"}},
+    {"profile UTF-32 big-endian", {}, std::string("\0\0\xFE\xFF\0\0\0{\0\0\0}", 12),
+     {"<stdin>: ", "UTF-32 is not read", "UTF-8 or UTF-16"}},
+    // A \u escape of half a UTF-16 pair alone names no character; told at its backslash.
+    {"profile escape of a lone high surrogate", {}, "{\"Apn\": \"\\ud800\"}",
+     {"<stdin>:1:10: ", "lone surrogate"}},
+    {"profile escape of a lone low surrogate", {}, "{\"Apn\": \"a\\uDC00b\"}",
+     {"<stdin>:1:11: ", "lone surrogate"}},
+    {"profile escape of a high surrogate before a letter's", {}, "{\"Apn\": \"\\ud800\\u0041\"}",
+     {"<stdin>:1:10: ", "lone surrogate"}},
+    {"profile escape of a high surrogate before text", {}, "{\n\"Apn\": \"\\uD83Dx\"}",
+     {"<stdin>:2:9: ", "lone surrogate"}},
+    {"profile escape that JSON does not have", {}, "{\"Apn\": \"\\q\"}",
+     {"<stdin>:1:11: ", "a backslash escape that JSON does not have"}},
 };
 // clang-format on
 
@@ -593,21 +612,24 @@ TEST_F(CliTest, SetRefusesAFileThatIsNotAnImage) {
     WriteFileBytes("p.json", ImageBytes(profile.begin(), profile.end()));
     WriteFileBytes("card.e2p", ServerOneImage());
     WriteFileBytes("empty.e2p", {});
-    const CliResult run =
-        RunCli({"set", "--profile", "p.json", "-s", "Serv0=gprs.example.com", "-s", "Port0=9000",
-                "GPRSLOG.TXT", "card.e2p", "empty.e2p", "p.json", "photo.jpg", "short.e2p"});
+    WriteFileBytes("one.e2p", {0xFF});
+    const CliResult run = RunCli({"set", "--profile", "p.json", "-s", "Serv0=gprs.example.com",
+                                  "-s", "Port0=9000", "GPRSLOG.TXT", "card.e2p", "empty.e2p",
+                                  "p.json", "photo.jpg", "short.e2p", "one.e2p"});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> expectedLines = {
         "brenvola-image: GPRSLOG.TXT: not an image: 1120 bytes",
         "brenvola-image: p.json: not an image: 14 bytes",
         "brenvola-image: photo.jpg: not an image: 3000 bytes",
         "brenvola-image: short.e2p: not an image: 2047 bytes",
+        "brenvola-image: one.e2p: not an image: 1 byte",
     };
     EXPECT_EQ(Lines(run.err), expectedLines);
     EXPECT_TRUE(ReadFileBytes("GPRSLOG.TXT") == ImageBytes(log.begin(), log.end()));
     EXPECT_TRUE(ReadFileBytes("p.json") == ImageBytes(profile.begin(), profile.end()));
     EXPECT_TRUE(ReadFileBytes("photo.jpg") == photo);
     EXPECT_TRUE(ReadFileBytes("short.e2p") == shortByOne);
+    EXPECT_TRUE(ReadFileBytes("one.e2p") == ImageBytes{0xFF});
     SavedSettings s = ServerOneSaved();
     s.serv[0] = "gprs.example.com";
     s.port[0] = "9000";

@@ -69,6 +69,8 @@ const UsageCase UsageCases[] = {
     {"show of two missing files", {"show", "a.e2p", "b.e2p"}, 2, {},
      {"brenvola-image: a.e2p: No such file", "brenvola-image: b.e2p: No such file"}},
     {"profile without its file", {"set", "--profile"}, 2, {}, {"brenvola-image: --profile needs a value"}},
+    {"profile given twice", {"set", "--profile", "a.json", "--profile=b.json", "card.e2p"}, 2, {},
+     {"brenvola-image: --profile is given twice"}},
     {"profile that is missing", {"set", "--profile", "nothing.json", "card.e2p"}, 2, {},
      {"nothing.json", "No such file or directory"}},
     {"file name that starts with -", {"show", "-x.E2P"}, 2, {},
