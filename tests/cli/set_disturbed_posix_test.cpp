@@ -18,9 +18,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -111,16 +111,21 @@ private:
     std::thread thread_;
 };
 
-// Whether another process holds path's lock (as set does from its read to
-// its save).
-bool LockIsHeld(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+// Whether process pid is stopped in system call number (SYS_...) on a
+// descriptor of the file named name, as strace holds it on its way in (the
+// loader's reads of the libraries pass that way too).
+bool InSystemCallOn(pid_t pid, long number, const std::string& name) {
+    const std::string process = "/proc/" + std::to_string(pid);
+    std::ifstream in(process + "/syscall");
+    long current = -1;
+    std::string descriptor;
+    if (!(in >> current >> descriptor) || current != number) {
         return false;
     }
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
+    std::error_code ignored;
+    const fs::path target = fs::read_symlink(
+        process + "/fd/" + std::to_string(std::stol(descriptor, nullptr, 16)), ignored);
+    return target.filename() == name;
 }
 
 std::vector<std::string> FolderNames() {
@@ -163,7 +168,10 @@ TEST_P(SetAfterASwap, WritesTheFileItRead) {
     }
     WriteFileBytes("photo.jpg", photo);
     SlowedRun run("pread64", "c.e2p", {"set", "-s", "Apn=x", "c.e2p"});
-    ASSERT_TRUE(WaitUntil([] { return LockIsHeld("c.e2p"); }));
+    // Held up in the read of the image: the lock is taken and the name was
+    // checked.
+    const pid_t pid = run.Pid();
+    ASSERT_TRUE(WaitUntil([pid] { return InSystemCallOn(pid, SYS_pread64, "c.e2p"); }));
     ASSERT_EQ(::rename("c.e2p", "moved.e2p"), 0);
     if (GetParam().linkToPhoto) {
         ASSERT_EQ(::symlink("photo.jpg", "c.e2p"), 0);
