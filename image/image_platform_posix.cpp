@@ -100,11 +100,7 @@ std::FILE* ImagePlatformCreateNew(const char* path) {
 }
 
 bool ImagePlatformSync(std::FILE* stream) {
-    if (::fsync(::fileno(stream)) != 0) {
-        // EINVAL, EROFS: the file is of a kind that cannot be synchronised.
-        return errno != EINVAL && errno != EROFS;
-    }
-    return false;
+    return ImagePlatformSyncHeld(::fileno(stream));
 }
 
 bool ImagePlatformSyncFolderOf(const char* path) {

@@ -126,16 +126,7 @@ bool ImagePlatformSync(std::FILE* stream) {
         errno = EBADF;
         return true;
     }
-    if (!FlushFileBuffers(handle)) {
-        // The device or file system has no flush request at all.
-        const DWORD error = GetLastError();
-        if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED) {
-            return false;
-        }
-        errno = EIO;
-        return true;
-    }
-    return false;
+    return ImagePlatformSyncHeld(reinterpret_cast<ImageHoldHandle>(handle));
 }
 
 bool ImagePlatformSyncFolderOf(const char*) {
