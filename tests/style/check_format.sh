@@ -13,11 +13,24 @@ else
     mapfile -t files < <(find . -path './build*' -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print)
 fi
 ((${#files[@]})) || { echo "no sources found in $source_dir"; exit 1; }
-unformatted=()
+present=()
 for file in "${files[@]}"; do
-    [[ -f "$file" ]] || continue
-    "$clang_format" --dry-run -Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
+    if [[ -f "$file" ]]; then
+        present+=("$file")
+    fi
 done
+# One clang-format for every file: it names each file that drifts, and one
+# process per file took a hundred times longer.
+unformatted=()
+if ! report="$("$clang_format" --dry-run -Werror "${present[@]}" 2>&1)"; then
+    mapfile -t unformatted < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' \
+        <<<"$report" | sort -u)
+    if ((${#unformatted[@]} == 0)); then
+        echo "$clang_format failed:"
+        echo "$report"
+        exit 1
+    fi
+fi
 echo "${#files[@]} files checked, ${#unformatted[@]} not formatted"
 if ((${#unformatted[@]})); then
     printf '  %s\n' "${unformatted[@]}"
