@@ -67,21 +67,6 @@ std::string ShownPath(const std::string& path) {
     return secret ? PrintablePath(path.substr(0, secret->value)) + "(hidden)" : PrintablePath(path);
 }
 
-std::string WithSecretHidden(std::string message, const std::string& argument) {
-    const std::optional<SecretPart> secret = FindSecretValue(argument, false);
-    if (!secret) {
-        return message;
-    }
-    const std::string shown = Printable(argument.substr(secret->name));
-    const std::string hidden =
-        Printable(argument.substr(secret->name, secret->value - secret->name)) + "(hidden)";
-    for (std::size_t at = message.find(shown); at != std::string::npos;
-         at = message.find(shown, at + hidden.size())) {
-        message.replace(at, shown.size(), hidden);
-    }
-    return message;
-}
-
 std::string ShownSetOption(const std::string& option) {
     const std::optional<SecretPart> secret = FindSecretValue(option, true);
     return secret ? Echoed(option.substr(0, secret->value)) + "(hidden)" : Echoed(option);

@@ -21,9 +21,4 @@ std::string ShownPath(const std::string& path);
 // after its name ("Senhax" shows "Senha(hidden)").
 std::string ShownSetOption(const std::string& option);
 
-// message with every appearance of the part of argument from a secret's
-// name on hidden as ShownArgument hides it: for a message that quotes only
-// part of an argument ("--create = Senha=(hidden)").
-std::string WithSecretHidden(std::string message, const std::string& argument);
-
 } // namespace brenvola

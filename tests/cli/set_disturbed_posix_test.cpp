@@ -128,15 +128,6 @@ bool InSystemCallOn(pid_t pid, long number, const std::string& name) {
     return target.filename() == name;
 }
 
-std::vector<std::string> FolderNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(".")) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 SavedSettings FirstServer() {
     SavedSettings s;
     s.serv[0] = "s";
@@ -217,12 +208,12 @@ TEST_P(SetInterrupted, FinishesTheCardInHandOnly) {
                    "a.e2p", "b.e2p", "c.e2p"});
     const pid_t pid = run.Pid();
     // The first card's file, under whatever name, is being written.
-    ASSERT_TRUE(WaitUntil([] { return !FolderNames().empty(); }));
+    ASSERT_TRUE(WaitUntil([] { return !FolderEntries().empty(); }));
     ASSERT_EQ(::kill(pid, GetParam().signal), 0);
     const CliResult result = run.Finish();
     EXPECT_EQ(result.status, 128 + GetParam().signal) << result.err;
     if (GetParam().signal == SIGKILL) {
-        for (const std::string& name : FolderNames()) {
+        for (const std::string& name : FolderEntries()) {
             if (name == "a.e2p") {
                 EXPECT_EQ(fs::file_size(name), ImageSize) << "a part of an image under its name";
             } else {
@@ -232,7 +223,7 @@ TEST_P(SetInterrupted, FinishesTheCardInHandOnly) {
         return;
     }
     EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"a.e2p"});
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"a.e2p"});
     EXPECT_TRUE(ReadFileBytes("a.e2p") == ImageOf(FirstServer()));
 }
 

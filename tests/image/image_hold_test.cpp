@@ -77,16 +77,6 @@ TEST_F(ImageHold, SaveOfAHeldImagePasses) {
     EXPECT_EQ(ReadFileBytes("card.e2p"), image);
 }
 
-// The files in the test's folder, by name.
-std::vector<std::string> FolderNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A new image is nowhere under its name until it is whole; one given up
 // leaves nothing behind, not even its temporary file.
 TEST_F(ImageHold, ANewImageTakesItsNameOnlyWhenWhole) {
@@ -106,7 +96,7 @@ TEST_F(ImageHold, ANewImageTakesItsNameOnlyWhenWhole) {
     HeldImage abandoned;
     ASSERT_TRUE(TakeInto(abandoned, "other.e2p", true, 0).ok);
     abandoned.Release();
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"new.e2p"});
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"new.e2p"});
 }
 
 // Two runs that each make the same new image: the second finds the name
@@ -124,7 +114,7 @@ TEST_F(ImageHold, ANewImageNeverReplacesOneMadeMeanwhile) {
     first.Release();
     second.Release();
     EXPECT_EQ(ReadFileBytes("n.e2p"), mine);
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"n.e2p"});
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"n.e2p"});
 }
 
 // A longer file keeps its tail, a shorter one grows to a whole image.

@@ -64,15 +64,6 @@ Bytes ConfigImageBytes() {
     return Bytes(ConfigImage, ConfigImage + ImageSize);
 }
 
-std::vector<std::string> FolderEntries() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(".")) {
-        names.push_back(entry.path().filename().u8string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool operator==(const SettingValue& a, const SettingValue& b) {
     return a.text == b.text && a.number == b.number && a.on == b.on;
 }

@@ -45,7 +45,6 @@ private:
 // Names are UTF-8.
 Bytes Pattern(std::size_t size, std::uint8_t seed);
 Bytes ConfigImageBytes();
-std::vector<std::string> FolderEntries();
 void RemoveFile(const std::string& name);
 void MakeFolder(const std::string& name);
 bool IsFolder(const std::string& name);

@@ -1,5 +1,6 @@
 #include "work_folder.h"
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -67,6 +68,15 @@ WorkFolder::WorkFolder() : previous_(fs::current_path()) {
 WorkFolder::~WorkFolder() {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
+}
+
+std::vector<std::string> FolderEntries() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        names.push_back(entry.path().filename().u8string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace brenvola

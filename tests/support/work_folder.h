@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace brenvola {
 
@@ -42,5 +43,8 @@ private:
     std::filesystem::path previous_;
     std::string path_;
 };
+
+// The names of the entries of the current folder, UTF-8, sorted.
+std::vector<std::string> FolderEntries();
 
 } // namespace brenvola
