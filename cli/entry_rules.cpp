@@ -15,6 +15,8 @@
 
 namespace brenvola {
 
+const FlagWordPair FlagWords[3] = {{"on", "off"}, {"true", "false"}, {"1", "0"}};
+
 namespace {
 
 using Kind = GivenValue::Kind;
@@ -147,14 +149,18 @@ std::string TakeFlag(const GivenValue& given, SettingValue& out) {
         return {};
     }
     const std::string word = FoldForMatching(given.text);
-    if (word == "on" || word == "true" || word == "1") {
-        out.on = true;
-    } else if (word == "off" || word == "false" || word == "0") {
-        out.on = false;
-    } else {
-        return "on, off, true, false, 1 or 0 is expected";
+    for (const FlagWordPair& pair : FlagWords) {
+        if (word == pair.on || word == pair.off) {
+            out.on = word == pair.on;
+            return {};
+        }
     }
-    return {};
+    std::string expected;
+    for (const FlagWordPair& pair : FlagWords) {
+        expected += std::string(expected.empty() ? "" : ", ") + pair.on + ", " + pair.off;
+    }
+    const std::size_t last = expected.rfind(", ");
+    return expected.replace(last, 2, " or ") + " is expected";
 }
 
 } // namespace

@@ -22,4 +22,12 @@ struct GivenValue {
 // text when out was set.
 std::string TakeGivenValue(SettingId id, const GivenValue& given, SettingValue& out);
 
+// The words a flag takes, in any letter case: each pair's first word turns
+// it on, its second off.
+struct FlagWordPair {
+    const char* on;
+    const char* off;
+};
+extern const FlagWordPair FlagWords[3];
+
 } // namespace brenvola
