@@ -28,8 +28,8 @@ struct LabelDesign {
 };
 
 // Creation order of the labels. A label beside a setting's control reads
-// as that setting's caption with a colon, except "Módo:", whose accent the
-// window has and the caption "Modo" has not.
+// as that setting's caption with a colon, except where a row gives its own
+// text.
 const LabelDesign Labels[] = {
     {&TFormVisual::LabelSevers, "LabelSevers", 34, 8, 75, 13, "Servidores:", false, nullptr},
     {&TFormVisual::LabelServdns, "LabelServdns", 8, 138, 90, 13, nullptr, false, "EditDns"},
@@ -42,6 +42,7 @@ const LabelDesign Labels[] = {
     {&TFormVisual::LabelPorta, "LabelPorta", 360, 8, 39, 13, "Porta:", false, nullptr},
     {&TFormVisual::Labeln1, "Labeln1", 8, 30, 8, 13, "1", false, "EditServ0"},
     {&TFormVisual::LabelChip, "LabelChip", 8, 199, 32, 13, "Chip:", false, nullptr},
+    // The window's own text, with an accent the caption "Modo" has not.
     {&TFormVisual::LabelModo, "LabelModo", 8, 331, 38, 13, "Módo:", false, "ComboBoxPgm"},
     {&TFormVisual::LabelSaida, "LabelSaida", 8, 309, 70, 13, "Saída relé:", false, nullptr},
     {&TFormVisual::Labele1, "Labele1", 237, 331, 8, 13, "1", false, "ComboBoxE1"},
