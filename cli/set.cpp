@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace brenvola {
 
@@ -33,6 +34,16 @@ bool GatherChanges(const SetOptions& options, std::vector<SettingChange>& change
         std::string where;
     };
     std::vector<Given> all;
+    const auto add = [&all](SettingId id, const std::string& key, const GivenValue& value,
+                            std::size_t line, const std::string& where) {
+        Given given;
+        given.change.id = id;
+        given.change.key = key;
+        given.change.given = value;
+        given.change.line = line;
+        given.where = where;
+        all.push_back(std::move(given));
+    };
     std::string error;
     if (options.profileGiven) {
         const std::string name = options.profile == "-" ? "<stdin>" : ShownPath(options.profile);
@@ -48,8 +59,7 @@ bool GatherChanges(const SetOptions& options, std::vector<SettingChange>& change
             return false;
         }
         for (const ProfileAssignment& a : parsed.assignments) {
-            all.push_back(
-                {{a.id, a.key, a.value, {}, a.line}, name + ":" + std::to_string(a.line)});
+            add(a.id, a.key, a.value, a.line, name + ":" + std::to_string(a.line));
         }
     }
     std::vector<SetOption> fromOptions;
@@ -68,7 +78,7 @@ bool GatherChanges(const SetOptions& options, std::vector<SettingChange>& change
         fromOptions.push_back(assignment);
     }
     for (const SetOption& o : fromOptions) {
-        all.push_back({{o.id, o.key, o.value, {}, 0}, "-s"});
+        add(o.id, o.key, o.value, 0, "-s");
     }
 
     for (Given& given : all) {

@@ -14,7 +14,11 @@ CheckedProfile CheckProfileText(std::string_view text) {
         return checked;
     }
     for (const ProfileAssignment& assignment : parsed.assignments) {
-        SettingChange change{assignment.id, assignment.key, assignment.value, {}, assignment.line};
+        SettingChange change;
+        change.id = assignment.id;
+        change.key = assignment.key;
+        change.given = assignment.value;
+        change.line = assignment.line;
         if (const std::optional<ValueRefusal> refusal =
                 TakeGivenValue(assignment.id, assignment.value, change.taken)) {
             checked.changes.clear();
