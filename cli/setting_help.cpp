@@ -1,9 +1,9 @@
 #include "cli/setting_help.h"
 
-#include "cli/entry_rules.h"
-#include "cli/setting_names.h"
 #include "common/text8bit_utf8.h"
 #include "image/setting_rules.h"
+#include "image/setting_shown.h"
+#include "profile/value_rules.h"
 
 #include <algorithm>
 #include <cctype>
