@@ -31,4 +31,6 @@ struct FreeRange {
 
 namespace brenvola {
 constexpr std::size_t DeviceSettingCount = sizeof DeviceSettings / sizeof DeviceSettings[0];
+// The free bytes after the last setting, to the image's end.
+constexpr FreeRange LastFreeRange = FreeRanges[sizeof FreeRanges / sizeof FreeRanges[0] - 1];
 } // namespace brenvola
