@@ -342,7 +342,14 @@ std::string WithBlocks(const std::string& text, const std::string& comment, cons
             out += block->second;
             found[name] = true;
         }
-        while (std::getline(lines, line) && line != end + name) {
+        bool closed = false;
+        while (!closed && std::getline(lines, line)) {
+            closed = line == end + name;
+        }
+        if (!closed) {
+            // Everything after the block would be lost: leave the file as it is.
+            problems.push_back("the block \"" + name + "\" has no line \"" + end + name + "\"");
+            return text;
         }
         out += end + name + "\n";
     }

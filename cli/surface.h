@@ -33,7 +33,8 @@ std::vector<std::string> ManualOmissions(const CLI::App& program, const std::str
 // The generated file: text with every block between its marker lines
 // ("<comment> >>> generated: NAME" and "<comment> <<< generated: NAME")
 // replaced. A block the text lacks, or one it has and blocks does not, is
-// a problem, one line each.
+// a problem, one line each; a block without its end line leaves text as it
+// is.
 std::string WithBlocks(const std::string& text, const std::string& comment, const Blocks& blocks,
                        std::vector<std::string>& problems);
 
