@@ -6,10 +6,12 @@
 #include "image/image_layout.h"
 #include "saved_image.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 #include <utility>
 
 using namespace brenvola;
@@ -709,8 +711,9 @@ TEST_F(CliTest, SetCreateByRunsAtOnceLeavesOneWholeImage) {
     }
 }
 
-// An image that another run holds for longer than set waits (10 s): refused
-// with "in use by another program", left as it was; the others are written.
+// An image that another run holds for longer than set waits (--wait 0: not
+// at all): refused with "in use by another program", left as it was; the
+// others are written.
 TEST_F(CliTest, SetGivesUpOnAnImageAnotherRunHolds) {
     WriteFileBytes("held.e2p", ServerOneImage());
     WriteFileBytes("free.e2p", ServerOneImage());
@@ -719,7 +722,7 @@ TEST_F(CliTest, SetGivesUpOnAnImageAnotherRunHolds) {
     std::uint64_t size = 0;
     int error = 0;
     ASSERT_TRUE(held.Take("held.e2p", false, 0, scratch, size, error)) << error;
-    const CliResult run = RunCli({"set", "-s", "Apn=x", "held.e2p", "free.e2p"});
+    const CliResult run = RunCli({"set", "--wait", "0", "-s", "Apn=x", "held.e2p", "free.e2p"});
     held.Release();
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "brenvola-image: held.e2p: in use by another program\n");
@@ -727,6 +730,27 @@ TEST_F(CliTest, SetGivesUpOnAnImageAnotherRunHolds) {
     SavedSettings s = ServerOneSaved();
     s.apn = "x";
     EXPECT_TRUE(ReadFileBytes("free.e2p") == ImageOf(s));
+}
+
+// A hold let go within --wait's seconds: the run waits for it and writes.
+TEST_F(CliTest, SetWaitsForAnImageAnotherRunLetsGo) {
+    WriteFileBytes("held.e2p", ServerOneImage());
+    HeldImage held;
+    std::uint8_t scratch[ImageSize];
+    std::uint64_t size = 0;
+    int error = 0;
+    ASSERT_TRUE(held.Take("held.e2p", false, 0, scratch, size, error)) << error;
+    CliResult run;
+    std::thread setRun([&run] {
+        run = RunCli({"set", "--wait", "60", "-s", "Apn=x", "held.e2p"});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    held.Release();
+    setRun.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    SavedSettings s = ServerOneSaved();
+    s.apn = "x";
+    EXPECT_TRUE(ReadFileBytes("held.e2p") == ImageOf(s));
 }
 
 TEST_F(CliTest, SetLeavesAReadOnlyImageAsItWas) {
