@@ -672,7 +672,7 @@ constexpr std::size_t RunsAtOnce = 8;
 #if defined(_WIN32)
 // Under Wine the runs are not let on together, and every start is slow.
 constexpr int ConcurrentRounds = 25;
-#elif defined(__SANITIZE_ADDRESS__)
+#elif defined(BRENVOLA_SANITIZED)
 constexpr int ConcurrentRounds = 5; // a sanitized start is slow
 #else
 constexpr int ConcurrentRounds = 10;
