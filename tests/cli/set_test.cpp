@@ -667,7 +667,7 @@ TEST_F(CliTest, SetNamesAMissingFolderAndAnEmptyName) {
 // writes overlap. A lost change or a lost file shows in some rounds only, so
 // every round is checked. With the lock taken away, or with --create's old
 // read-then-save, eight runs let on together failed in the first or second
-// round of every try (docs/DEVELOPING.md has the counts).
+// round of every try (docs/PERFORMANCE.md has the counts).
 constexpr std::size_t RunsAtOnce = 8;
 #if defined(_WIN32)
 // Under Wine the runs are not let on together, and every start is slow.

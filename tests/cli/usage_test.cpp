@@ -44,7 +44,7 @@ const UsageCase UsageCases[] = {
     {"help", {"--help"}, 0, {"show", "check", "set", "diff", "Exit status"}, {}},
     {"show help", {"show", "--help"}, 0, {"--json", "--secrets", "FILE"}, {}},
     {"check help", {"check", "--help"}, 0, {"FILE"}, {}},
-    {"set help", {"set", "--help"}, 0, {"--profile", "-s", "--create"}, {}},
+    {"set help", {"set", "--help"}, 0, {"--profile", "-s", "--create", "--wait SECONDS"}, {}},
     {"set help lists the settings and their values", {"set", "--help"}, 0,
      {"Serv0..Serv3", "Port0..Port3", "0 to 65535", "Dns", "Pin", "Apn", "User, Senha", "Ilive", "1 to 99",
       "TempoPgm", "1 to 999", "Pulso, Retenção", "Evento ao fechar, Evento ao abrir", "GSM850 PCS (Vivo)",
