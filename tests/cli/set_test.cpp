@@ -666,8 +666,8 @@ TEST_F(CliTest, SetNamesAMissingFolderAndAnEmptyName) {
 // the image at one moment (RunCliFromOneMoment), so that their reads and
 // writes overlap. A lost change or a lost file shows in some rounds only, so
 // every round is checked. With the lock taken away, or with --create's old
-// read-then-save, eight runs let on together failed in the first or second
-// round of every try (docs/PERFORMANCE.md has the counts).
+// read-then-save, eight runs let on together failed within the first four
+// rounds of every try (docs/PERFORMANCE.md has the counts).
 constexpr std::size_t RunsAtOnce = 8;
 #if defined(_WIN32)
 // Under Wine the runs are not let on together, and every start is slow.
