@@ -25,7 +25,7 @@ _brenvola_image_options() {
     case $1 in
     show) printf '%s' "--help --json --secrets" ;;
     check) printf '%s' "--help" ;;
-    set) printf '%s' "--help --profile -s --set --create --any-size -q --quiet" ;;
+    set) printf '%s' "--help --profile -s --set --create --any-size -q --quiet --wait" ;;
     diff) printf '%s' "--help --secrets" ;;
     esac
 }
@@ -38,6 +38,7 @@ _brenvola_image_option_value() {
     case $1 in
     --profile) _brenvola_image_profile ;;
     -s | --set) _brenvola_image_setting "$cur" "$settings" ;;
+    --wait) COMPREPLY=() ;;
     *) return 1 ;;
     esac
 }

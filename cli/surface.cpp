@@ -22,6 +22,7 @@ struct ValueOption {
 const ValueOption ValueOptions[] = {
     {"profile", "_PROFILE.json_|*-*", "_brenvola_image_profile"},
     {"set", "_KEY_=_VALUE_", "_brenvola_image_setting \"$cur\" \"$settings\""},
+    {"wait", "_SECONDS_", "COMPREPLY=()"}, // a number: nothing to offer
 };
 
 const ValueOption* ValueOptionOf(const CLI::Option& option) {
