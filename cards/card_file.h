@@ -36,7 +36,4 @@ bool CardFolderExists(const std::string& path);
 // folder the user may not change gives false.
 bool CardFolderWritable(const std::string& folder);
 
-// The current time in nanoseconds since 1970, as file times count.
-std::int64_t CardClockNs();
-
 } // namespace brenvola

@@ -32,7 +32,8 @@ const char* RecordResultWord(ImageWriteOutcome outcome);
 const char* RecordErrorWord(ImageErrorKind kind);
 
 // A record entry for one write's result: result, error, firstDifference and
-// the settings that differed (result.before against result.after); the
+// the settings whose values differ between result.before and result.after
+// (what the write changed or, when it failed, would have changed); the
 // caller fills the card's and the profile's fields.
 RecordEntry RecordOfWrite(const ImageWriteResult& result);
 
