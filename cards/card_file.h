@@ -17,8 +17,7 @@ struct CardFileStamp {
     std::int64_t modifiedNs = 0; // nanoseconds since 1970 (whole seconds on Windows)
     std::int64_t changedNs = 0;  // status change time where the system keeps one
 
-    bool SameFile(const CardFileStamp& other) const
-    {
+    bool SameFile(const CardFileStamp& other) const {
         return exists == other.exists && regular == other.regular && device == other.device &&
                inode == other.inode && size == other.size && modifiedNs == other.modifiedNs &&
                changedNs == other.changedNs;

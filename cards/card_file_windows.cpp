@@ -51,7 +51,8 @@ ImageError StampCardFile(const std::string& path, CardFileStamp& stamp) {
 bool CardFolderExists(const std::string& path) {
     std::wstring wide;
     struct _stat64 status {};
-    return Wide(path, wide) && _wstat64(wide.c_str(), &status) == 0 && (status.st_mode & _S_IFDIR) != 0;
+    return Wide(path, wide) && _wstat64(wide.c_str(), &status) == 0 &&
+           (status.st_mode & _S_IFDIR) != 0;
 }
 
 bool CardFolderWritable(const std::string& folder) {

@@ -45,7 +45,8 @@ std::string WithoutTrailingSeparator(std::string folder) {
     return folder;
 }
 
-bool SameDifferences(const std::vector<SettingDifference>& a, const std::vector<SettingDifference>& b) {
+bool SameDifferences(const std::vector<SettingDifference>& a,
+                     const std::vector<SettingDifference>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const SettingDifference& x, const SettingDifference& y) {
                           return x.id == y.id && x.secret == y.secret && x.card == y.card &&
@@ -54,8 +55,8 @@ bool SameDifferences(const std::vector<SettingDifference>& a, const std::vector<
 }
 
 bool SameState(const CardState& a, const CardState& b) {
-    return a.kind == b.kind && a.held == b.held && a.fileExists == b.fileExists && a.size == b.size &&
-           a.bytesChange == b.bytesChange && a.error.kind == b.error.kind &&
+    return a.kind == b.kind && a.held == b.held && a.fileExists == b.fileExists &&
+           a.size == b.size && a.bytesChange == b.bytesChange && a.error.kind == b.error.kind &&
            a.error.code == b.error.code && a.timedOut == b.timedOut && a.length == b.length &&
            a.image == b.image && SameDifferences(a.differences, b.differences);
 }
@@ -274,10 +275,12 @@ void CardList::Shared::LookAt(Entry& entry, std::int64_t now) {
     const std::int64_t age = now - entry.stamp.modifiedNs;
     // A time far ahead (a card written by a device with a wrong clock) is
     // no sign of a write in progress: the next write gives it a new time.
-    const bool unsettled = entry.stamped && entry.stamp.exists && age < UnsettledNs && age > -UnsettledNs;
+    const bool unsettled =
+        entry.stamped && entry.stamp.exists && age < UnsettledNs && age > -UnsettledNs;
     const bool passing = entry.lastRead.inUse || entry.lastRead.error.Failed();
     if (entry.reading) {
-        if (!entry.card.state.timedOut && now - entry.reading->startedNs > options.readDeadlineMs * 1'000'000LL) {
+        if (!entry.card.state.timedOut &&
+            now - entry.reading->startedNs > options.readDeadlineMs * 1'000'000LL) {
             CardState state = entry.card.state;
             state.kind = state.held = CardStateKind::Unreadable;
             state.timedOut = true;
@@ -389,8 +392,8 @@ CardList::~CardList() {
     shared_->changesReady = nullptr;
     shared_->wake.notify_all();
     // A look stuck in a stat of a medium that hangs is left behind.
-    const bool ended =
-        shared_->lookerEnded.wait_for(lock, std::chrono::seconds(1), [this] { return shared_->lookerDone; });
+    const bool ended = shared_->lookerEnded.wait_for(lock, std::chrono::seconds(1),
+                                                     [this] { return shared_->lookerDone; });
     lock.unlock();
     if (ended) {
         shared_->looker.join();
@@ -414,8 +417,8 @@ void CardList::SetProfile(std::optional<std::vector<SettingChange>> profile) {
 bool CardList::AddFolder(const std::string& folder) {
     const std::string place = WithoutTrailingSeparator(folder);
     std::lock_guard<std::mutex> guard(shared_->mutex);
-    if (place.empty() ||
-        std::find(shared_->folders.begin(), shared_->folders.end(), place) != shared_->folders.end()) {
+    if (place.empty() || std::find(shared_->folders.begin(), shared_->folders.end(), place) !=
+                             shared_->folders.end()) {
         return false;
     }
     shared_->folders.push_back(place);

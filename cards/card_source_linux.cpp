@@ -1,8 +1,8 @@
 #include "cards/card_source.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <map>
 
 #include <fcntl.h>
@@ -138,7 +138,8 @@ std::vector<CardPlace> SystemCardSource::List() {
         const DeviceNames names = found != state.known.end() ? found->second : NamesOf(mount);
         known[key] = names;
         if (names.card) {
-            state.places.push_back(CardPlace{mount.mountPoint, names.label, names.serial, mount.readOnly});
+            state.places.push_back(
+                CardPlace{mount.mountPoint, names.label, names.serial, mount.readOnly});
         }
     }
     state.known = std::move(known);

@@ -14,7 +14,9 @@ namespace {
 // the window's own error mode stays as it is.
 class NoCriticalErrorBoxes {
 public:
-    NoCriticalErrorBoxes() { SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_); }
+    NoCriticalErrorBoxes() {
+        SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_);
+    }
     ~NoCriticalErrorBoxes() { SetThreadErrorMode(previous_, nullptr); }
 
 private:
@@ -53,7 +55,8 @@ std::vector<CardPlace> SystemCardSource::List() {
         DWORD serial = 0;
         DWORD flags = 0;
         // Fails for a reader without a medium: no card there.
-        if (!GetVolumeInformationW(root, label, MAX_PATH + 1, &serial, nullptr, &flags, nullptr, 0)) {
+        if (!GetVolumeInformationW(root, label, MAX_PATH + 1, &serial, nullptr, &flags, nullptr,
+                                   0)) {
             continue;
         }
         CardPlace place;

@@ -47,7 +47,8 @@ CardState ClassifyCardRead(const CardImageRead& read, const std::vector<SettingC
         return state;
     }
     state.held = HeldKind(read, profile, state);
-    if (profile != nullptr && (state.held == CardStateKind::NoImage || state.held == CardStateKind::Erased)) {
+    if (profile != nullptr &&
+        (state.held == CardStateKind::NoImage || state.held == CardStateKind::Erased)) {
         // A blank card still changes with a write: the profile's values go on it.
         state.bytesChange = true;
     }

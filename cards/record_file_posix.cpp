@@ -15,7 +15,8 @@ int OpenForAppend(const std::string& path) {
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0 && errno == ENOENT) {
         const std::size_t end = path.find_last_of('/');
-        if (end != std::string::npos && end > 0 && ::mkdir(path.substr(0, end).c_str(), 0777) == 0) {
+        if (end != std::string::npos && end > 0 &&
+            ::mkdir(path.substr(0, end).c_str(), 0777) == 0) {
             fd = ::open(path.c_str(), flags, 0666);
         } else {
             errno = ENOENT;
@@ -34,7 +35,8 @@ ImageError Failure(int fd, int error) {
 ImageError AppendLineDurably(const std::string& path, const std::string& line) {
     const int fd = OpenForAppend(path);
     if (fd < 0) {
-        return errno == EISDIR ? ImageError{ImageErrorKind::Folder, EISDIR} : ImageErrorFromCode(errno);
+        return errno == EISDIR ? ImageError{ImageErrorKind::Folder, EISDIR}
+                               : ImageErrorFromCode(errno);
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0) {

@@ -59,7 +59,8 @@ ImageError AppendLineDurably(const std::string& path, const std::string& line) {
     const __int64 start = status.st_size;
     std::size_t done = 0;
     while (done < line.size()) {
-        const int written = _write(fd, line.data() + done, static_cast<unsigned>(line.size() - done));
+        const int written =
+            _write(fd, line.data() + done, static_cast<unsigned>(line.size() - done));
         if (written <= 0) {
             const int error = written < 0 ? errno : ENOSPC;
             if (done > 0) {

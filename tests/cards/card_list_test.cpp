@@ -64,8 +64,7 @@ struct BlockedRead {
     }
 };
 
-template <typename Call>
-Clock::duration Timed(Call call) {
+template <typename Call> Clock::duration Timed(Call call) {
     const auto start = Clock::now();
     call();
     return Clock::now() - start;
@@ -111,8 +110,8 @@ TEST(CardList, FoldersAppearAndLeaveAsTheirFolderComesAndGoes) {
         }
     }
     const std::vector<std::pair<CardChangeKind, CardId>> expected = {
-        {CardChangeKind::Added, one->id},     {CardChangeKind::Added, two->id},
-        {CardChangeKind::Removed, one->id},   {CardChangeKind::Added, again->id},
+        {CardChangeKind::Added, one->id},   {CardChangeKind::Added, two->id},
+        {CardChangeKind::Removed, one->id}, {CardChangeKind::Added, again->id},
         {CardChangeKind::Removed, two->id},
     };
     EXPECT_EQ(order, expected);
@@ -232,7 +231,8 @@ TEST(CardList, ACardPulledDuringItsReadLeavesTheList) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::vector<CardChange>& changes = watched.changes();
     ASSERT_FALSE(changes.empty());
-    EXPECT_EQ(changes.back().kind, CardChangeKind::Removed) << "nothing said of a card after it left";
+    EXPECT_EQ(changes.back().kind, CardChangeKind::Removed)
+        << "nothing said of a card after it left";
 }
 
 TEST(CardList, AnImageAnotherRunHoldsIsInUseUntilReleased) {
@@ -243,7 +243,8 @@ TEST(CardList, AnImageAnotherRunHoldsIsInUseUntilReleased) {
     std::uint8_t image[2048];
     std::uint64_t size = 0;
     int error = 0;
-    ASSERT_TRUE(held.Take((folder + "/BRENVOLA.E2P").c_str(), false, 0, image, size, error)) << error;
+    ASSERT_TRUE(held.Take((folder + "/BRENVOLA.E2P").c_str(), false, 0, image, size, error))
+        << error;
     WatchedCardList watched;
     watched.list().AddFolder(folder);
     ASSERT_TRUE(watched.WaitForState(folder, CardStateKind::InUse));
@@ -276,7 +277,9 @@ TEST(CardList, TheRealReadRefusesAFifoWithoutWaiting) {
     // instead of holding it up.
     auto done = std::make_shared<std::promise<CardImageRead>>();
     std::future<CardImageRead> read = done->get_future();
-    std::thread([done, path = work.path() + "/BRENVOLA.E2P"] { done->set_value(ReadCardImage(path)); }).detach();
+    std::thread([done, path = work.path() + "/BRENVOLA.E2P"] {
+        done->set_value(ReadCardImage(path));
+    }).detach();
     ASSERT_EQ(read.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     const CardImageRead result = read.get();
     EXPECT_TRUE(result.exists);

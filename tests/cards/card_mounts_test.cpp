@@ -8,7 +8,8 @@ using namespace brenvola;
 TEST(CardMounts, OnlyAUsersMediaFoldersAreCards) {
     const char* mountinfo =
         "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
-        "60 22 8:17 / /media/ana/CART\\303\\203O\\0401 rw,nosuid,nodev shared:30 - vfat /dev/sdb1 rw,uid=1000\n"
+        "60 22 8:17 / /media/ana/CART\\303\\203O\\0401 rw,nosuid,nodev shared:30 - vfat /dev/sdb1 "
+        "rw,uid=1000\n"
         "61 22 8:33 / /run/media/ana/SD ro,nosuid shared:31 - vfat /dev/sdc1 ro\n"
         "62 22 8:49 / /media/ana/DISK/inner rw shared:32 - vfat /dev/sdd1 rw\n"
         "63 22 8:65 / /media/bob/OTHER rw shared:33 - vfat /dev/sde1 rw\n"

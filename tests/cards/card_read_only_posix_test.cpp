@@ -40,7 +40,8 @@ std::string MakeReadOnly(const std::string& folder, ReadOnlyWay way) {
         }
         return DropToUnprivilegedUser();
     }
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
         ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
         return std::string("skip: no read-only bind mount here: ") + std::strerror(errno);
@@ -57,7 +58,8 @@ std::string CheckInChild(const std::string& folders, ReadOnlyWay way) {
     const struct {
         const char* name;
         CardStateKind held;
-    } cards[] = {{"erased", CardStateKind::Erased}, {"none", CardStateKind::NoImage},
+    } cards[] = {{"erased", CardStateKind::Erased},
+                 {"none", CardStateKind::NoImage},
                  {"long", CardStateKind::NotAnImage}};
     WatchedCardList watched;
     for (const auto& card : cards) {
@@ -65,7 +67,8 @@ std::string CheckInChild(const std::string& folders, ReadOnlyWay way) {
     }
     std::string found;
     for (const auto& card : cards) {
-        const std::optional<Card> seen = watched.WaitForState(folders + "/" + card.name, CardStateKind::ReadOnly);
+        const std::optional<Card> seen =
+            watched.WaitForState(folders + "/" + card.name, CardStateKind::ReadOnly);
         if (!seen) {
             found += std::string(card.name) + ": never ReadOnly; ";
         } else if (seen->state.held != card.held) {
@@ -125,9 +128,8 @@ TEST(CardReadOnly, AWritableCardIsNotReadOnly) {
     const std::string folder = MakeCardFolder("card");
     WatchedCardList watched;
     watched.list().AddFolder(folder);
-    const std::optional<Card> card = watched.WaitForCard(folder, [](const Card& card) {
-        return card.state.kind != CardStateKind::Reading;
-    });
+    const std::optional<Card> card = watched.WaitForCard(
+        folder, [](const Card& card) { return card.state.kind != CardStateKind::Reading; });
     ASSERT_TRUE(card);
     EXPECT_EQ(card->state.kind, CardStateKind::NoImage);
 }

@@ -89,7 +89,8 @@ TEST(CardRecord, ALineParsedBackHoldsTheWriteAndNoSecret) {
     EXPECT_EQ(line.at("serial"), "1A2B-3C4D");
     EXPECT_EQ(line.at("image"), "/media/ana/CARTÃO 7/BRENVOLA.E2P");
     EXPECT_EQ(line.at("profile"), "cliente.json");
-    EXPECT_EQ(line.at("profileSha256"), "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
+    EXPECT_EQ(line.at("profileSha256"),
+              "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
     EXPECT_EQ(line.at("result"), "written");
     EXPECT_FALSE(line.contains("error"));
     EXPECT_EQ(line.at("settings"), nlohmann::json::array({"Serv0", "Pin"}));
@@ -103,7 +104,8 @@ TEST(CardRecord, FailedWritesAreRecordedWithTheirWords) {
         const char* word;
     } cases[] = {
         {ImageWriteOutcome::NotWritten, ImageErrorKind::NoSpace, "not-written", "no-space"},
-        {ImageWriteOutcome::PartlyWritten, ImageErrorKind::InputOutput, "partly-written", "input-output"},
+        {ImageWriteOutcome::PartlyWritten, ImageErrorKind::InputOutput, "partly-written",
+         "input-output"},
         {ImageWriteOutcome::NotTaken, ImageErrorKind::InUse, "not-taken", "in-use"},
         {ImageWriteOutcome::NotWritten, ImageErrorKind::ReadOnly, "not-written", "read-only"},
         {ImageWriteOutcome::NotAnImage, ImageErrorKind::None, "not-an-image", nullptr},
@@ -165,7 +167,8 @@ TEST(CardRecord, ARecordThatCannotBeWrittenIsAFailure) {
         {"plain/gravacoes.jsonl", ImageErrorKind::None}, // any failure: the system's word for it
     };
     for (const auto& given : cases) {
-        const ImageError error = AppendRecord(work.path() + "/" + given.name, CardEntry(ImageWriteResult{}));
+        const ImageError error =
+            AppendRecord(work.path() + "/" + given.name, CardEntry(ImageWriteResult{}));
         EXPECT_TRUE(error.Failed()) << given.name;
         if (given.kind != ImageErrorKind::None) {
             EXPECT_EQ(error.kind, given.kind) << given.name;
@@ -179,7 +182,8 @@ TEST(CardRecord, AFifoAsTheRecordIsRefusedWithoutWaiting) {
     WorkFolder work;
     ASSERT_EQ(::mkfifo("gravacoes.jsonl", 0600), 0);
     // No reader: a blocking open would wait for one for ever.
-    EXPECT_TRUE(AppendRecord(work.path() + "/gravacoes.jsonl", CardEntry(ImageWriteResult{})).Failed());
+    EXPECT_TRUE(
+        AppendRecord(work.path() + "/gravacoes.jsonl", CardEntry(ImageWriteResult{})).Failed());
 }
 
 TEST(CardRecord, ALineThatDoesNotFitIsCutOffAgain) {

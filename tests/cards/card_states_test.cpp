@@ -18,7 +18,8 @@ namespace {
 
 // The customer's profile of these tests: two servers' worth of settings and
 // a PIN.
-constexpr const char* ProfileText = R"({"Serv0": "gprs.cliente.example", "Apn": "zap.vivo.com.br", "Pin": "4321"})";
+constexpr const char* ProfileText =
+    R"({"Serv0": "gprs.cliente.example", "Apn": "zap.vivo.com.br", "Pin": "4321"})";
 
 std::vector<SettingChange> Profile() {
     CheckedProfile checked = CheckProfileText(ProfileText);
@@ -51,11 +52,11 @@ struct StateCase {
 
 std::vector<StateCase> StateCases() {
     const ImageBytes customer = ImageWith({{Address::Serv0, "gprs.cliente.example"},
-                                          {Address::Apn, "zap.vivo.com.br"},
-                                          {Address::Pin, "4321"}});
+                                           {Address::Apn, "zap.vivo.com.br"},
+                                           {Address::Pin, "4321"}});
     const ImageBytes another = ImageWith({{Address::Serv0, "m2m.outro.example"},
-                                         {Address::Apn, "zap.vivo.com.br"},
-                                         {Address::Pin, "9999"}});
+                                          {Address::Apn, "zap.vivo.com.br"},
+                                          {Address::Pin, "9999"}});
     return {
         {"Missing", std::nullopt, true, CardStateKind::NoImage, false, 0, {}},
         {"ZeroBytes", ImageBytes{}, true, CardStateKind::NoImage, true, 0, {}},
@@ -64,7 +65,13 @@ std::vector<StateCase> StateCases() {
         {"Short1120Bytes", WithBytes(1120, 0xFF), true, CardStateKind::NotAnImage, true, 1120, {}},
         {"Long5000Bytes", WithBytes(5000, 0x00), true, CardStateKind::NotAnImage, true, 5000, {}},
         {"TheProfilesValues", customer, true, CardStateKind::SameAsProfile, true, 2048, {}},
-        {"AnotherCustomersValues", another, true, CardStateKind::Differs, true, 2048, {"Serv0", "Pin"}},
+        {"AnotherCustomersValues",
+         another,
+         true,
+         CardStateKind::Differs,
+         true,
+         2048,
+         {"Serv0", "Pin"}},
         {"ValuesWithoutProfile", another, false, CardStateKind::HasValues, true, 2048, {}},
     };
 }
@@ -103,7 +110,9 @@ TEST_P(CardStates, FolderCardShowsTheStateOfItsImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CardStates, testing::ValuesIn(StateCases()),
-                         [](const testing::TestParamInfo<StateCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<StateCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(CardStateDetails, ASecretThatDiffersIsOnlyFlagged) {
     WorkFolder work;

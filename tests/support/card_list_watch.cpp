@@ -18,7 +18,8 @@ WatchedCardList::WatchedCardList(CardListOptions options) : list_(std::move(opti
     });
 }
 
-bool WatchedCardList::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+bool WatchedCardList::WaitUntil(const std::function<bool()>& done,
+                                std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         for (CardChange& change : list_.TakeChanges()) {
@@ -59,7 +60,8 @@ std::optional<Card> WatchedCardList::WaitForCard(const std::string& place,
 
 std::optional<Card> WatchedCardList::WaitForState(const std::string& place, CardStateKind kind,
                                                   std::chrono::milliseconds timeout) {
-    return WaitForCard(place, [kind](const Card& card) { return card.state.kind == kind; }, timeout);
+    return WaitForCard(
+        place, [kind](const Card& card) { return card.state.kind == kind; }, timeout);
 }
 
 bool WatchedCardList::WaitForNoCard(const std::string& place, std::chrono::milliseconds timeout) {

@@ -26,13 +26,15 @@ public:
     CardList& list() { return list_; }
 
     // The card at place once it satisfies wanted, or nullopt after timeout.
-    std::optional<Card> WaitForCard(const std::string& place, const std::function<bool(const Card&)>& wanted,
+    std::optional<Card> WaitForCard(const std::string& place,
+                                    const std::function<bool(const Card&)>& wanted,
                                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // The card at place once its state is kind.
     std::optional<Card> WaitForState(const std::string& place, CardStateKind kind,
                                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // True once no card is at place.
-    bool WaitForNoCard(const std::string& place, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool WaitForNoCard(const std::string& place,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     // Every change taken so far, in order.
     const std::vector<CardChange>& changes();
