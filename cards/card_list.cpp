@@ -72,6 +72,7 @@ struct ReadSlot {
 struct Entry {
     Card card;
     bool seen = false;
+    bool gone = false;
     bool stamped = false;
     CardFileStamp stamp;
     bool readAgain = true;
@@ -308,6 +309,11 @@ void CardList::Shared::LookAt(Entry& entry, std::int64_t now) {
         }
         if (!stamp.exists && !error.Failed()) {
             read.writable = CardFolderWritable(entry.card.place);
+            if (!read.writable && entry.card.origin == CardOrigin::Folder &&
+                !CardFolderExists(entry.card.place)) {
+                entry.seen = false; // pulled between the two looks: it leaves
+                return;
+            }
         }
         Settle(entry, read);
         return;
@@ -347,7 +353,20 @@ void CardList::Shared::FoldFinishedReads() {
             result = std::move(entry.reading->result);
         }
         entry.reading.reset();
+        if (!result.exists && !result.writable && entry.card.origin == CardOrigin::Folder &&
+            !CardFolderExists(entry.card.place)) {
+            entry.gone = true; // its folder went during the read
+            continue;
+        }
         Settle(entry, result);
+    }
+    for (auto entry = entries.begin(); entry != entries.end();) {
+        if (entry->gone) {
+            found.push_back(CardChange{CardChangeKind::Removed, entry->card});
+            entry = entries.erase(entry);
+        } else {
+            ++entry;
+        }
     }
 }
 

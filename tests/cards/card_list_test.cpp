@@ -117,7 +117,10 @@ TEST(CardList, FoldersAppearAndLeaveAsTheirFolderComesAndGoes) {
     EXPECT_EQ(order, expected);
     for (const CardChange& change : watched.changes()) {
         if (change.kind == CardChangeKind::Removed && change.card.id == one->id) {
-            EXPECT_EQ(change.card.state.kind, CardStateKind::Erased);
+            // Its image may have gone a moment before its folder.
+            EXPECT_TRUE(change.card.state.kind == CardStateKind::Erased ||
+                        change.card.state.kind == CardStateKind::NoImage)
+                << StateName(change.card.state.kind);
         }
     }
 }
@@ -242,9 +245,7 @@ TEST(CardList, AnImageAnotherRunHoldsIsInUseUntilReleased) {
     HeldImage held;
     std::uint8_t image[2048];
     std::uint64_t size = 0;
-    int error = 0;
-    ASSERT_TRUE(held.Take((folder + "/BRENVOLA.E2P").c_str(), false, 0, image, size, error))
-        << error;
+    ASSERT_FALSE(held.Take((folder + "/BRENVOLA.E2P").c_str(), false, 0, image, size).Failed());
     WatchedCardList watched;
     watched.list().AddFolder(folder);
     ASSERT_TRUE(watched.WaitForState(folder, CardStateKind::InUse));
