@@ -165,7 +165,7 @@ TEST(CardList, AFileWrittenMomentsAgoIsReadAgainUntilItSettles) {
     WorkFolder work;
     const std::string folder = MakeCardFolder("card");
     PutCardImage(folder, ErasedImage());
-    const fs::file_time_type written = fs::last_write_time(folder + "/BRENVOLA.E2P");
+    const fs::file_time_type written = fs::last_write_time(fs::u8path(CardImagePath(folder)));
     WatchedCardList watched;
     watched.list().AddFolder(folder);
     ASSERT_TRUE(watched.WaitForState(folder, CardStateKind::Erased));
@@ -173,7 +173,7 @@ TEST(CardList, AFileWrittenMomentsAgoIsReadAgainUntilItSettles) {
     ImageBytes image = ErasedImage();
     PutText(image, Address::Apn, "zap.vivo.com.br");
     PutCardImage(folder, image);
-    fs::last_write_time(folder + "/BRENVOLA.E2P", written);
+    fs::last_write_time(fs::u8path(CardImagePath(folder)), written);
     EXPECT_TRUE(watched.WaitForState(folder, CardStateKind::HasValues));
 }
 
@@ -184,7 +184,7 @@ TEST(CardList, AReadThatHangsNeverHoldsTheCallerUp) {
     PutCardImage(slow, ErasedImage());
     PutCardImage(quick, ErasedImage());
     BlockedRead blocked;
-    blocked.blockedPath = slow + "/BRENVOLA.E2P";
+    blocked.blockedPath = CardImagePath(slow);
     auto watched = std::make_unique<WatchedCardList>(blocked.Options());
     watched->list().AddFolder(slow);
     watched->list().AddFolder(quick);
@@ -211,7 +211,7 @@ TEST(CardList, ListGoesWithoutWaitingForAReadThatHangs) {
     const std::string slow = MakeCardFolder("slow");
     PutCardImage(slow, ErasedImage());
     BlockedRead blocked;
-    blocked.blockedPath = slow + "/BRENVOLA.E2P";
+    blocked.blockedPath = CardImagePath(slow);
     auto watched = std::make_unique<WatchedCardList>(blocked.Options());
     watched->list().AddFolder(slow);
     blocked.entered->get_future().wait();
@@ -224,7 +224,7 @@ TEST(CardList, ACardPulledDuringItsReadLeavesTheList) {
     const std::string card = MakeCardFolder("card");
     PutCardImage(card, ErasedImage());
     BlockedRead blocked;
-    blocked.blockedPath = card + "/BRENVOLA.E2P";
+    blocked.blockedPath = CardImagePath(card);
     WatchedCardList watched(blocked.Options());
     watched.list().AddFolder(card);
     blocked.entered->get_future().wait();
@@ -245,7 +245,7 @@ TEST(CardList, AnImageAnotherRunHoldsIsInUseUntilReleased) {
     HeldImage held;
     std::uint8_t image[2048];
     std::uint64_t size = 0;
-    ASSERT_FALSE(held.Take((folder + "/BRENVOLA.E2P").c_str(), false, 0, image, size).Failed());
+    ASSERT_FALSE(held.Take(CardImagePath(folder).c_str(), false, 0, image, size).Failed());
     WatchedCardList watched;
     watched.list().AddFolder(folder);
     ASSERT_TRUE(watched.WaitForState(folder, CardStateKind::InUse));
@@ -257,7 +257,7 @@ TEST(CardList, AnImageAnotherRunHoldsIsInUseUntilReleased) {
 TEST(CardList, AFifoNamedAsTheImageDoesNotHangTheCaller) {
     WorkFolder work;
     const std::string folder = MakeCardFolder("card");
-    ASSERT_EQ(::mkfifo((folder + "/BRENVOLA.E2P").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(CardImagePath(folder).c_str(), 0600), 0);
     WatchedCardList watched(FolderCardOptions()); // the real read
     watched.list().AddFolder(folder);
     for (int call = 0; call < 10; ++call) {
