@@ -124,8 +124,9 @@ int Write(const fs::path& folder, int rounds) {
         const ImageWriteResult result = WriteImageChanges(card, profile.changes, options);
         const auto middle = Clock::now();
         if (result.outcome != ImageWriteOutcome::Written) {
-            std::fprintf(stderr, "the write failed: outcome %d, error %d/%d\n", static_cast<int>(result.outcome),
-                         static_cast<int>(result.error.kind), result.error.code);
+            std::fprintf(stderr, "the write failed: outcome %d, error %d/%d\n",
+                         static_cast<int>(result.outcome), static_cast<int>(result.error.kind),
+                         result.error.code);
             return 1;
         }
         written = result.after;
