@@ -66,7 +66,7 @@ int Idle(const fs::path& folder, int cards, int seconds) {
     }
     auto reads = std::make_shared<std::atomic<int>>(0);
     CardListOptions options;
-    options.systemCards = false;
+    options.systemCards = true; // the window's own list: the mount table is watched too
     options.readImage = [reads](const std::string& path) {
         ++*reads;
         return ReadCardImage(path);
