@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -288,3 +289,59 @@ TEST(CardList, TheRealReadRefusesAFifoWithoutWaiting) {
     EXPECT_TRUE(result.image.empty()) << "not a byte read";
 }
 #endif
+
+TEST(CardList, AnotherCardAtTheSamePlaceIsANewCardWithItsOwnNames) {
+    WorkFolder work;
+    const std::string drive = MakeCardFolder("drive");
+    PutCardImage(drive, ErasedImage());
+    // The system's volumes, as a source gives them: the card in the reader changes.
+    auto mounted = std::make_shared<std::mutex>();
+    auto place = std::make_shared<CardPlace>(CardPlace{drive, "CLIENTE A", "1A2B-3C4D", false});
+    CardListOptions options = FolderCardOptions();
+    options.systemCards = true;
+    options.listPlaces = [mounted, place] {
+        std::lock_guard<std::mutex> guard(*mounted);
+        return std::vector<CardPlace>{*place};
+    };
+    WatchedCardList watched(options);
+    const std::optional<Card> first = watched.WaitForState(drive, CardStateKind::Erased);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->origin, CardOrigin::Removable);
+    EXPECT_EQ(first->label, "CLIENTE A");
+    EXPECT_EQ(first->serial, "1A2B-3C4D");
+    {
+        std::lock_guard<std::mutex> guard(*mounted);
+        *place = CardPlace{drive, "CLIENTE B", "5E6F-7A8B", true};
+    }
+    const std::optional<Card> second =
+        watched.WaitForCard(drive, [](const Card& card) { return card.serial == "5E6F-7A8B"; });
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->id, first->id);
+    EXPECT_EQ(second->label, "CLIENTE B");
+    EXPECT_TRUE(watched.WaitForState(drive, CardStateKind::ReadOnly)) << "a write-protected card";
+    bool firstRemoved = false;
+    for (const CardChange& change : watched.changes()) {
+        firstRemoved =
+            firstRemoved || (change.kind == CardChangeKind::Removed && change.card.id == first->id);
+    }
+    EXPECT_TRUE(firstRemoved);
+}
+
+TEST(CardList, ACallbackSetLateHearsOfWhatWasFoundBefore) {
+    WorkFolder work;
+    const std::string folder = MakeCardFolder("card");
+    CardList list(FolderCardOptions());
+    list.AddFolder(folder);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto told = std::make_shared<std::promise<void>>();
+    auto once = std::make_shared<std::atomic<bool>>(false);
+    list.SetChangesReady([told, once] {
+        if (!once->exchange(true)) {
+            told->set_value();
+        }
+    });
+    EXPECT_EQ(told->get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const std::vector<CardChange> changes = list.TakeChanges();
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.front().kind, CardChangeKind::Added);
+}
