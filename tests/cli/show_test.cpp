@@ -3,6 +3,7 @@
 #include "cli_run.h"
 #include "image/image_layout.h"
 #include "saved_image.h"
+#include "window_texts.h"
 
 #include <filesystem>
 
@@ -83,28 +84,30 @@ TEST_F(CliTest, ShowTableHasEveryLabelAndValue) {
     // The header and one line per setting; a saved image has no erased field.
     ASSERT_EQ(lines.size(), 21u)
         << run.out << "a setting was added or removed: write its line into rows, at its place";
-    // Name, label, value, in that order on each line.
+    // Name, label, value, in that order on each line; the label is the
+    // window's caption.
+    namespace C = WindowText::Caption;
     const std::vector<std::vector<std::string>> rows = {
-        {"Serv0", "Servidor 1", "srv.example"},
-        {"Port0", "Porta 1", "5000"},
-        {"Serv1", "Servidor 2", "b.example"},
-        {"Port1", "Porta 2", "70000"},
-        {"Serv2", "Servidor 3"},
-        {"Port2", "Porta 3"},
-        {"Serv3", "Servidor 4"},
-        {"Port3", "Porta 4"},
-        {"Dns", "Servidor DNS", "10.0.0.53"},
-        {"Ilive", "Tempo de envio do status de vida em minutos", "99"},
-        {"Band", "Banda", "GSM850 PCS (Vivo)"},
-        {"Pin", "Pin", "(hidden)"},
-        {"Apn", "Apn", "zap.vivo.com.br"},
-        {"User", "Usuário", "José"},
-        {"Senha", "Senha", "(hidden)"},
-        {"Mode", "Modo direto", "on"},
-        {"Pgm", "Modo", "Retenção"},
-        {"TempoPgm", "Tempo em segundos", "999"},
-        {"E1", "Entrada 1", "Evento ao abrir"},
-        {"E2", "Entrada 2", "Evento ao fechar"},
+        {"Serv0", C::Serv0, "srv.example"},
+        {"Port0", C::Port0, "5000"},
+        {"Serv1", C::Serv1, "b.example"},
+        {"Port1", C::Port1, "70000"},
+        {"Serv2", C::Serv2},
+        {"Port2", C::Port2},
+        {"Serv3", C::Serv3},
+        {"Port3", C::Port3},
+        {"Dns", C::Dns, "10.0.0.53"},
+        {"Ilive", C::Ilive, "99"},
+        {"Band", C::Band, "GSM850 PCS (Vivo)"},
+        {"Pin", C::Pin, "(hidden)"},
+        {"Apn", C::Apn, "zap.vivo.com.br"},
+        {"User", C::User, "José"},
+        {"Senha", C::Senha, "(hidden)"},
+        {"Mode", C::Mode, "on"},
+        {"Pgm", C::Pgm, "Retenção"},
+        {"TempoPgm", C::TempoPgm, "999"},
+        {"E1", C::E1, "Evento ao abrir"},
+        {"E2", C::E2, "Evento ao fechar"},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string& line = lines[i + 1];

@@ -1,27 +1,37 @@
 """Accessible names of the window's controls, as a screen reader announces
-them, and the items of its drop-down lists (which are found by their items,
-since a list's accessible name is the text it shows)."""
+them, the items of its drop-down lists (which are found by their items,
+since a list's accessible name is the text it shows) and its messages, read
+from the window's texts as the tests expect them."""
 
-SERVERS = ("Servidor 1", "Servidor 2", "Servidor 3", "Servidor 4")
-PORTS = ("Porta 1", "Porta 2", "Porta 3", "Porta 4")
-DNS = "Servidor DNS"
-KEEP_ALIVE = "Tempo de envio do status de vida em minutos"
-PIN = "Pin"
-APN = "Apn"
-USER = "Usuário"
-PASSWORD = "Senha"
-RELAY_TIME = "Tempo em segundos"
-DIRECT_MODE = "Modo direto"
-SAVE = "Salvar configuração"
-VIEW_LOG = "Ver Log"
+import json
+from pathlib import Path
 
-RELAY_MODES = ("Pulso", "Retenção")
-INPUT_EDGES = ("Evento ao fechar", "Evento ao abrir")
+# The window's texts, shared with the C++ tests.
+_TEXTS_FILE = Path(__file__).resolve().parent.parent / "support" / "window_texts.json"
+_TEXTS = json.loads(_TEXTS_FILE.read_text(encoding="utf-8"))
+_CAPTION = _TEXTS["Caption"]
+_MESSAGE = _TEXTS["Message"]
 
-SAVED = "Configuração salva com êxito"
-SERVER_1_REQUIRED = "Servidor 1 é obrigatório\n"
+SERVERS = tuple(_CAPTION[f"Serv{i}"] for i in range(4))
+PORTS = tuple(_CAPTION[f"Port{i}"] for i in range(4))
+DNS = _CAPTION["Dns"]
+KEEP_ALIVE = _CAPTION["Ilive"]
+PIN = _CAPTION["Pin"]
+APN = _CAPTION["Apn"]
+USER = _CAPTION["User"]
+PASSWORD = _CAPTION["Senha"]
+RELAY_TIME = _CAPTION["TempoPgm"]
+DIRECT_MODE = _CAPTION["Mode"]
+SAVE = _TEXTS["Button"]["ButtonSalvar"]
+VIEW_LOG = _TEXTS["Button"]["ButtonVerLog"]
+
+RELAY_MODES = tuple(_TEXTS["List"]["Pgm"])
+INPUT_EDGES = tuple(_TEXTS["List"]["Input"])
+
+SAVED = _MESSAGE["Saved"]
+# A box shows the save's refusals each followed by a line break.
+SERVER_1_REQUIRED = _MESSAGE["Server1Required"] + "\n"
 
 FILE_ERRORS = tuple(
-    f"Erro ao tentar {action} arquivo de configuração"
-    for action in ("abrir", "ler", "gravar", "fechar")
+    _MESSAGE[name] for name in ("OpenError", "ReadError", "WriteError", "CloseError")
 )

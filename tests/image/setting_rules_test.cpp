@@ -1,10 +1,12 @@
 // What a setting is beyond its bytes, shared by the window and
 // brenvola-image: its field in the window, what a port, the keep-alive
 // interval and the relay time keep when left, the DNS key filter and the
-// save's preparation. Expectations are the window's, written out here.
+// save's preparation. Expectations are the window's: its captions and
+// messages as window_texts.json writes them out, the rest here.
 #include "common/errors.h"
 #include "image/image_file.h"
 #include "image/setting_rules.h"
+#include "written_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -59,28 +61,29 @@ struct FieldCase {
 
 TEST(WindowFields, AreTheWindowsFieldsTopToBottom) {
     using S = SettingId;
+    namespace C = WindowText::Caption;
     // clang-format off
     const FieldCase expected[] = {
-        {S::Serv0, "Servidor 1", 40, false, false},
-        {S::Port0, "Porta 1", 5, true, false},
-        {S::Serv1, "Servidor 2", 40, false, false},
-        {S::Port1, "Porta 2", 5, true, false},
-        {S::Serv2, "Servidor 3", 40, false, false},
-        {S::Port2, "Porta 3", 5, true, false},
-        {S::Serv3, "Servidor 4", 40, false, false},
-        {S::Port3, "Porta 4", 5, true, false},
-        {S::Dns, "Servidor DNS", 15, false, false},
-        {S::Ilive, "Tempo de envio do status de vida em minutos", 2, true, false},
-        {S::Band, "Banda", 0, false, false},
-        {S::Pin, "Pin", 4, true, true},
-        {S::Apn, "Apn", 30, false, false},
-        {S::User, "Usuário", 15, false, false},
-        {S::Senha, "Senha", 15, false, true},
-        {S::Mode, "Modo direto", 0, false, false},
-        {S::Pgm, "Modo", 0, false, false},
-        {S::TempoPgm, "Tempo em segundos", 3, true, false},
-        {S::E1, "Entrada 1", 0, false, false},
-        {S::E2, "Entrada 2", 0, false, false},
+        {S::Serv0, C::Serv0, 40, false, false},
+        {S::Port0, C::Port0, 5, true, false},
+        {S::Serv1, C::Serv1, 40, false, false},
+        {S::Port1, C::Port1, 5, true, false},
+        {S::Serv2, C::Serv2, 40, false, false},
+        {S::Port2, C::Port2, 5, true, false},
+        {S::Serv3, C::Serv3, 40, false, false},
+        {S::Port3, C::Port3, 5, true, false},
+        {S::Dns, C::Dns, 15, false, false},
+        {S::Ilive, C::Ilive, 2, true, false},
+        {S::Band, C::Band, 0, false, false},
+        {S::Pin, C::Pin, 4, true, true},
+        {S::Apn, C::Apn, 30, false, false},
+        {S::User, C::User, 15, false, false},
+        {S::Senha, C::Senha, 15, false, true},
+        {S::Mode, C::Mode, 0, false, false},
+        {S::Pgm, C::Pgm, 0, false, false},
+        {S::TempoPgm, C::TempoPgm, 3, true, false},
+        {S::E1, C::E1, 0, false, false},
+        {S::E2, C::E2, 0, false, false},
     };
     // clang-format on
     ASSERT_EQ(std::size(expected), WindowFields.size())
@@ -127,8 +130,8 @@ TEST_F(PrepareSaveTest, AnEmptyDnsServerBecomesTheDefaultEvenWhenRefused) {
     const std::vector<ServerProblem> problems = PrepareSave(values, image);
     EXPECT_EQ(values[SettingId::Dns].text, "208.67.222.222");
     ASSERT_EQ(problems.size(), 2u);
-    EXPECT_EQ(problems[0].message, "Servidor 1 é obrigatório");
-    EXPECT_EQ(problems[1].message, "Servidor 2 preenchimento incorreto");
+    EXPECT_EQ(problems[0].message, WindowText::Message::Server1Required);
+    EXPECT_EQ(problems[1].message, Written::ServerIncomplete(2));
     // A refused save leaves the image as it was.
     EXPECT_TRUE(std::all_of(std::begin(image), std::end(image), [](auto b) { return b == 0xAA; }));
 }

@@ -2,30 +2,33 @@
 
 #include <QStringList>
 
-#include "written_texts.h"
+#include "window_texts.h"
 
 namespace brenvola {
 
 namespace Shown {
-const QString Title = QStringLiteral("Brenvola");
-const QString Saved = QStringLiteral(u"Configuração salva com êxito");
-const QString Server1Required = QStringLiteral(u"Servidor 1 é obrigatório\n");
-const QString OpenFailed = QString::fromUtf8(Written::OpenError);
+namespace Text = WindowText::Message;
+
+// A box shows the save's refusals each followed by a line break.
+const QString Title = QString::fromUtf8(Text::Title);
+const QString Saved = QString::fromUtf8(Text::Saved);
+const QString Server1Required = QString::fromUtf8(Text::Server1Required) + u'\n';
+const QString OpenFailed = QString::fromUtf8(Text::OpenError);
 
 QString ServerIncomplete(int server) {
-    return QStringLiteral("Servidor %1 preenchimento incorreto\n").arg(server);
+    return QString::fromUtf8(Text::ServerIncomplete).arg(server) + u'\n';
 }
 
 QString NotAnInteger(const QString& text) {
-    return QStringLiteral("''%1'' is not a valid integer value.").arg(text);
+    return QString::fromUtf8(Text::NotAnInteger).arg(text);
 }
 
 bool IsFileMessage(const QString& text) {
     static const QStringList messages = {
         OpenFailed,
-        QString::fromUtf8(Written::ReadError),
-        QString::fromUtf8(Written::WriteError),
-        QString::fromUtf8(Written::CloseError),
+        QString::fromUtf8(Text::ReadError),
+        QString::fromUtf8(Text::WriteError),
+        QString::fromUtf8(Text::CloseError),
     };
     return messages.contains(text);
 }

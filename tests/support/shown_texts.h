@@ -4,7 +4,7 @@
 
 namespace brenvola {
 
-// The program's own texts as its boxes show them, written out here.
+// The program's own texts as its boxes show them, from window_texts.json.
 namespace Shown {
 extern const QString Title;
 extern const QString Saved;

@@ -11,6 +11,7 @@
 #include "image/image_layout.h"
 #include "shell/shell.h"
 #include "window_fixture.h"
+#include "window_texts.h"
 
 using namespace brenvola;
 
@@ -29,29 +30,32 @@ struct LabelRow {
     const char* buddy;
 };
 
+namespace L = WindowText::Label;
+namespace C = WindowText::Caption;
+namespace B = WindowText::Button;
+
 const LabelRow LabelTable[] = {
-    {"LabelSevers", 34, 8, 75, 13, "Servidores:", false, nullptr},
-    {"LabelServdns", 8, 138, 90, 13, "Servidor DNS:", false, "EditDns"},
-    {"LabelTempoIlive", 8, 165, 304, 13, "Tempo de envio do status de vida em minutos:", false,
-     "EditIlive"},
-    {"LabelPin", 8, 222, 24, 13, "Pin:", true, "EditPin"},
-    {"LabelApn", 104, 223, 29, 13, "Apn:", false, "EditApn"},
-    {"LabelUsr", 226, 222, 54, 13, "Usuário:", false, "EditUser"},
-    {"LabelSenha", 322, 222, 44, 13, "Senha:", false, "EditSenha"},
-    {"LabelPorta", 360, 8, 39, 13, "Porta:", false, nullptr},
-    {"Labeln1", 8, 30, 8, 13, "1", false, "EditServ0"},
-    {"LabelChip", 8, 199, 32, 13, "Chip:", false, nullptr},
-    {"LabelModo", 8, 331, 38, 13, "Módo:", false, "ComboBoxPgm"},
-    {"LabelSaida", 8, 309, 70, 13, "Saída relé:", false, nullptr},
-    {"Labele1", 237, 331, 8, 13, "1", false, "ComboBoxE1"},
-    {"LabelEntrada", 254, 309, 62, 13, "Entradas:", false, nullptr},
-    {"LabelTempoPgm", 8, 358, 138, 13, "Tempo em segundos:", false, "EditTempoPgm"},
-    {"Labeln2", 8, 57, 8, 13, "2", false, "EditServ1"},
-    {"Labeln3", 8, 84, 8, 13, "3", false, "EditServ2"},
-    {"Labeln4", 8, 111, 8, 13, "4", false, "EditServ3"},
-    {"Labele2", 237, 358, 8, 13, "2", false, "ComboBoxE2"},
-    {"Label1", 176, 199, 44, 13, "Banda:", true, "ComboBoxBand"},
-    {"LabelRev", 110, 400, 27, 16, "R01", false, nullptr},
+    {"LabelSevers", 34, 8, 75, 13, L::LabelSevers, false, nullptr},
+    {"LabelServdns", 8, 138, 90, 13, L::LabelServdns, false, "EditDns"},
+    {"LabelTempoIlive", 8, 165, 304, 13, L::LabelTempoIlive, false, "EditIlive"},
+    {"LabelPin", 8, 222, 24, 13, L::LabelPin, true, "EditPin"},
+    {"LabelApn", 104, 223, 29, 13, L::LabelApn, false, "EditApn"},
+    {"LabelUsr", 226, 222, 54, 13, L::LabelUsr, false, "EditUser"},
+    {"LabelSenha", 322, 222, 44, 13, L::LabelSenha, false, "EditSenha"},
+    {"LabelPorta", 360, 8, 39, 13, L::LabelPorta, false, nullptr},
+    {"Labeln1", 8, 30, 8, 13, L::Labeln1, false, "EditServ0"},
+    {"LabelChip", 8, 199, 32, 13, L::LabelChip, false, nullptr},
+    {"LabelModo", 8, 331, 38, 13, L::LabelModo, false, "ComboBoxPgm"},
+    {"LabelSaida", 8, 309, 70, 13, L::LabelSaida, false, nullptr},
+    {"Labele1", 237, 331, 8, 13, L::Labele1, false, "ComboBoxE1"},
+    {"LabelEntrada", 254, 309, 62, 13, L::LabelEntrada, false, nullptr},
+    {"LabelTempoPgm", 8, 358, 138, 13, L::LabelTempoPgm, false, "EditTempoPgm"},
+    {"Labeln2", 8, 57, 8, 13, L::Labeln2, false, "EditServ1"},
+    {"Labeln3", 8, 84, 8, 13, L::Labeln3, false, "EditServ2"},
+    {"Labeln4", 8, 111, 8, 13, L::Labeln4, false, "EditServ3"},
+    {"Labele2", 237, 358, 8, 13, L::Labele2, false, "ComboBoxE2"},
+    {"Label1", 176, 199, 44, 13, L::Label1, true, "ComboBoxBand"},
+    {"LabelRev", 110, 400, 27, 16, L::LabelRev, false, nullptr},
 };
 
 enum Kind { Edit, List, Button, Check };
@@ -86,54 +90,55 @@ const QStringList Bands = CaptionsOf(SettingId::Band);
 
 // In focus order.
 const ControlRow ControlTable[] = {
-    {"EditServ0", Edit, 34, 27, 320, 21, "", 40, false, false, {}, -1, "Servidor 1"},
-    {"EditServ1", Edit, 34, 54, 320, 21, "", 40, false, false, {}, -1, "Servidor 2"},
-    {"EditServ2", Edit, 34, 81, 320, 21, "", 40, false, false, {}, -1, "Servidor 3"},
-    {"EditPort0", Edit, 360, 27, 52, 21, "", 5, true, false, {}, -1, "Porta 1"},
-    {"EditPort1", Edit, 360, 54, 52, 21, "", 5, true, false, {}, -1, "Porta 2"},
-    {"EditPort2", Edit, 360, 81, 52, 21, "", 5, true, false, {}, -1, "Porta 3"},
-    {"EditServ3", Edit, 34, 108, 320, 21, "", 40, false, false, {}, -1, "Servidor 4"},
-    {"EditPort3", Edit, 360, 108, 52, 21, "", 5, true, false, {}, -1, "Porta 4"},
-    {"EditPin", Edit, 8, 241, 90, 21, "", 4, true, true, {}, -1, "Pin"},
-    {"EditApn", Edit, 104, 241, 116, 21, "", 30, false, false, {}, -1, "Apn"},
-    {"EditUser", Edit, 226, 241, 90, 21, "", 15, false, false, {}, -1, "Usuário"},
-    {"EditSenha", Edit, 322, 241, 90, 21, "", 15, false, false, {}, -1, "Senha"},
-    {"EditDns", Edit, 254, 135, 158, 21, "", 15, false, false, {}, -1, "Servidor DNS"},
-    {"EditIlive",
-     Edit,
-     360,
-     162,
-     52,
-     21,
-     "",
-     2,
-     true,
-     false,
-     {},
-     -1,
-     "Tempo de envio do status de vida em minutos"},
+    {"EditServ0", Edit, 34, 27, 320, 21, "", 40, false, false, {}, -1, C::Serv0},
+    {"EditServ1", Edit, 34, 54, 320, 21, "", 40, false, false, {}, -1, C::Serv1},
+    {"EditServ2", Edit, 34, 81, 320, 21, "", 40, false, false, {}, -1, C::Serv2},
+    {"EditPort0", Edit, 360, 27, 52, 21, "", 5, true, false, {}, -1, C::Port0},
+    {"EditPort1", Edit, 360, 54, 52, 21, "", 5, true, false, {}, -1, C::Port1},
+    {"EditPort2", Edit, 360, 81, 52, 21, "", 5, true, false, {}, -1, C::Port2},
+    {"EditServ3", Edit, 34, 108, 320, 21, "", 40, false, false, {}, -1, C::Serv3},
+    {"EditPort3", Edit, 360, 108, 52, 21, "", 5, true, false, {}, -1, C::Port3},
+    {"EditPin", Edit, 8, 241, 90, 21, "", 4, true, true, {}, -1, C::Pin},
+    {"EditApn", Edit, 104, 241, 116, 21, "", 30, false, false, {}, -1, C::Apn},
+    {"EditUser", Edit, 226, 241, 90, 21, "", 15, false, false, {}, -1, C::User},
+    {"EditSenha", Edit, 322, 241, 90, 21, "", 15, false, false, {}, -1, C::Senha},
+    {"EditDns", Edit, 254, 135, 158, 21, "", 15, false, false, {}, -1, C::Dns},
+    {"EditIlive", Edit, 360, 162, 52, 21, "", 2, true, false, {}, -1, C::Ilive},
     {"ButtonSalvar",
      Button,
      254,
      391,
      158,
      25,
-     "Salvar configuração",
+     B::ButtonSalvar,
      0,
      false,
      false,
      {},
      -1,
-     "Salvar configuração"},
-    {"ComboBoxPgm", List, 110, 328, 90, 21, "Pulso", 0, false, false, Pgm, -1, "Modo"},
-    {"ComboBoxE1", List, 254, 328, 158, 21, "Evento ao fechar", 0, false, false, Input1, 0,
-     "Entrada 1"},
-    {"ComboBoxE2", List, 254, 355, 158, 21, "Evento ao fechar", 0, false, false, Input2, 0,
-     "Entrada 2"},
-    {"EditTempoPgm", Edit, 148, 355, 52, 21, "", 3, true, false, {}, -1, "Tempo em segundos"},
-    {"ButtonVerLog", Button, 8, 391, 75, 25, "Ver Log", 0, false, false, {}, -1, "Ver Log"},
-    {"ComboBoxBand", List, 226, 195, 186, 21, "PGSM", 0, false, true, Bands, -1, "Banda"},
-    {"CheckMode", Check, 12, 278, 97, 17, "Modo direto", 0, false, false, {}, -1, "Modo direto"},
+     B::ButtonSalvar},
+    {"ComboBoxPgm", List, 110, 328, 90, 21, WindowText::List::Pgm[0], 0, false, false, Pgm, -1,
+     C::Pgm},
+    {"ComboBoxE1", List, 254, 328, 158, 21, WindowText::List::Input[0], 0, false, false, Input1, 0,
+     C::E1},
+    {"ComboBoxE2", List, 254, 355, 158, 21, WindowText::List::Input[0], 0, false, false, Input2, 0,
+     C::E2},
+    {"EditTempoPgm", Edit, 148, 355, 52, 21, "", 3, true, false, {}, -1, C::TempoPgm},
+    {"ButtonVerLog",
+     Button,
+     8,
+     391,
+     75,
+     25,
+     B::ButtonVerLog,
+     0,
+     false,
+     false,
+     {},
+     -1,
+     B::ButtonVerLog},
+    {"ComboBoxBand", List, 226, 195, 186, 21, "PGSM", 0, false, true, Bands, -1, C::Band},
+    {"CheckMode", Check, 12, 278, 97, 17, C::Mode, 0, false, false, {}, -1, C::Mode},
 };
 
 QString Text(const char* utf8) {
@@ -164,7 +169,7 @@ TEST_F(DesignedWindowTest, WindowHasItsTitleFixedSizeAndTitleBarButtons) {
     TFormVisual& window = form();
     EXPECT_EQ(FormVisual, &window);
     EXPECT_EQ(window.objectName(), "FormVisual");
-    EXPECT_EQ(window.windowTitle(), "Configurador Gprs Ostrevin");
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8(WindowText::Window::Title));
     EXPECT_EQ(window.size(), QSize(420, 446));
     EXPECT_EQ(window.minimumSize(), QSize(420, 446));
     EXPECT_EQ(window.maximumSize(), QSize(420, 446));
