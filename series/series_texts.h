@@ -33,6 +33,7 @@ extern const char* const CardsGroup;    // "Cartões"
 extern const char* const CardColumn;    // "Cartão"
 extern const char* const LabelColumn;   // "Rótulo"
 extern const char* const StateColumn;   // "Estado"
+extern const char* const ResultColumn;  // "Resultado"
 extern const char* const DetailsColumn; // "Detalhes"
 extern const char* const AddFolder;     // "Adicionar pasta…"
 extern const char* const ChooseFolder;  // the folder dialog's title
@@ -49,9 +50,10 @@ extern const char* const SecretChanged;      // "alterado"
 extern const char* const ConfirmWrite;       // "Gravar"
 extern const char* const Cancel;             // "Cancelar"
 
-extern const char* const Waiting; // a card held for confirmation
-extern const char* const Writing; // "gravando…"
-extern const char* const Reading; // "lendo…"
+extern const char* const Waiting;     // a card held for confirmation
+extern const char* const NotReadable; // a write refused for a card not read
+extern const char* const Writing;     // "gravando…"
+extern const char* const Reading;     // "lendo…"
 
 extern const char* const RecordGroup;  // "Registro"
 extern const char* const ChangeRecord; // "Alterar…"

@@ -7,26 +7,28 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
 
 namespace brenvola {
 
-FileDialogAnswer::FileDialogAnswer(QString path) : path_(std::move(path)) {
+FileDialogAnswer::FileDialogAnswer(QStringList paths) : paths_(std::move(paths)) {
     qApp->installEventFilter(this);
 }
 
-FileDialogAnswer::~FileDialogAnswer() { qApp->removeEventFilter(this); }
+FileDialogAnswer::~FileDialogAnswer() {
+    qApp->removeEventFilter(this);
+}
 
 bool FileDialogAnswer::eventFilter(QObject* watched, QEvent* event) {
     auto* dialog = qobject_cast<QFileDialog*>(watched);
-    if (dialog != nullptr && event->type() == QEvent::Show && !answered_) {
-        answered_ = true;
-        title_ = dialog->windowTitle();
+    if (dialog != nullptr && event->type() == QEvent::Show && !answered()) {
+        const QString path = paths_[titles_.size()];
+        titles_ << dialog->windowTitle();
         QPointer<QFileDialog> shown(dialog);
-        QTimer::singleShot(0, dialog, [shown, path = path_] {
+        QTimer::singleShot(0, dialog, [shown, path] {
             if (!shown) {
                 return;
             }
@@ -42,7 +44,7 @@ bool FileDialogAnswer::eventFilter(QObject* watched, QEvent* event) {
             }
             if (shown && shown->isVisible()) {
                 shown->selectFile(path);
-                shown->accept();
+                static_cast<QDialog*>(shown.data())->accept();
             }
         });
     }
@@ -81,18 +83,22 @@ SeriesWindow& SeriesTest::Open(SeriesOptions options) {
     return *window_;
 }
 
-std::string SeriesTest::RecordPath() const { return folder_->path() + "/registro/gravacoes.jsonl"; }
+std::string SeriesTest::RecordPath() const {
+    return folder_->path() + "/registro/gravacoes.jsonl";
+}
 
 std::string SeriesTest::MakeCard(const std::string& name, const ImageBytes* image) {
     const std::string folder = folder_->path() + "/" + name;
     std::filesystem::create_directories(std::filesystem::u8path(folder));
     if (image != nullptr) {
-        WriteFileBytes(ImageOf(folder), *image);
+        WriteFileBytes(ImageIn(folder), *image);
     }
     return folder;
 }
 
-std::string SeriesTest::ImageOf(const std::string& folder) { return folder + "/BRENVOLA.E2P"; }
+std::string SeriesTest::ImageIn(const std::string& folder) {
+    return folder + "/BRENVOLA.E2P";
+}
 
 void SeriesTest::AddCard(const std::string& folder) {
     FileDialogAnswer answer(QString::fromStdString(folder));
@@ -150,7 +156,7 @@ bool SeriesTest::WaitForResult(const std::string& folder, const QString& result)
 }
 
 void SeriesTest::Click(QWidget* widget) {
-    ASSERT_TRUE(widget->isEnabled()) << widget->objectName();
+    ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString();
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 

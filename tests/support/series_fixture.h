@@ -17,23 +17,24 @@
 
 namespace brenvola {
 
-// Answers the next file dialog the program opens, once it is on the screen,
-// the way a user would: types the name and presses the dialog's button (or
-// cancels it for an empty name).
+// Answers the next file dialogs the program opens, one path each in turn,
+// once each is on the screen, the way a user would: types the name and
+// presses Enter (or cancels the dialog for an empty path).
 class FileDialogAnswer : public QObject {
 public:
-    explicit FileDialogAnswer(QString path);
+    explicit FileDialogAnswer(QStringList paths);
+    explicit FileDialogAnswer(const QString& path) : FileDialogAnswer(QStringList{path}) {}
     ~FileDialogAnswer() override;
-    bool answered() const { return answered_; }
-    QString title() const { return title_; }
+    bool answered() const { return titles_.size() == paths_.size(); }
+    // The titles of the dialogs answered, in order.
+    const QStringList& titles() const { return titles_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString path_;
-    bool answered_ = false;
-    QString title_;
+    QStringList paths_;
+    QStringList titles_;
 };
 
 // One run of the series window: a working folder of its own, folders in it
@@ -59,7 +60,7 @@ protected:
     // Adds it through "Adicionar pasta…", as the user does, and waits for
     // its row.
     void AddCard(const std::string& folder);
-    static std::string ImageOf(const std::string& folder);
+    static std::string ImageIn(const std::string& folder);
 
     // A profile file in the work folder; its full path.
     std::string WriteProfile(const std::string& name, const std::string& text);
