@@ -49,14 +49,16 @@ stage)
 
 files)
     need_stage
-    for f in bin/brenvola bin/brenvola-open; do
+    for f in bin/brenvola bin/brenvola-open bin/brenvola-series; do
         [[ -f $usr/$f && -x $usr/$f ]] || fail "$f missing or not executable"
     done
-    for f in share/applications/brenvola.desktop share/mime/packages/brenvola.xml \
+    for f in share/applications/brenvola.desktop share/applications/brenvola-series.desktop \
+        share/mime/packages/brenvola.xml \
         share/icons/hicolor/scalable/apps/brenvola.svg share/doc/brenvola/copyright; do
         [[ -s $usr/$f ]] || fail "$f missing or empty"
     done
-    for f in share/doc/brenvola/changelog.gz share/man/man1/brenvola-open.1.gz; do
+    for f in share/doc/brenvola/changelog.gz share/man/man1/brenvola-open.1.gz \
+        share/man/man1/brenvola-series.1.gz; do
         gzip -t "$usr/$f" 2>/dev/null || fail "$f missing or not gzip"
     done
     zcat "$usr/share/man/man1/brenvola-open.1.gz" 2>/dev/null | grep -q '^\.TH "brenvola-open" "1"' ||
@@ -96,6 +98,17 @@ desktop)
     icon=$(key Icon)
     [[ -e $usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "Icon '$icon' not installed"
     [[ $(key Terminal) == false ]] || fail "the entry asks for a terminal"
+    # The series window: a program of its own, shown in the menus.
+    entry=$usr/share/applications/brenvola-series.desktop
+    out=$(desktop-file-validate "$entry" 2>&1)
+    [[ $? -eq 0 && -z $out ]] || fail "desktop-file-validate brenvola-series: $out"
+    [[ $(key Exec) == brenvola-series ]] || fail "the series entry's Exec is '$(key Exec)'"
+    [[ -x $usr/bin/$(key Exec) ]] || fail "the series entry names a program that is not installed"
+    [[ -z $(key NoDisplay) ]] || fail "the series entry is hidden from the menus"
+    [[ $(key 'Name\[pt_BR\]') == "Brenvola: gravação em série" ]] ||
+        fail "the series entry's Portuguese name is '$(key 'Name\[pt_BR\]')'"
+    [[ -e $usr/share/icons/hicolor/scalable/apps/$(key Icon).svg ]] ||
+        fail "the series entry's icon '$(key Icon)' is not installed"
     finish
     ;;
 
@@ -289,6 +302,7 @@ deb)
     ! grep -q '^  ' <<<"$control" || fail "verbatim lines in the description"
     contents=$(dpkg-deb -c "$deb")
     for f in ./usr/bin/brenvola ./usr/bin/brenvola-open ./usr/share/applications/brenvola.desktop \
+        ./usr/bin/brenvola-series ./usr/share/applications/brenvola-series.desktop \
         ./usr/share/mime/packages/brenvola.xml ./usr/share/icons/hicolor/scalable/apps/brenvola.svg \
         ./usr/share/doc/brenvola/copyright ./usr/share/doc/brenvola/changelog.gz; do
         grep -q " $f\$" <<<"$contents" || fail "$f not in the package"
