@@ -1,6 +1,7 @@
 #include "cli/image_view.h"
 
 #include "cli/exit_status.h"
+#include "cli/file_error_text.h"
 #include "cli/setting_names.h"
 #include "cli/shown_argument.h"
 #include "cli/terminal_text.h"
@@ -8,7 +9,6 @@
 #include "common/text8bit_utf8.h"
 #include "image/image_read.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -19,9 +19,9 @@ const char* const HiddenValue = "(hidden)";
 
 bool ReadForViewing(const std::string& path, ViewedImage& image) {
     image.path = path;
-    int error = 0;
-    if (!ImageReadFile(path.c_str(), image.bytes, image.length, error)) {
-        ReportError(ShownPath(path) + ": " + ImageErrorText(error));
+    const ImageError error = ImageReadFile(path.c_str(), image.bytes, image.length);
+    if (error.Failed()) {
+        ReportError(ShownPath(path) + ": " + FileErrorText(error));
         return false;
     }
     if (image.length == 0) {
@@ -29,25 +29,6 @@ bool ReadForViewing(const std::string& path, ViewedImage& image) {
         return false;
     }
     return true;
-}
-
-std::string ShownSetting(SettingId id, const SettingValue& value) {
-    switch (LayoutOf(id).encoding) {
-    case SettingEncoding::Text:
-        return Utf8FromImageText(value.text);
-    case SettingEncoding::Word:
-        return std::to_string(value.number);
-    case SettingEncoding::ListPosition: {
-        const std::vector<std::string> captions = ListCaptions(id);
-        const bool listed =
-            value.number >= 0 && static_cast<std::size_t>(value.number) < captions.size();
-        return listed ? captions[static_cast<std::size_t>(value.number)]
-                      : std::to_string(value.number);
-    }
-    case SettingEncoding::Flag:
-        return value.on ? "on" : "off";
-    }
-    return {};
 }
 
 std::string DescribeReplacement(const ReplacedSetting& replaced, bool secrets) {

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "image/image_file.h"
+#include "image/image_format.h"
 #include "image/image_inspect.h"
 #include "image/image_layout.h"
+#include "image/setting_shown.h" // ShownSetting
 
 namespace brenvola {
 
@@ -20,10 +21,6 @@ struct ViewedImage {
 // Reads path; a missing, empty or unreadable file is reported on standard
 // error (with the system's reason) and gives false.
 bool ReadForViewing(const std::string& path, ViewedImage& image);
-
-// A setting's value as the window shows it, in UTF-8: texts and numbers as
-// written, a list's item caption, "on" or "off" for Mode.
-std::string ShownSetting(SettingId id, const SettingValue& value);
 
 // What the image holds and why a load replaces it; the field's bytes of a
 // secret setting are told only when secrets is set.

@@ -1,108 +1,75 @@
 // set: the window's load, typed fields and save, for any number of images.
 
 #include "cli/commands.h"
-#include "cli/profile.h"
+#include "cli/file_error_text.h"
+#include "cli/profile_text.h"
 #include "cli/rewrite_warning.h"
+#include "cli/set_option.h"
 #include "cli/setting_names.h"
 #include "cli/shown_argument.h"
 #include "cli/terminal_text.h"
 #include "common/interruption.h"
-#include "image/image_file.h"
 #include "image/image_hold.h"
 #include "image/image_read.h"
-#include "image/setting_rules.h"
+#include "profile/image_write.h"
+#include "profile/profile_check.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace brenvola {
 
 namespace {
 
-struct Change {
-    SettingId id;
-    SettingValue value;
-    GivenValue given; // as the caller wrote it, for the warning
-};
-
-// A profile's file: a regular file as an image is opened, or a pipe
-// (--profile <(command), /dev/stdin), whose open waits for its writer as a
-// shell user expects. A device, a folder or a serial line is refused.
-std::FILE* OpenProfile(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_fifo(std::filesystem::u8path(path), ignored)) {
-        return std::fopen(path.c_str(), "rb");
-    }
-    return ImageOpenOtherFile(path.c_str());
-}
-
-// Reads a profile of at most ProfileSizeLimit bytes, and one byte more to
-// tell a larger one, which is refused unread.
-bool ReadProfile(const std::string& path, const std::string& name, std::string& text,
-                 std::string& error) {
-    const bool standardInput = path == "-";
-    errno = 0;
-    std::FILE* stream = standardInput ? stdin : OpenProfile(path);
-    if (stream == nullptr) {
-        error = name + ": " +
-                (errno == ImageNotRegularFile ? "neither a regular file nor a pipe"
-                                              : ImageErrorText(errno != 0 ? errno : EIO));
-        return false;
-    }
-    // Unbuffered, each read asks for no more than is still taken: a buffered
-    // stream would read a whole block past the limit out of a pipe.
-    std::setvbuf(stream, nullptr, _IONBF, 0);
-    char buffer[4096];
-    std::size_t got = 0;
-    while (text.size() <= ProfileSizeLimit &&
-           (got = std::fread(buffer, 1, std::min(sizeof buffer, ProfileSizeLimit + 1 - text.size()),
-                             stream)) > 0) {
-        text.append(buffer, got);
-    }
-    const bool failed = std::ferror(stream) != 0;
-    const int readError = errno;
-    if (!standardInput) {
-        std::fclose(stream);
-    }
-    if (failed) {
-        error = name + ": " + ImageErrorText(readError);
-        return false;
-    }
-    if (text.size() > ProfileSizeLimit) {
-        error = name + ": larger than 1 MiB, which no profile is";
-        return false;
-    }
-    return true;
-}
-
 // Everything given, checked and turned into the window's values before any
 // image is touched: the profile first, then the -s options over it.
-bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
-    std::vector<Assignment> fromProfile;
+bool GatherChanges(const SetOptions& options, std::vector<SettingChange>& changes) {
+    // Where a value was given, for messages: "cards.json:3" or "-s".
+    struct Given {
+        SettingChange change;
+        std::string where;
+    };
+    std::vector<Given> all;
+    const auto add = [&all](SettingId id, const std::string& key, const GivenValue& value,
+                            std::size_t line, const std::string& where) {
+        Given given;
+        given.change.id = id;
+        given.change.key = key;
+        given.change.given = value;
+        given.change.line = line;
+        given.where = where;
+        all.push_back(std::move(given));
+    };
     std::string error;
     if (options.profileGiven) {
-        std::string text;
         const std::string name = options.profile == "-" ? "<stdin>" : ShownPath(options.profile);
-        if (!ReadProfile(options.profile, name, text, error) ||
-            !ParseProfile(text, name, fromProfile, error)) {
-            ReportError(error);
+        const ProfileFile file =
+            options.profile == "-" ? ReadProfileStandardInput() : ReadProfileFile(options.profile);
+        if (file.outcome != ProfileFileOutcome::Read) {
+            ReportError(ProfileFileText(name, file));
             return false;
         }
+        const ParsedProfile parsed = ParseProfile(file.text);
+        if (!parsed.ok) {
+            ReportError(ProfileErrorText(name, parsed.error));
+            return false;
+        }
+        for (const ProfileAssignment& a : parsed.assignments) {
+            add(a.id, a.key, a.value, a.line, name + ":" + std::to_string(a.line));
+        }
     }
-    std::vector<Assignment> fromOptions;
+    std::vector<SetOption> fromOptions;
     for (const std::string& option : options.assignments) {
-        Assignment assignment;
+        SetOption assignment;
         if (!ParseSetOption(option, assignment, error)) {
             ReportError(error);
             return false;
         }
-        for (const Assignment& earlier : fromOptions) {
+        for (const SetOption& earlier : fromOptions) {
             if (earlier.id == assignment.id) {
                 ReportError("-s: " + Echoed(assignment.key) + " is given twice");
                 return false;
@@ -110,15 +77,17 @@ bool GatherChanges(const SetOptions& options, std::vector<Change>& changes) {
         }
         fromOptions.push_back(assignment);
     }
+    for (const SetOption& o : fromOptions) {
+        add(o.id, o.key, o.value, 0, "-s");
+    }
 
-    std::vector<Assignment> all = fromProfile;
-    all.insert(all.end(), fromOptions.begin(), fromOptions.end());
-    for (const Assignment& assignment : all) {
-        Change change{assignment.id, {}, assignment.value};
-        const std::string refusal = TakeGivenValue(assignment.id, assignment.value, change.value);
-        if (!refusal.empty()) {
-            ReportError(assignment.where + ": " + Echoed(assignment.key) + " " +
-                        ShownValue(assignment.id, assignment.value) + ": " + refusal);
+    for (Given& given : all) {
+        SettingChange& change = given.change;
+        if (const std::optional<ValueRefusal> refusal =
+                TakeGivenValue(change.id, change.given, change.taken)) {
+            ReportError(given.where + ": " + Echoed(change.key) + " " +
+                        ShownValue(change.id, change.given) + ": " +
+                        ValueRefusalText(change.id, *refusal));
             return false;
         }
         changes.push_back(change);
@@ -134,77 +103,52 @@ void ReportFileError(const std::string& path, const std::string& what) {
 // What became of one image.
 enum class SetOutcome { Written, NotWritten, Interrupted };
 
-// The words for a save that failed.
-std::string SaveFailureText(const HeldSave& save) {
-    const std::string reason = ImageErrorText(save.error != 0 ? save.error : EIO);
-    return save.result == HeldSaveResult::PartlyWritten
-               ? "partly written: the image is damaged; write it again (" + reason + ")"
-               : "not written: " + reason;
-}
-
 // One image: held against other runs while it is read, changed, checked as
 // the window's save checks, and written back through the same open file.
-SetOutcome SetOne(const std::string& path, const std::vector<Change>& changes,
+SetOutcome SetOne(const std::string& path, const std::vector<SettingChange>& changes,
                   const SetOptions& options) {
-    std::uint8_t image[ImageSize];
-    std::uint64_t size = 0;
-    HeldImage held;
-    // A new image whose name another run took meanwhile is rewritten as that
-    // run left it, as any existing image.
-    for (;;) {
-        int error = 0;
-        if (!held.Take(path.c_str(), options.create, ImageHoldWaitMs, image, size, error)) {
-            if (error == EINTR && InterruptionRequested()) {
-                return SetOutcome::Interrupted;
-            }
-            ReportFileError(path, ImageErrorText(error) +
-                                      (error == ENOENT ? " (--create makes a new image)" : ""));
-            return SetOutcome::NotWritten;
+    ImageWriteOptions write;
+    write.create = options.create;
+    write.anySize = options.anySize;
+    write.waitMs = ImageHoldWaitMs;
+    const ImageWriteResult result = WriteImageChanges(path, changes, write);
+    const std::string reason = FileErrorText(result.error);
+    switch (result.outcome) {
+    case ImageWriteOutcome::NotTaken:
+        if (result.error.kind == ImageErrorKind::Interrupted && InterruptionRequested()) {
+            return SetOutcome::Interrupted;
         }
-        // A batch over a card folder must not turn a log or a photo into an
-        // image.
-        if (size != 0 && size != ImageSize && !options.anySize) {
-            ReportFileError(path, "not an image: " + Counted(size, "byte"));
-            return SetOutcome::NotWritten;
+        ReportFileError(path, reason + (result.error.kind == ImageErrorKind::Missing
+                                            ? " (--create makes a new image)"
+                                            : ""));
+        return SetOutcome::NotWritten;
+    case ImageWriteOutcome::NotAnImage:
+        ReportFileError(path, "not an image: " + Counted(result.size, "byte"));
+        return SetOutcome::NotWritten;
+    case ImageWriteOutcome::Refused:
+        for (const ServerProblem& problem : result.problems) {
+            ReportFileError(path, "not written: " + ServerProblemText(problem));
         }
-        if (size == 0) {
-            // No image yet: the first use starts from the erased memory.
-            std::memset(image, 0xFF, ImageSize);
-        }
-
-        // What the file held, for telling what the rewrite drops.
-        std::uint8_t loaded[ImageSize];
-        std::memcpy(loaded, image, ImageSize);
-        SettingValues values = ImageDecodeSettings(image);
-        std::vector<AskedSetting> asked;
-        for (const Change& change : changes) {
-            values[change.id] = change.value;
-            asked.push_back({change.id, change.given, change.value});
-        }
-        const std::vector<ServerProblem> problems = PrepareSave(values, image);
-        if (!problems.empty()) {
-            for (const ServerProblem& problem : problems) {
-                ReportFileError(path, "not written: " + ServerProblemText(problem));
-            }
-            return SetOutcome::NotWritten;
-        }
-        const HeldSave save = held.Save(image);
-        if (save.result == HeldSaveResult::NameTaken) {
-            continue;
-        }
-        if (save.result != HeldSaveResult::Saved) {
-            ReportFileError(path, SaveFailureText(save));
-            return SetOutcome::NotWritten;
-        }
-        if (!options.quiet) {
-            const std::size_t length =
-                size < ImageSize ? static_cast<std::size_t>(size) : ImageSize;
-            for (const std::string& warning : RewriteWarnings(loaded, length, image, asked)) {
-                ReportFileError(path, "warning: " + warning);
-            }
-        }
-        return SetOutcome::Written;
+        return SetOutcome::NotWritten;
+    case ImageWriteOutcome::NotWritten:
+        ReportFileError(path, "not written: " + reason);
+        return SetOutcome::NotWritten;
+    case ImageWriteOutcome::PartlyWritten:
+        ReportFileError(path,
+                        "partly written: the image is damaged; write it again (" + reason + ")");
+        return SetOutcome::NotWritten;
+    case ImageWriteOutcome::VerifyFailed:
+    case ImageWriteOutcome::Written:
+        break;
     }
+    if (!options.quiet) {
+        const std::size_t length =
+            result.size < ImageSize ? static_cast<std::size_t>(result.size) : ImageSize;
+        for (const std::string& warning : RewriteWarnings(result.report, length)) {
+            ReportFileError(path, "warning: " + warning);
+        }
+    }
+    return SetOutcome::Written;
 }
 
 // A FILE as typed that reads as a setting and names no file is a forgotten
@@ -219,10 +163,11 @@ bool IsForgottenOption(const std::string& typed) {
     }
     std::uint8_t scratch[ImageSize];
     std::size_t length = 0;
-    int error = 0;
     std::error_code ignored;
-    return !ImageReadFile(typed.c_str(), scratch, length, error) &&
-           (error == ENOENT || typed.find_first_of("*?") != std::string::npos) &&
+    const ImageError error = ImageReadFile(typed.c_str(), scratch, length);
+    return error.Failed() &&
+           (error.kind == ImageErrorKind::Missing ||
+            typed.find_first_of("*?") != std::string::npos) &&
            !std::filesystem::is_directory(*std::filesystem::u8path(typed).begin(), ignored);
 }
 
@@ -259,7 +204,7 @@ ExitStatus RunSet(const SetOptions& options) {
         ReportError("nothing to set: give -s KEY=VALUE or --profile (see set --help)");
         return ExitStatus::Failure;
     }
-    std::vector<Change> changes;
+    std::vector<SettingChange> changes;
     if (!GatherChanges(options, changes)) {
         return ExitStatus::Failure;
     }

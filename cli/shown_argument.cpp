@@ -3,6 +3,7 @@
 #include "cli/file_arguments.h"
 #include "cli/setting_names.h"
 #include "cli/terminal_text.h"
+#include "common/ascii_case.h"
 
 #include <cstddef>
 #include <optional>
@@ -23,20 +24,14 @@ struct SecretPart {
 // "Senha:x", "Senha x"); with nameOpens, also a secret's name that opens the
 // text, whatever follows it ("Senhax", given to -s as KEY=VALUE).
 std::optional<SecretPart> FindSecretValue(std::string_view text, bool nameOpens) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    const std::string lower = AsciiLowered(text);
     std::optional<SecretPart> first;
     for (std::size_t i = 0; i < SettingCount; ++i) {
         const auto id = static_cast<SettingId>(i);
         if (!IsSecret(id)) {
             continue;
         }
-        std::string name = LayoutOf(id).name;
-        for (char& c : name) {
-            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
+        const std::string name = AsciiLowered(LayoutOf(id).name);
         for (std::size_t at = lower.find(name); at != std::string::npos;
              at = lower.find(name, at + 1)) {
             const std::size_t end = at + name.size();

@@ -28,10 +28,6 @@ std::string CodePointName(char32_t c) {
     return name;
 }
 
-bool IsControlCharacter(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
 std::string Printable(std::string_view utf8) {
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -84,18 +80,6 @@ std::string InTable(std::string_view utf8) {
         quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
     }
     return quoted + "\"";
-}
-
-std::optional<CharacterAt> FirstControlCharacter(std::string_view utf8) {
-    std::size_t position = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::optional<char32_t> c = NextCharacter(utf8, i).codePoint;
-        ++position;
-        if (c && IsControlCharacter(*c)) {
-            return CharacterAt{*c, position};
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace brenvola

@@ -33,11 +33,4 @@ std::string Counted(std::uint64_t count, const char* thing);
 // "U+000D".
 std::string CodePointName(char32_t c);
 
-// C0 controls, DEL and the C1 controls (U+0080 to U+009F).
-bool IsControlCharacter(char32_t c);
-
-// The first control character of a text and its position (a byte that is
-// not UTF-8 counts as one character, as in CharacterCount).
-std::optional<CharacterAt> FirstControlCharacter(std::string_view utf8);
-
 } // namespace brenvola

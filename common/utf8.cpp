@@ -101,4 +101,20 @@ std::optional<std::string> Utf8FromUtf16(std::u16string_view utf16) {
     return out;
 }
 
+bool IsControlCharacter(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+std::optional<CharacterAt> FirstControlCharacter(std::string_view utf8) {
+    std::size_t position = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::optional<char32_t> c = NextCharacter(utf8, i).codePoint;
+        ++position;
+        if (c && IsControlCharacter(*c)) {
+            return CharacterAt{*c, position};
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace brenvola

@@ -46,6 +46,13 @@ std::size_t Utf8ValidLength(std::string_view text);
 // does each byte that is not part of one.
 std::size_t CharacterCount(std::string_view utf8);
 
+// C0 controls, DEL and the C1 controls (U+0080 to U+009F).
+bool IsControlCharacter(char32_t c);
+
+// The first control character of a text and its position (a byte that is
+// not UTF-8 counts as one character, as in CharacterCount).
+std::optional<CharacterAt> FirstControlCharacter(std::string_view utf8);
+
 // UTF-16 as UTF-8; nothing when a surrogate is unpaired.
 std::optional<std::string> Utf8FromUtf16(std::u16string_view utf16);
 

@@ -45,8 +45,7 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 std::vector<std::uint8_t> ReadImage(const std::string& path) {
     std::vector<std::uint8_t> image(ImageSize);
     std::size_t length = 0;
-    int error = 0;
-    if (!ImageReadFile(path.c_str(), image.data(), length, error) || length != ImageSize) {
+    if (ImageReadFile(path.c_str(), image.data(), length).Failed() || length != ImageSize) {
         Fail("the image went missing or changed its size");
     }
     return image;

@@ -22,6 +22,8 @@ enum class ImageErrorKind {
     Interrupted,       // an interruption came while waiting (common/interruption.h)
     InputOutput,       // the medium failed: often a card pulled while in use
     Gone,              // the device or file went away under the open file
+    Exists,            // something already has the name
+    NotSupported,      // the file system cannot do what was asked
     System,            // any other error of the system (code tells which)
 };
 

@@ -30,8 +30,8 @@ std::FILE* Unbuffered(std::FILE* stream) {
     return stream;
 }
 
-std::FILE* OpenStream(const char* path, const char* mode) {
-    return Unbuffered(ImagePlatformOpen(path, mode));
+std::FILE* OpenStream(const char* path, const char* mode, ImageError& error) {
+    return Unbuffered(ImagePlatformOpen(path, mode, error));
 }
 
 bool SeekTo(std::FILE* stream, unsigned long offset) {
@@ -71,6 +71,8 @@ struct ImageFile {
     bool wrote = false;
     // At least one byte of it reached the file.
     bool changed = false;
+    // Why the last transfer failed.
+    ImageError error;
 
     bool InReadBlock(unsigned long offset) const {
         return offset >= readStart && offset - readStart < readBlock.size();
@@ -87,7 +89,11 @@ namespace {
 bool MoveTo(ImageFile* file, unsigned long offset) {
     const bool needed = !(file->atStart && offset == 0);
     file->atStart = false;
-    return !needed || SeekTo(file->stream, offset);
+    if (needed && !SeekTo(file->stream, offset)) {
+        file->error = ImagePlatformStreamFailure();
+        return false;
+    }
+    return true;
 }
 
 // Writes the gathered run with one seek and one write. True on failure.
@@ -102,6 +108,9 @@ bool WriteOutRun(ImageFile* file) {
         const std::size_t put = std::fwrite(file->run.data(), 1, file->run.size(), file->stream);
         file->changed = file->changed || put > 0;
         failed = put != file->run.size();
+        if (failed) {
+            file->error = ImagePlatformStreamFailure();
+        }
     }
     Wipe(file->run);
     return failed;
@@ -118,107 +127,131 @@ bool ReadBlockAt(ImageFile* file, unsigned long offset) {
     file->readBlock.resize(ReadBlockSize);
     const std::size_t got = std::fread(file->readBlock.data(), 1, ReadBlockSize, file->stream);
     file->readBlock.resize(got);
-    return std::ferror(file->stream) != 0;
+    if (std::ferror(file->stream) != 0) {
+        file->error = ImagePlatformStreamFailure();
+        return true;
+    }
+    return false;
 }
 
 // Syncs what was written to the storage. A file whose storage cannot be
 // synchronised at all has nothing more to wait for.
-bool SyncToStorage(std::FILE* stream) {
+ImageError SyncToStorage(std::FILE* stream) {
     if (std::fflush(stream) != 0) {
-        return true;
+        return ImagePlatformStreamFailure();
     }
     return ImagePlatformSync(stream);
 }
 
 } // namespace
 
-bool ImageFileEnsureSize(const char* path, unsigned long length) {
+ImageError ImageFileEnsureSizeTelling(const char* path, unsigned long length) {
     bool created = false;
-    std::FILE* stream = OpenStream(path, "rb+");
+    ImageError error;
+    std::FILE* stream = OpenStream(path, "rb+", error);
     if (stream != nullptr) {
         std::fseek(stream, 0, SEEK_END);
         const long end = std::ftell(stream);
         if (end < 0) {
+            error = ImagePlatformStreamFailure();
             std::fclose(stream);
-            return true;
+            return error;
         }
         if (static_cast<unsigned long>(end) >= length) {
             std::fclose(stream);
-            return false;
+            return ImageOk;
         }
     } else {
         // Only a missing file may be created here: an existing one that did
         // not open for reading and writing must never be emptied.
-        const int openError = errno;
-        stream = Unbuffered(ImagePlatformCreateNew(path));
+        ImageError createError;
+        stream = Unbuffered(ImagePlatformCreateNew(path, createError));
         if (stream == nullptr) {
             // The file is there: why it did not open matters, not that it exists.
-            if (errno == EEXIST) {
-                errno = openError;
-            }
-            return true;
+            return createError.kind == ImageErrorKind::Exists ? error : createError;
         }
+        error = ImageOk;
         created = true;
     }
 
-    bool failed = false;
     if (length > 0) {
         std::fseek(stream, static_cast<long>(length) - 1, SEEK_SET);
         const std::uint8_t zero = 0x00;
-        failed = std::fwrite(&zero, 1, 1, stream) != 1;
         // The byte must really have reached the file, not only a buffer.
-        failed = std::fflush(stream) != 0 || failed;
-    }
-    int error = errno;
-    failed = std::fclose(stream) != 0 || failed;
-    // A new file's name must outlast a pulled card as its bytes will.
-    if (created && !failed && ImagePlatformSyncFolderOf(path)) {
-        error = errno;
-        failed = true;
-    }
-    if (failed) {
-        if (created) {
-            ImageFileRemove(path); // a file made here and not filled is no image
+        if (std::fwrite(&zero, 1, 1, stream) != 1 || std::fflush(stream) != 0) {
+            error = ImagePlatformStreamFailure();
         }
-        errno = error;
     }
-    return failed;
+    if (std::fclose(stream) != 0 && !error.Failed()) {
+        error = ImagePlatformStreamFailure();
+    }
+    // A new file's name must outlast a pulled card as its bytes will.
+    if (created && !error.Failed()) {
+        error = ImagePlatformSyncFolderOf(path);
+    }
+    if (error.Failed() && created) {
+        ImageFileRemove(path); // a file made here and not filled is no image
+    }
+    return error;
 }
 
-bool ImageFilePeekByte(const char* path, unsigned long offset, std::uint8_t& out) {
-    std::FILE* stream = OpenStream(path, "rb");
+bool ImageFileEnsureSize(const char* path, unsigned long length) {
+    return ImageFileEnsureSizeTelling(path, length).Failed();
+}
+
+ImageError ImageFilePeekByteTelling(const char* path, unsigned long offset, std::uint8_t& out) {
+    ImageError error;
+    std::FILE* stream = OpenStream(path, "rb", error);
     if (stream == nullptr) {
-        return true;
+        return error;
     }
     if (offset != 0) { // a stream just opened is at the start
         SeekTo(stream, offset);
     }
     std::uint8_t byte = 0;
     const std::size_t got = std::fread(&byte, 1, 1, stream);
-    std::fclose(stream);
-    if (got != 1) {
-        return true;
+    // A read past the end is no error of the system's.
+    if (got != 1 && std::ferror(stream) != 0) {
+        error = ImagePlatformStreamFailure();
+    } else if (got != 1) {
+        error = ImageErrorFromCode(0);
     }
-    out = byte;
-    return false;
+    std::fclose(stream);
+    if (got == 1) {
+        out = byte;
+    }
+    return error;
 }
 
-bool ImageFileOpen(const char* path, unsigned long length, ImageFile*& out) {
-    if (ImageFileEnsureSize(path, length)) {
-        return true;
+bool ImageFilePeekByte(const char* path, unsigned long offset, std::uint8_t& out) {
+    return ImageFilePeekByteTelling(path, offset, out).Failed();
+}
+
+ImageError ImageFileOpenTelling(const char* path, unsigned long length, ImageFile*& out) {
+    ImageError error = ImageFileEnsureSizeTelling(path, length);
+    if (error.Failed()) {
+        return error;
     }
-    std::FILE* stream = OpenStream(path, "rb+");
+    std::FILE* stream = OpenStream(path, "rb+", error);
     if (stream == nullptr) {
-        return true;
+        return error;
     }
     auto* file = new (std::nothrow) ImageFile;
     if (file == nullptr) {
         std::fclose(stream);
-        return true;
+        return ImageErrorFromCode(ENOMEM);
     }
     file->stream = stream;
     out = file;
-    return false;
+    return ImageOk;
+}
+
+bool ImageFileOpen(const char* path, unsigned long length, ImageFile*& out) {
+    return ImageFileOpenTelling(path, length, out).Failed();
+}
+
+ImageError ImageFileFailure(const ImageFile* file) {
+    return file != nullptr ? file->error : ImageErrorFromCode(EBADF);
 }
 
 bool ImageFileWriteByte(unsigned long offset, std::uint8_t value, ImageFile* file) {
@@ -269,32 +302,30 @@ bool ImageFileReadByte(unsigned long offset, std::uint8_t& out, ImageFile* file)
 
 bool ImageFileClose(ImageFile* file) {
     bool changed = false;
-    return ImageFileCloseTelling(file, changed);
+    return ImageFileCloseTelling(file, changed).Failed();
 }
 
 bool ImageFileChanged(const ImageFile* file) {
     return file != nullptr && file->changed;
 }
 
-bool ImageFileCloseTelling(ImageFile* file, bool& changed) {
+ImageError ImageFileCloseTelling(ImageFile* file, bool& changed) {
     changed = false;
     if (file == nullptr) {
-        return true;
+        return ImageErrorFromCode(EBADF);
     }
-    bool failed = WriteOutRun(file);
-    int error = errno;
-    if (file->wrote && !failed) {
-        failed = SyncToStorage(file->stream);
-        error = errno;
+    // The first failure's reason, not the close's.
+    ImageError error = WriteOutRun(file) ? file->error : ImageOk;
+    if (file->wrote && !error.Failed()) {
+        error = SyncToStorage(file->stream);
     }
-    failed = std::fclose(file->stream) != 0 || failed;
-    if (failed && error != 0) {
-        errno = error; // the first failure's reason, not the close's
+    if (std::fclose(file->stream) != 0 && !error.Failed()) {
+        error = ImagePlatformStreamFailure();
     }
     changed = file->changed;
     Wipe(file->readBlock);
     delete file;
-    return failed;
+    return error;
 }
 
 } // namespace brenvola

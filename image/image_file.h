@@ -5,11 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "image/image_error.h"
+#include "image/image_format.h"
+
 namespace brenvola {
 
 // The one in-memory copy of the device's configuration memory and its file.
-
-constexpr std::size_t ImageSize = 2048;
 
 // Byte n is byte n of the file and address n of the device's memory.
 // Static storage: all 0x00 before the first load.
@@ -38,49 +39,42 @@ bool ImageFileWriteByte(unsigned long offset, std::uint8_t value, ImageFile* fil
 bool ImageFileReadByte(unsigned long offset, std::uint8_t& out, ImageFile* file);
 bool ImageFileClose(ImageFile* file);
 
+// The same steps telling why they failed (Failed() on failure).
+ImageError ImageFileEnsureSizeTelling(const char* path, unsigned long length);
+ImageError ImageFilePeekByteTelling(const char* path, unsigned long offset, std::uint8_t& out);
+ImageError ImageFileOpenTelling(const char* path, unsigned long length, ImageFile*& out);
+// Why the last ImageFileWriteByte or ImageFileReadByte on file failed.
+ImageError ImageFileFailure(const ImageFile* file);
+
 // Whether a byte written through file has reached the file yet: from then
 // on a failure may leave the file holding part of what was written.
 bool ImageFileChanged(const ImageFile* file);
-// ImageFileClose, telling in changed whether a byte reached the file, the
-// bytes that the close itself writes out included.
-bool ImageFileCloseTelling(ImageFile* file, bool& changed);
+// ImageFileClose, telling why it failed and in changed whether a byte
+// reached the file, the bytes that the close itself writes out included.
+ImageError ImageFileCloseTelling(ImageFile* file, bool& changed);
 
 // Removes the file path names (a UTF-8 path): for a new file that could not
-// be filled. True on failure.
-bool ImageFileRemove(const char* path);
+// be filled.
+ImageError ImageFileRemove(const char* path);
 
 // Return true on success.
 bool LoadImage();
 bool SaveImage();
 
-// Why a load or save failed: the message the window shows and the system's
-// error number at the failing step (0 when the system gave none).
+// Why a load or save failed: the message the window shows and why the
+// failing step failed.
 struct ImageFailure {
     const char* message;
-    int error;
+    ImageError error;
     // A save failed after part of the new image reached the file: the file
     // now holds neither the old image nor the new one.
     bool partlyWritten = false;
 };
 
-// Error numbers of the image layer's own, none of the system's: a path that
-// names something other than a regular file (a FIFO, a device); a link whose
-// target is missing (a card not inserted); a new file in a folder that does
-// not exist; an empty path (an unset variable in a script).
-constexpr int ImageNotRegularFile = -1000;
-constexpr int ImageLinkTargetMissing = -1001;
-constexpr int ImageFolderMissing = -1002;
-constexpr int ImageEmptyName = -1003;
-
-// The reason for an error number of the image layer, for messages: the
-// system's text, the text of one of the layer's own numbers, or "in use by
-// another program" for EBUSY: a file that another program holds open without
-// sharing it (Windows) or whose hold another run kept (image_hold.h).
-std::string ImageErrorText(int error);
-
 // LoadImage and SaveImage on any path and buffer of ImageSize bytes, through
 // the same steps. A failure is handed to report (may be empty) and nothing
-// else: no message box, no close request. Return true on success.
+// else: no message box, no close request. Return true on success, as
+// LoadImage and SaveImage do.
 bool LoadImageFile(const char* path, std::uint8_t* image,
                    const std::function<void(const ImageFailure&)>& report);
 bool SaveImageFile(const char* path, const std::uint8_t* image,

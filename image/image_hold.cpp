@@ -5,7 +5,6 @@
 #include "image/image_hold.h"
 
 #include "common/interruption.h"
-#include "image/image_file.h"
 #include "image/image_platform.h"
 
 #include <algorithm>
@@ -27,25 +26,23 @@ using Clock = std::chrono::steady_clock;
 
 // The lock, tried until it is taken, the deadline passes or an interruption
 // comes. A file system that offers no locks at all is written without one.
-bool WaitForLock(ImageHoldHandle handle, Clock::time_point deadline, int& error) {
+ImageError WaitForLock(ImageHoldHandle handle, Clock::time_point deadline) {
     for (;;) {
-        switch (ImagePlatformTryLock(handle)) {
+        ImageError error;
+        switch (ImagePlatformTryLock(handle, error)) {
         case ImageLockTry::Taken:
         case ImageLockTry::NotSupported:
-            return true;
+            return ImageOk;
         case ImageLockTry::Failed:
-            error = errno != 0 ? errno : EIO;
-            return false;
+            return error;
         case ImageLockTry::HeldElsewhere:
             break;
         }
         if (InterruptionRequested()) {
-            error = EINTR;
-            return false;
+            return ImageErrorFromCode(EINTR);
         }
         if (Clock::now() >= deadline) {
-            error = EBUSY;
-            return false;
+            return ImageErrorFromCode(EBUSY);
         }
         ImagePlatformSleepMs(LockPollMs);
     }
@@ -75,77 +72,71 @@ HeldImage::~HeldImage() {
     Release();
 }
 
-bool HeldImage::Take(const char* path, bool create, int waitMs, std::uint8_t* image,
-                     std::uint64_t& size, int& error) {
+ImageError HeldImage::Take(const char* path, bool create, int waitMs, std::uint8_t* image,
+                           std::uint64_t& size) {
     Release();
     std::memset(image, 0x00, ImageSize);
     size = 0;
-    error = 0;
     if (*path == '\0') {
-        error = ImageEmptyName;
-        return false;
+        return {ImageErrorKind::EmptyName};
     }
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-        errno = 0;
         bool writable = false;
-        int writeError = 0;
-        const ImageHoldHandle handle = ImagePlatformOpenHold(path, writable, writeError);
-        if (handle == NoHoldHandle && errno == ENOENT && create) {
+        ImageError writeError;
+        ImageError error;
+        const ImageHoldHandle handle = ImagePlatformOpenHold(path, writable, writeError, error);
+        if (handle == NoHoldHandle && error.kind == ImageErrorKind::Missing && create) {
             // A new image: its own file, out of sight until it is whole.
             for (int attempt = 0; attempt < TempNameTries; ++attempt) {
                 tempPath_ = TempPathBeside(path, attempt);
-                errno = 0;
-                handle_ = ImagePlatformCreateHeld(tempPath_.c_str());
-                if (handle_ != NoHoldHandle || errno != EEXIST) {
+                handle_ = ImagePlatformCreateHeld(tempPath_.c_str(), error);
+                if (handle_ != NoHoldHandle || error.kind != ImageErrorKind::Exists) {
                     break;
                 }
             }
             if (handle_ == NoHoldHandle) {
-                error = errno != 0 ? errno : EIO;
                 tempPath_.clear();
-                return false;
+                return error;
             }
             path_ = path;
             isNew_ = true;
             writable_ = true;
-            return true;
+            return ImageOk;
         }
-        if (handle == NoHoldHandle && errno == EBUSY && Clock::now() < deadline) {
+        if (handle == NoHoldHandle && error.kind == ImageErrorKind::InUse &&
+            Clock::now() < deadline) {
             // Held without sharing for a moment (on Windows): waited for as a
             // lock is.
             ImagePlatformSleepMs(LockPollMs);
             continue;
         }
         if (handle == NoHoldHandle) {
-            error = errno != 0 ? errno : EIO;
-            return false;
+            return error;
         }
         bool stillNamed = false;
-        if (!WaitForLock(handle, deadline, error) ||
-            ImagePlatformHeldFile(path, handle, stillNamed, size)) {
-            if (error == 0) {
-                error = errno != 0 ? errno : EIO;
-            }
+        error = WaitForLock(handle, deadline);
+        if (!error.Failed()) {
+            error = ImagePlatformHeldFile(path, handle, stillNamed, size);
+        }
+        if (error.Failed()) {
             ImagePlatformCloseHold(handle);
-            return false;
+            return error;
         }
         if (!stillNamed) {
             // Removed or replaced while this run waited: the name is looked
             // up again.
             ImagePlatformCloseHold(handle);
             if (Clock::now() >= deadline) {
-                error = EBUSY;
-                return false;
+                return ImageErrorFromCode(EBUSY);
             }
             continue;
         }
-        const long got = ImagePlatformReadHeld(handle, image, ImageSize);
+        const long got = ImagePlatformReadHeld(handle, image, ImageSize, error);
         if (got < 0) {
-            error = errno != 0 ? errno : EIO;
             std::memset(image, 0x00, ImageSize);
             ImagePlatformCloseHold(handle);
-            return false;
+            return error;
         }
         handle_ = handle;
         path_ = path;
@@ -153,25 +144,26 @@ bool HeldImage::Take(const char* path, bool create, int waitMs, std::uint8_t* im
         writeError_ = writeError;
         size_ = size;
         std::memcpy(original_, image, ImageSize);
-        return true;
+        return ImageOk;
     }
 }
 
-HeldSave HeldImage::PutBack(int error, std::size_t written) {
+HeldSave HeldImage::PutBack(ImageError error, std::size_t written) {
     if (written == 0) {
         return {HeldSaveResult::NotWritten, error}; // nothing reached the file
     }
     const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(size_, ImageSize));
     std::size_t rewritten = 0;
-    bool failed = size_ < ImageSize && ImagePlatformResizeHeld(handle_, size_);
-    failed = failed || (kept > 0 && ImagePlatformWriteHeld(handle_, original_, kept, rewritten));
-    failed = failed || ImagePlatformSyncHeld(handle_);
+    bool failed = size_ < ImageSize && ImagePlatformResizeHeld(handle_, size_).Failed();
+    failed = failed ||
+             (kept > 0 && ImagePlatformWriteHeld(handle_, original_, kept, rewritten).Failed());
+    failed = failed || ImagePlatformSyncHeld(handle_).Failed();
     return {failed ? HeldSaveResult::PartlyWritten : HeldSaveResult::NotWritten, error};
 }
 
 HeldSave HeldImage::Save(const std::uint8_t* image) {
     if (handle_ == NoHoldHandle) {
-        return {HeldSaveResult::NotWritten, EBADF};
+        return {HeldSaveResult::NotWritten, ImageErrorFromCode(EBADF)};
     }
     if (isNew_) {
         return SaveNew(image);
@@ -179,70 +171,81 @@ HeldSave HeldImage::Save(const std::uint8_t* image) {
     if (!writable_) {
         return {HeldSaveResult::NotWritten, writeError_};
     }
-    if (!ImagePlatformMayWriteLength(ImageSize)) {
-        return {HeldSaveResult::NotWritten, EFBIG};
+    ImageError error = ImagePlatformMayWriteLength(ImageSize);
+    if (error.Failed()) {
+        return {HeldSaveResult::NotWritten, error};
     }
     std::size_t written = 0;
-    errno = 0;
-    if (ImagePlatformWriteHeld(handle_, image, ImageSize, written)) {
-        return PutBack(errno != 0 ? errno : EIO, written);
+    error = ImagePlatformWriteHeld(handle_, image, ImageSize, written);
+    if (!error.Failed()) {
+        error = ImagePlatformSyncHeld(handle_);
     }
-    if (ImagePlatformSyncHeld(handle_)) {
-        return PutBack(errno != 0 ? errno : EIO, written);
+    if (error.Failed()) {
+        return PutBack(error, written);
     }
-    return {HeldSaveResult::Saved};
+    return {HeldSaveResult::Saved, ImageOk};
 }
 
+namespace {
+
+// Writes a new image's bytes through handle and makes them durable.
+ImageError WriteWhole(ImageHoldHandle handle, const std::uint8_t* image) {
+    std::size_t written = 0;
+    const ImageError error = ImagePlatformWriteHeld(handle, image, ImageSize, written);
+    return error.Failed() ? error : ImagePlatformSyncHeld(handle);
+}
+
+} // namespace
+
 HeldSave HeldImage::SaveNew(const std::uint8_t* image) {
-    const auto fail = [this](int error) {
+    const auto fail = [this](ImageError error) {
         ImagePlatformRemoveHeld(tempPath_.c_str(), handle_);
         handle_ = NoHoldHandle;
         isNew_ = false;
-        return HeldSave{HeldSaveResult::NotWritten, error != 0 ? error : EIO};
+        return HeldSave{HeldSaveResult::NotWritten, error};
     };
-    if (!ImagePlatformMayWriteLength(ImageSize)) {
-        return fail(EFBIG);
+    ImageError error = ImagePlatformMayWriteLength(ImageSize);
+    if (!error.Failed()) {
+        error = WriteWhole(handle_, image);
     }
-    std::size_t written = 0;
-    errno = 0;
-    if (ImagePlatformWriteHeld(handle_, image, ImageSize, written) ||
-        ImagePlatformSyncHeld(handle_)) {
-        return fail(errno);
+    if (error.Failed()) {
+        return fail(error);
     }
-    errno = 0;
-    if (ImagePlatformNameNew(tempPath_.c_str(), path_.c_str(), handle_)) {
-        const int error = errno;
-        if (error == EEXIST) {
+    error = ImagePlatformNameNew(tempPath_.c_str(), path_.c_str(), handle_);
+    if (error.Failed()) {
+        if (error.kind == ImageErrorKind::Exists) {
             fail(error);
-            return {HeldSaveResult::NameTaken, EEXIST};
+            return {HeldSaveResult::NameTaken, error};
         }
-        if (error != ENOTSUP) {
+        if (error.kind != ImageErrorKind::NotSupported) {
             return fail(error);
         }
         // No way to give a name without replacing: the name itself is
         // created exclusively and written, as a plain first use is.
         fail(error);
-        handle_ = ImagePlatformCreateHeld(path_.c_str());
+        handle_ = ImagePlatformCreateHeld(path_.c_str(), error);
         if (handle_ == NoHoldHandle) {
-            return {errno == EEXIST ? HeldSaveResult::NameTaken : HeldSaveResult::NotWritten,
-                    errno != 0 ? errno : EIO};
+            return {error.kind == ImageErrorKind::Exists ? HeldSaveResult::NameTaken
+                                                         : HeldSaveResult::NotWritten,
+                    error};
         }
         isNew_ = true;
         tempPath_ = path_;
-        if (ImagePlatformWriteHeld(handle_, image, ImageSize, written) ||
-            ImagePlatformSyncHeld(handle_)) {
-            return fail(errno);
+        error = WriteWhole(handle_, image);
+        if (error.Failed()) {
+            return fail(error);
         }
     }
     tempPath_ = path_; // from here on the new file is under the image's name
     // The new name must outlast a card pulled right after, as its bytes will.
-    if (ImagePlatformSyncFolderOf(path_.c_str())) {
-        return fail(errno);
+    error = ImagePlatformSyncFolderOf(path_.c_str());
+    if (error.Failed()) {
+        return fail(error);
     }
     isNew_ = false;
     ImagePlatformCloseHold(handle_);
     handle_ = NoHoldHandle;
-    return {HeldSaveResult::Saved};
+    return {HeldSaveResult::Saved, ImageOk};
 }
 
 void HeldImage::Release() {

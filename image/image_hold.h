@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "image/image_file.h"
+#include "image/image_error.h"
+#include "image/image_format.h"
 
 namespace brenvola {
 
 // How long brenvola-image set waits for an image that another run holds.
 constexpr int ImageHoldWaitMs = 10000;
 
-// How a save through a hold ended, and the system's error number (or one of
-// the image layer's) when it did not succeed.
+// How a save through a hold ended, and why when it did not succeed.
 enum class HeldSaveResult {
     Saved,         // the image is on the storage
     NotWritten,    // the file is as it was; a new image has no file at all
@@ -22,7 +22,7 @@ enum class HeldSaveResult {
 };
 struct HeldSave {
     HeldSaveResult result;
-    int error = 0;
+    ImageError error;
 };
 
 // An image held for a read-modify-write: opened, locked against every other
@@ -46,13 +46,13 @@ public:
     // missing file is not made yet: IsNew() then tells that Save will make
     // it, whole, under a temporary name in the same folder first (on POSIX
     // with mode 0600 less the umask), so that no empty or partial image is
-    // ever seen under its name. Returns true on success; on failure error
-    // receives EBUSY when another holder kept the lock for the whole wait,
-    // EINTR when an interruption came during the wait (common/interruption.h),
-    // ImageLinkTargetMissing, ImageFolderMissing (a new file only),
-    // ImageEmptyName, ImageNotRegularFile or the system's number.
-    bool Take(const char* path, bool create, int waitMs, std::uint8_t* image, std::uint64_t& size,
-              int& error);
+    // ever seen under its name. Returns why it failed: InUse when another
+    // holder kept the lock for the whole wait, Interrupted when an
+    // interruption came during the wait (common/interruption.h),
+    // LinkTargetMissing, FolderMissing (a new file only), EmptyName,
+    // NotRegularFile or the system's error.
+    ImageError Take(const char* path, bool create, int waitMs, std::uint8_t* image,
+                    std::uint64_t& size);
 
     bool IsNew() const { return isNew_; }
 
@@ -75,13 +75,13 @@ private:
     std::string tempPath_; // a new image's file until it takes its name
     bool isNew_ = false;
     bool writable_ = false;
-    int writeError_ = 0;
+    ImageError writeError_;
     // What the file held, to be written back when a save fails part-way.
     std::uint64_t size_ = 0;
     std::uint8_t original_[ImageSize] = {};
 
     HeldSave SaveNew(const std::uint8_t* image);
-    HeldSave PutBack(int error, std::size_t written);
+    HeldSave PutBack(ImageError error, std::size_t written);
 };
 
 } // namespace brenvola

@@ -1,6 +1,6 @@
 #include "image/image_inspect.h"
 
-#include "image/image_file.h"
+#include "image/image_format.h"
 
 #include <array>
 

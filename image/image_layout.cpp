@@ -1,7 +1,7 @@
 #include "image/image_layout.h"
 
 #include "image/image_codecs.h"
-#include "image/image_file.h"
+#include "image/image_format.h"
 
 #include <cstring>
 #include <vector>

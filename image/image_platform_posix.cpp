@@ -4,8 +4,6 @@
 
 #include "image/image_file.h"
 
-#include "image/image_read.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,92 +34,100 @@ int OpenFlags(const char* mode) {
 
 } // namespace
 
-std::string ImagePlatformErrorText(int error) {
-    return std::strerror(error);
-}
-
-int ImagePlatformFailure() {
-    return errno;
+ImageError ImagePlatformStreamFailure() {
+    return ImageErrorFromCode(errno);
 }
 
 namespace {
 
+// The error of the system call that has just failed.
+ImageError LastError() {
+    return ImageErrorFromCode(errno);
+}
+
 // fstat of a descriptor just opened: kept when it is a regular file, closed
-// and refused (errno set) otherwise.
-bool KeepRegularFile(int fd) {
+// and refused otherwise.
+bool KeepRegularFile(int fd, ImageError& error) {
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         return true;
     }
-    const int error = errno;
+    const ImageError statError = LastError();
     const bool folder = S_ISDIR(info.st_mode);
     ::close(fd);
-    errno = folder ? EISDIR : (info.st_mode != 0 ? ImageNotRegularFile : error);
+    error = folder              ? ImageErrorFromCode(EISDIR)
+            : info.st_mode != 0 ? ImageError{ImageErrorKind::NotRegularFile}
+                                : statError;
     return false;
 }
 
-// errno for an open of path that failed with error: a socket, which no open
-// reaches (ENXIO, as a device without its hardware), is not a regular file.
-int OpenFailure(const char* path, int error) {
+// The error of an open of path that failed with code: a socket, which no
+// open reaches (ENXIO, as a device without its hardware), is not a regular
+// file.
+ImageError OpenFailure(const char* path, int code) {
     struct stat info {};
-    if (error == ENXIO && ::stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
-        return ImageNotRegularFile;
+    if (code == ENXIO && ::stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+        return {ImageErrorKind::NotRegularFile};
     }
-    return error;
+    return ImageErrorFromCode(code);
 }
 
 } // namespace
 
-std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
+std::FILE* ImagePlatformOpen(const char* path, const char* mode, ImageError& error) {
     // Without O_NONBLOCK the open of a FIFO waits for its other end and that
     // of a serial line for its carrier; only a regular file is kept. The
     // flag stays: it has no effect on a regular file's reads and writes
     // (open(2)), and clearing it would cost a call on every open.
     const int fd = ::open(path, OpenFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
-        errno = OpenFailure(path, errno);
+        error = OpenFailure(path, errno);
         return nullptr;
     }
-    if (!KeepRegularFile(fd)) {
+    if (!KeepRegularFile(fd, error)) {
         return nullptr;
     }
     std::FILE* stream = ::fdopen(fd, mode);
     if (stream == nullptr) {
-        const int error = errno;
+        error = LastError();
         ::close(fd);
-        errno = error;
     }
     return stream;
 }
 
-std::FILE* ImagePlatformCreateNew(const char* path) {
+std::FILE* ImagePlatformCreateNew(const char* path, ImageError& error) {
     // "x" is honoured by glibc: O_CREAT | O_EXCL.
-    return std::fopen(path, "wbx");
+    std::FILE* stream = std::fopen(path, "wbx");
+    if (stream == nullptr) {
+        error = LastError();
+    }
+    return stream;
 }
 
-bool ImagePlatformSync(std::FILE* stream) {
+ImageError ImagePlatformSync(std::FILE* stream) {
     return ImagePlatformSyncHeld(::fileno(stream));
 }
 
-bool ImagePlatformSyncFolderOf(const char* path) {
+ImageError ImagePlatformSyncFolderOf(const char* path) {
     std::string folder = path;
     const std::size_t slash = folder.find_last_of('/');
     folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return true;
+        return LastError();
     }
-    bool failed = ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS;
-    const int error = errno;
-    failed = ::close(fd) != 0 || failed;
-    if (failed) {
-        errno = error;
+    ImageError error;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        error = LastError();
     }
-    return failed;
+    if (::close(fd) != 0 && !error.Failed()) {
+        error = LastError();
+    }
+    return error;
 }
 
-bool ImageFileRemove(const char* path) {
-    return ::unlink(path) != 0;
+ImageError ImageFileRemove(const char* path) {
+    return ::unlink(path) != 0 ? LastError() : ImageOk;
 }
 
 bool ImagePlatformIsMissingOrEmpty(const char* path) {
@@ -132,43 +138,43 @@ bool ImagePlatformIsMissingOrEmpty(const char* path) {
     return S_ISREG(info.st_mode) && info.st_size == 0;
 }
 
-ImageHoldHandle ImagePlatformOpenHold(const char* path, bool& writable, int& writeError) {
+ImageHoldHandle ImagePlatformOpenHold(const char* path, bool& writable, ImageError& writeError,
+                                      ImageError& error) {
     writable = true;
-    writeError = 0;
+    writeError = ImageOk;
     int fd = ::open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
         // Read-only: still held and read, so that the refusal to write it
         // comes after the checks of what it holds, as for any image.
         writable = false;
-        writeError = errno;
+        writeError = LastError();
         fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     }
     if (fd < 0) {
-        const int error = errno;
+        const int code = errno;
         struct stat link {};
-        if (error == ENOENT && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
-            errno = ImageLinkTargetMissing;
+        if (code == ENOENT && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+            error = {ImageErrorKind::LinkTargetMissing};
         } else {
-            errno = OpenFailure(path, error);
+            error = OpenFailure(path, code);
         }
         return NoHoldHandle;
     }
-    return KeepRegularFile(fd) ? fd : NoHoldHandle;
+    return KeepRegularFile(fd, error) ? fd : NoHoldHandle;
 }
 
-ImageHoldHandle ImagePlatformCreateHeld(const char* path) {
+ImageHoldHandle ImagePlatformCreateHeld(const char* path, ImageError& error) {
     // A new card holds a PIN and a password: for its owner alone.
     const int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
-        if (errno == ENOENT) {
-            errno = ImageFolderMissing; // O_EXCL follows no link: the folder is what is missing
-        }
+        // O_EXCL follows no link: the folder is what is missing.
+        error = errno == ENOENT ? ImageError{ImageErrorKind::FolderMissing} : LastError();
         return NoHoldHandle;
     }
     return fd;
 }
 
-ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle) {
+ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle, ImageError& error) {
     if (::flock(static_cast<int>(handle), LOCK_EX | LOCK_NB) == 0) {
         return ImageLockTry::Taken;
     }
@@ -182,31 +188,34 @@ ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle) {
     case EINVAL:
         return ImageLockTry::NotSupported;
     default:
+        error = LastError();
         return ImageLockTry::Failed;
     }
 }
 
-bool ImagePlatformHeldFile(const char* path, ImageHoldHandle handle, bool& stillNamed,
-                           std::uint64_t& size) {
+ImageError ImagePlatformHeldFile(const char* path, ImageHoldHandle handle, bool& stillNamed,
+                                 std::uint64_t& size) {
     struct stat held {};
     struct stat named {};
     if (::fstat(static_cast<int>(handle), &held) != 0) {
-        return true;
+        return LastError();
     }
     if (::stat(path, &named) != 0) {
         stillNamed = false;
-        return errno != ENOENT;
+        return errno != ENOENT ? LastError() : ImageOk;
     }
     stillNamed = named.st_dev == held.st_dev && named.st_ino == held.st_ino;
     size = static_cast<std::uint64_t>(held.st_size);
-    return false;
+    return ImageOk;
 }
 
-long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::size_t count) {
+namespace {
+
+// Reads up to count bytes of fd from its start: the number read or -1.
+long ReadFromStart(int fd, std::uint8_t* buffer, std::size_t count) {
     std::size_t got = 0;
     while (got < count) {
-        const ssize_t n =
-            ::pread(static_cast<int>(handle), buffer + got, count - got, static_cast<off_t>(got));
+        const ssize_t n = ::pread(fd, buffer + got, count - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -221,8 +230,40 @@ long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::si
     return static_cast<long>(got);
 }
 
-bool ImagePlatformWriteHeld(ImageHoldHandle handle, const std::uint8_t* buffer, std::size_t count,
-                            std::size_t& written) {
+} // namespace
+
+long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::size_t count,
+                           ImageError& error) {
+    const long got = ReadFromStart(static_cast<int>(handle), buffer, count);
+    if (got < 0) {
+        error = LastError();
+    }
+    return got;
+}
+
+long ImagePlatformReadBack(const char* path, std::uint8_t* buffer, std::size_t count,
+                           ImageError& error) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = OpenFailure(path, errno);
+        return -1;
+    }
+    if (!KeepRegularFile(fd, error)) {
+        return -1;
+    }
+    // What was written is synchronised by now: its pages in memory are
+    // clean, and dropping them makes the read below come from the medium.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    const long got = ReadFromStart(fd, buffer, count);
+    if (got < 0) {
+        error = LastError();
+    }
+    ::close(fd);
+    return got;
+}
+
+ImageError ImagePlatformWriteHeld(ImageHoldHandle handle, const std::uint8_t* buffer,
+                                  std::size_t count, std::size_t& written) {
     written = 0;
     while (written < count) {
         const ssize_t n = ::pwrite(static_cast<int>(handle), buffer + written, count - written,
@@ -231,29 +272,27 @@ bool ImagePlatformWriteHeld(ImageHoldHandle handle, const std::uint8_t* buffer, 
             continue;
         }
         if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return true;
+            return n == 0 ? ImageErrorFromCode(EIO) : LastError();
         }
         written += static_cast<std::size_t>(n);
     }
-    return false;
+    return ImageOk;
 }
 
-bool ImagePlatformSyncHeld(ImageHoldHandle handle) {
-    if (::fsync(static_cast<int>(handle)) != 0) {
+ImageError ImagePlatformSyncHeld(ImageHoldHandle handle) {
+    if (::fsync(static_cast<int>(handle)) != 0 && errno != EINVAL && errno != EROFS) {
         // EINVAL, EROFS: the file is of a kind that cannot be synchronised.
-        return errno != EINVAL && errno != EROFS;
+        return LastError();
     }
-    return false;
+    return ImageOk;
 }
 
-bool ImagePlatformResizeHeld(ImageHoldHandle handle, std::uint64_t length) {
-    return ::ftruncate(static_cast<int>(handle), static_cast<off_t>(length)) != 0;
+ImageError ImagePlatformResizeHeld(ImageHoldHandle handle, std::uint64_t length) {
+    return ::ftruncate(static_cast<int>(handle), static_cast<off_t>(length)) != 0 ? LastError()
+                                                                                  : ImageOk;
 }
 
-bool ImagePlatformMayWriteLength(std::uint64_t length) {
+ImageError ImagePlatformMayWriteLength(std::uint64_t length) {
     // Asked once: nothing in the program changes its own limit, and a batch
     // saves a call per image.
     static const rlim_t largest = [] {
@@ -261,29 +300,28 @@ bool ImagePlatformMayWriteLength(std::uint64_t length) {
         return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
     }();
     if (largest == RLIM_INFINITY || largest >= length) {
-        return true;
+        return ImageOk;
     }
-    errno = EFBIG;
-    return false;
+    return ImageErrorFromCode(EFBIG);
 }
 
-bool ImagePlatformNameNew(const char* tempPath, const char* path, ImageHoldHandle) {
+ImageError ImagePlatformNameNew(const char* tempPath, const char* path, ImageHoldHandle) {
     if (::renameat2(AT_FDCWD, tempPath, AT_FDCWD, path, RENAME_NOREPLACE) == 0) {
-        return false;
+        return ImageOk;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-        return true;
+        return LastError();
     }
     // A file system without the exclusive rename: a second name, then the
     // temporary one removed. link() never replaces either.
     if (::link(tempPath, path) == 0) {
         ::unlink(tempPath);
-        return false;
+        return ImageOk;
     }
     if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
-        errno = ENOTSUP;
+        return {ImageErrorKind::NotSupported, ENOTSUP};
     }
-    return true;
+    return LastError();
 }
 
 void ImagePlatformCloseHold(ImageHoldHandle handle) {

@@ -5,8 +5,6 @@
 
 #include "image/image_file.h"
 
-#include "image/image_read.h"
-
 #include "common/wide_text.h"
 
 #include <cerrno>
@@ -24,29 +22,25 @@ namespace brenvola {
 const char* const ImageFileName = ".\\BRENVOLA.E2P";
 const char* const ImagePathSeparators = "/\\";
 
-std::string ImagePlatformErrorText(int error) {
-    return std::strerror(error);
-}
-
 // The C runtime reports a file held by another program as EACCES, like a
-// file the user may not open; EBUSY, which it never gives for a file, tells
-// them apart.
-
-int ImagePlatformFailure() {
+// file the user may not open; the system's own error tells them apart.
+ImageError ImagePlatformStreamFailure() {
     const DWORD systemError = GetLastError();
     if (errno == EACCES &&
         (systemError == ERROR_SHARING_VIOLATION || systemError == ERROR_LOCK_VIOLATION)) {
-        return EBUSY;
+        return ImageErrorFromCode(EBUSY);
     }
-    return errno;
+    return ImageErrorFromCode(errno);
 }
 
 namespace {
 
-// False, with errno set, when path is not valid UTF-8.
-bool WidePath(const char* path, std::wstring& out) {
+const ImageError NotRegularFile{ImageErrorKind::NotRegularFile};
+
+// False, with error set, when path is not valid UTF-8.
+bool WidePath(const char* path, std::wstring& out, ImageError& error) {
     if (!WideFromUtf8(path, out)) {
-        errno = EINVAL;
+        error = ImageErrorFromCode(EINVAL);
         return false;
     }
     return true;
@@ -72,38 +66,39 @@ bool IsDiskFile(std::FILE* stream) {
 
 } // namespace
 
-std::FILE* ImagePlatformOpen(const char* path, const char* mode) {
+std::FILE* ImagePlatformOpen(const char* path, const char* mode, ImageError& error) {
     std::wstring widePath;
     std::wstring wideMode;
-    if (!WidePath(path, widePath) || !WideFromUtf8(mode, wideMode)) {
+    if (!WidePath(path, widePath, error) || !WidePath(mode, wideMode, error)) {
         return nullptr;
     }
     // Opens with _SH_DENYNO: other readers and writers are not shut out.
     std::FILE* stream = _wfopen(widePath.c_str(), wideMode.c_str());
     if (stream == nullptr) {
-        const int failure = ImagePlatformFailure(); // before another call sets the last error
-        errno = NamesDevice(widePath) ? ImageNotRegularFile : failure;
-    }
-    if (stream == nullptr && errno == EACCES) {
-        // A folder is refused as access denied here; say what it is.
-        const DWORD attributes = GetFileAttributesW(widePath.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            errno = EISDIR;
+        const ImageError failure = ImagePlatformStreamFailure(); // before another call sets it
+        error = NamesDevice(widePath) ? NotRegularFile : failure;
+        if (error.code == EACCES) {
+            // A folder is refused as access denied here; say what it is.
+            const DWORD attributes = GetFileAttributesW(widePath.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                error = ImageErrorFromCode(EISDIR);
+            }
         }
+        return nullptr;
     }
-    if (stream != nullptr && !IsDiskFile(stream)) {
+    if (!IsDiskFile(stream)) {
         // COM1, AUX, NUL and their forms with an extension ("aux.e2p") name
         // devices: a read of a serial line waits, NUL gives nothing.
         std::fclose(stream);
-        errno = ImageNotRegularFile;
+        error = NotRegularFile;
         return nullptr;
     }
     return stream;
 }
 
-std::FILE* ImagePlatformCreateNew(const char* path) {
+std::FILE* ImagePlatformCreateNew(const char* path, ImageError& error) {
     std::wstring widePath;
-    if (!WidePath(path, widePath)) {
+    if (!WidePath(path, widePath, error)) {
         return nullptr;
     }
     // The C runtime ignores the "x" of fopen and would empty an existing
@@ -111,38 +106,44 @@ std::FILE* ImagePlatformCreateNew(const char* path) {
     const int fd =
         _wopen(widePath.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) {
+        error = ImagePlatformStreamFailure();
         return nullptr;
     }
     std::FILE* stream = _fdopen(fd, "wb");
     if (stream == nullptr) {
+        error = ImageErrorFromCode(errno);
         _close(fd);
     }
     return stream;
 }
 
-bool ImagePlatformSync(std::FILE* stream) {
+ImageError ImagePlatformSync(std::FILE* stream) {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     if (handle == INVALID_HANDLE_VALUE) {
-        errno = EBADF;
-        return true;
+        return ImageErrorFromCode(EBADF);
     }
     return ImagePlatformSyncHeld(reinterpret_cast<ImageHoldHandle>(handle));
 }
 
-bool ImagePlatformSyncFolderOf(const char*) {
+ImageError ImagePlatformSyncFolderOf(const char*) {
     // Windows gives an ordinary program no flush of a folder: the file's own
     // flush (FlushFileBuffers) is all there is.
-    return false;
+    return ImageOk;
 }
 
-bool ImageFileRemove(const char* path) {
+ImageError ImageFileRemove(const char* path) {
     std::wstring widePath;
-    return !WidePath(path, widePath) || _wremove(widePath.c_str()) != 0;
+    ImageError error;
+    if (WidePath(path, widePath, error) && _wremove(widePath.c_str()) != 0) {
+        error = ImageErrorFromCode(errno);
+    }
+    return error;
 }
 
 bool ImagePlatformIsMissingOrEmpty(const char* path) {
     std::wstring widePath;
-    if (!WidePath(path, widePath)) {
+    ImageError ignored;
+    if (!WidePath(path, widePath, ignored)) {
         return false;
     }
     struct _stat64 info {};
@@ -168,35 +169,52 @@ OVERLAPPED LockedByte() {
     return at;
 }
 
-// errno for a CreateFileW that failed on path.
-int OpenFailure(DWORD systemError, const std::wstring& widePath, bool createNew) {
+// The error of a CreateFileW that failed on path.
+ImageError OpenFailure(DWORD systemError, const std::wstring& widePath, bool createNew) {
     switch (systemError) {
     case ERROR_FILE_NOT_FOUND: {
         const DWORD attributes = GetFileAttributesW(widePath.c_str());
         const bool link = attributes != INVALID_FILE_ATTRIBUTES &&
                           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        return link ? ImageLinkTargetMissing : ENOENT;
+        return link ? ImageError{ImageErrorKind::LinkTargetMissing} : ImageErrorFromCode(ENOENT);
     }
     case ERROR_PATH_NOT_FOUND:
-        return createNew ? ImageFolderMissing : ENOENT;
+        return createNew ? ImageError{ImageErrorKind::FolderMissing} : ImageErrorFromCode(ENOENT);
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-        return EEXIST;
+        return ImageErrorFromCode(EEXIST);
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return EBUSY;
+        return ImageErrorFromCode(EBUSY);
     case ERROR_ACCESS_DENIED: {
         const DWORD attributes = GetFileAttributesW(widePath.c_str());
         const bool folder =
             attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        return folder ? EISDIR : EACCES;
+        return ImageErrorFromCode(folder ? EISDIR : EACCES);
     }
+    case ERROR_WRITE_PROTECT:
+        return ImageErrorFromCode(EROFS);
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_DIRECTORY:
-        return EINVAL;
+        return ImageErrorFromCode(EINVAL);
     default:
-        return EIO;
+        return ImageErrorFromCode(EIO);
+    }
+}
+
+// The error of a failed ReadFile, WriteFile or flush.
+ImageError TransferFailure(DWORD systemError) {
+    switch (systemError) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ImageErrorFromCode(ENOSPC);
+    case ERROR_LOCK_VIOLATION:
+        return ImageErrorFromCode(EBUSY);
+    case ERROR_WRITE_PROTECT:
+        return ImageErrorFromCode(EROFS);
+    default:
+        return ImageErrorFromCode(EIO);
     }
 }
 
@@ -214,10 +232,10 @@ HANDLE OpenShared(const std::wstring& widePath, DWORD access, DWORD disposition)
 
 // Keeps handle when it is a file on a disk. COM1, AUX, NUL and their forms
 // with an extension name devices.
-ImageHoldHandle KeepDiskFile(HANDLE handle) {
+ImageHoldHandle KeepDiskFile(HANDLE handle, ImageError& error) {
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
-        errno = ImageNotRegularFile;
+        error = NotRegularFile;
         return NoHoldHandle;
     }
     return reinterpret_cast<ImageHoldHandle>(handle);
@@ -225,38 +243,39 @@ ImageHoldHandle KeepDiskFile(HANDLE handle) {
 
 } // namespace
 
-ImageHoldHandle ImagePlatformOpenHold(const char* path, bool& writable, int& writeError) {
+ImageHoldHandle ImagePlatformOpenHold(const char* path, bool& writable, ImageError& writeError,
+                                      ImageError& error) {
     writable = true;
-    writeError = 0;
+    writeError = ImageOk;
     std::wstring widePath;
-    if (!WidePath(path, widePath)) {
+    if (!WidePath(path, widePath, error)) {
         return NoHoldHandle;
     }
     HANDLE handle = OpenShared(widePath, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD systemError = GetLastError();
         if (systemError != ERROR_ACCESS_DENIED && systemError != ERROR_WRITE_PROTECT) {
-            const int failure = OpenFailure(systemError, widePath, false);
-            errno = NamesDevice(widePath) ? ImageNotRegularFile : failure;
+            const ImageError failure = OpenFailure(systemError, widePath, false);
+            error = NamesDevice(widePath) ? NotRegularFile : failure;
             return NoHoldHandle;
         }
         // A read-only file or medium (or a folder): held and read, so that
         // the refusal to write comes after the checks of what it holds.
         writable = false;
-        writeError = systemError == ERROR_WRITE_PROTECT ? EROFS : EACCES;
+        writeError = ImageErrorFromCode(systemError == ERROR_WRITE_PROTECT ? EROFS : EACCES);
         handle = OpenShared(widePath, GENERIC_READ, OPEN_EXISTING);
         if (handle == INVALID_HANDLE_VALUE) {
-            const int failure = OpenFailure(GetLastError(), widePath, false);
-            errno = NamesDevice(widePath) ? ImageNotRegularFile : failure;
+            const ImageError failure = OpenFailure(GetLastError(), widePath, false);
+            error = NamesDevice(widePath) ? NotRegularFile : failure;
             return NoHoldHandle;
         }
     }
-    return KeepDiskFile(handle);
+    return KeepDiskFile(handle, error);
 }
 
-ImageHoldHandle ImagePlatformCreateHeld(const char* path) {
+ImageHoldHandle ImagePlatformCreateHeld(const char* path, ImageError& error) {
     std::wstring widePath;
-    if (!WidePath(path, widePath)) {
+    if (!WidePath(path, widePath, error)) {
         return NoHoldHandle;
     }
     // DELETE: the new file is named or removed through this very handle.
@@ -264,13 +283,13 @@ ImageHoldHandle ImagePlatformCreateHeld(const char* path) {
         CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        errno = OpenFailure(GetLastError(), widePath, true);
+        error = OpenFailure(GetLastError(), widePath, true);
         return NoHoldHandle;
     }
-    return KeepDiskFile(handle);
+    return KeepDiskFile(handle, error);
 }
 
-ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle) {
+ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle, ImageError& error) {
     OVERLAPPED at = LockedByte();
     if (LockFileEx(AsHandle(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                    &at)) {
@@ -284,27 +303,27 @@ ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle) {
     case ERROR_INVALID_FUNCTION:
         return ImageLockTry::NotSupported;
     default:
-        errno = EIO;
+        error = ImageErrorFromCode(EIO);
         return ImageLockTry::Failed;
     }
 }
 
-bool ImagePlatformHeldFile(const char*, ImageHoldHandle handle, bool& stillNamed,
-                           std::uint64_t& size) {
+ImageError ImagePlatformHeldFile(const char*, ImageHoldHandle handle, bool& stillNamed,
+                                 std::uint64_t& size) {
     // The handle does not share deletion: nobody removed or replaced the
     // file while it was open, short of a program that had marked it for
     // deletion before.
     FILE_STANDARD_INFO info{};
     if (!GetFileInformationByHandleEx(AsHandle(handle), FileStandardInfo, &info, sizeof info)) {
-        errno = EIO;
-        return true;
+        return ImageErrorFromCode(EIO);
     }
     stillNamed = !info.DeletePending;
     size = static_cast<std::uint64_t>(info.EndOfFile.QuadPart);
-    return false;
+    return ImageOk;
 }
 
-long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::size_t count) {
+long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::size_t count,
+                           ImageError& failure) {
     std::size_t got = 0;
     while (got < count) {
         OVERLAPPED at{};
@@ -315,7 +334,7 @@ long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::si
             if (error == ERROR_HANDLE_EOF) {
                 break;
             }
-            errno = error == ERROR_LOCK_VIOLATION ? EBUSY : EIO;
+            failure = TransferFailure(error);
             return -1;
         }
         if (n == 0) {
@@ -326,8 +345,31 @@ long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::si
     return static_cast<long>(got);
 }
 
-bool ImagePlatformWriteHeld(ImageHoldHandle handle, const std::uint8_t* buffer, std::size_t count,
-                            std::size_t& written) {
+long ImagePlatformReadBack(const char* path, std::uint8_t* buffer, std::size_t count,
+                           ImageError& error) {
+    std::wstring widePath;
+    if (!WidePath(path, widePath, error)) {
+        return -1;
+    }
+    // A fresh handle on the name. FlushFileBuffers has sent the bytes to the
+    // medium; an unbuffered read would need sector-aligned buffers, so this
+    // read may come from the system's cache (see the developer notes).
+    HANDLE handle = OpenShared(widePath, GENERIC_READ, OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = OpenFailure(GetLastError(), widePath, false);
+        return -1;
+    }
+    const ImageHoldHandle held = KeepDiskFile(handle, error);
+    if (held == NoHoldHandle) {
+        return -1;
+    }
+    const long got = ImagePlatformReadHeld(held, buffer, count, error);
+    CloseHandle(handle);
+    return got;
+}
+
+ImageError ImagePlatformWriteHeld(ImageHoldHandle handle, const std::uint8_t* buffer,
+                                  std::size_t count, std::size_t& written) {
     written = 0;
     while (written < count) {
         OVERLAPPED at{};
@@ -336,53 +378,46 @@ bool ImagePlatformWriteHeld(ImageHoldHandle handle, const std::uint8_t* buffer, 
         if (!WriteFile(AsHandle(handle), buffer + written, static_cast<DWORD>(count - written), &n,
                        &at)) {
             written += n;
-            const DWORD error = GetLastError();
-            errno = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ENOSPC
-                    : error == ERROR_LOCK_VIOLATION                             ? EBUSY
-                    : error == ERROR_WRITE_PROTECT                              ? EROFS
-                                                                                : EIO;
-            return true;
+            return TransferFailure(GetLastError());
         }
         if (n == 0) {
-            errno = EIO;
-            return true;
+            return ImageErrorFromCode(EIO);
         }
         written += n;
     }
-    return false;
+    return ImageOk;
 }
 
-bool ImagePlatformSyncHeld(ImageHoldHandle handle) {
+ImageError ImagePlatformSyncHeld(ImageHoldHandle handle) {
     if (!FlushFileBuffers(AsHandle(handle))) {
         // The device or file system has no flush request at all.
         const DWORD error = GetLastError();
         if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED) {
-            return false;
+            return ImageOk;
         }
-        errno = EIO;
-        return true;
+        return ImageErrorFromCode(EIO);
     }
-    return false;
+    return ImageOk;
 }
 
-bool ImagePlatformResizeHeld(ImageHoldHandle handle, std::uint64_t length) {
+ImageError ImagePlatformResizeHeld(ImageHoldHandle handle, std::uint64_t length) {
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
     if (!SetFileInformationByHandle(AsHandle(handle), FileEndOfFileInfo, &end, sizeof end)) {
-        errno = EIO;
-        return true;
+        return ImageErrorFromCode(EIO);
     }
-    return false;
+    return ImageOk;
 }
 
-bool ImagePlatformMayWriteLength(std::uint64_t) {
-    return true; // Windows sets no file size limit on a process
+ImageError ImagePlatformMayWriteLength(std::uint64_t) {
+    return ImageOk; // Windows sets no file size limit on a process
 }
 
-bool ImagePlatformNameNew(const char*, const char* path, ImageHoldHandle handle) {
+ImageError ImagePlatformNameNew(const char*, const char* path, ImageHoldHandle handle) {
     std::wstring relativePath;
-    if (!WidePath(path, relativePath)) {
-        return true;
+    ImageError error;
+    if (!WidePath(path, relativePath, error)) {
+        return error;
     }
     // The rename of the open file itself, never over an existing name; the
     // request takes a full path.
@@ -390,8 +425,7 @@ bool ImagePlatformNameNew(const char*, const char* path, ImageHoldHandle handle)
     const DWORD length = GetFullPathNameW(relativePath.c_str(), static_cast<DWORD>(widePath.size()),
                                           widePath.data(), nullptr);
     if (length == 0 || length >= widePath.size()) {
-        errno = EINVAL;
-        return true;
+        return ImageErrorFromCode(EINVAL);
     }
     widePath.resize(length);
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + widePath.size() * sizeof(wchar_t));
@@ -402,15 +436,17 @@ bool ImagePlatformNameNew(const char*, const char* path, ImageHoldHandle handle)
     std::memcpy(rename->FileName, widePath.c_str(), widePath.size() * sizeof(wchar_t));
     if (SetFileInformationByHandle(AsHandle(handle), FileRenameInfo, rename,
                                    static_cast<DWORD>(buffer.size()))) {
-        return false;
+        return ImageOk;
     }
-    const DWORD error = GetLastError();
-    errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST
-            : error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
-                    error == ERROR_INVALID_FUNCTION
-                ? ENOTSUP
-                : OpenFailure(error, widePath, true);
-    return true;
+    const DWORD systemError = GetLastError();
+    if (systemError == ERROR_ALREADY_EXISTS || systemError == ERROR_FILE_EXISTS) {
+        return ImageErrorFromCode(EEXIST);
+    }
+    if (systemError == ERROR_INVALID_PARAMETER || systemError == ERROR_NOT_SUPPORTED ||
+        systemError == ERROR_INVALID_FUNCTION) {
+        return {ImageErrorKind::NotSupported, ENOTSUP};
+    }
+    return OpenFailure(systemError, widePath, true);
 }
 
 void ImagePlatformCloseHold(ImageHoldHandle handle) {

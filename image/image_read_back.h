@@ -10,10 +10,11 @@ namespace brenvola {
 
 // A save checked by reading the image back from its storage.
 struct ReadBack {
-    bool same = false;           // the file's first ImageSize bytes are expected's
-    ImageError error;            // the read itself failed (same is false)
-    std::size_t firstDifference = 0; // !same, no error: the first byte that differs
-                                     // (ImageSize when the file is shorter than an image)
+    bool same = false; // the file's first ImageSize bytes are expected's
+    ImageError error;  // the read itself failed (same is false)
+    // !same, no error: the first byte that differs, or the file's length
+    // when it ends before the image does.
+    std::size_t firstDifference = 0;
 };
 
 // Reads path's first ImageSize bytes afresh, past what the system keeps of

@@ -1,6 +1,6 @@
 #include "image/image_rewrite.h"
 
-#include "image/image_file.h"
+#include "image/image_format.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,6 @@
 #include "image/image_file.h"
 #include "image/image_platform.h"
 
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -20,18 +19,20 @@ namespace {
 
 ImageUi Ui;
 
-// How a transfer tells its caller why it failed: the message, then the file
-// is closed (its result no longer matters), in that order.
+// How a transfer tells its caller why it failed.
 using FailureSink = const std::function<void(const ImageFailure&)>&;
 
-void ReportFailure(FailureSink report, const char* message, int error,
-                   ImageFile* openFile = nullptr, bool partlyWritten = false) {
+// One failed step of a transfer, in the order every failure takes: the
+// message is handed on, then the file, where still open, is closed (its
+// result no longer matters). Returns false, the transfer's result.
+bool Fail(FailureSink report, const ImageFailure& failure, ImageFile* openFile = nullptr) {
     if (report) {
-        report(ImageFailure{message, error, partlyWritten});
+        report(failure);
     }
     if (openFile != nullptr) {
         ImageFileClose(openFile);
     }
+    return false;
 }
 
 // The window's report: the message box, then the close request that ends the
@@ -56,24 +57,22 @@ bool IsFirstUse(const char* path) {
     return ImagePlatformIsMissingOrEmpty(path);
 }
 
-} // namespace
-
-std::string ImageErrorText(int error) {
-    switch (error) {
-    case ImageNotRegularFile:
-        return "not a regular file";
-    case ImageLinkTargetMissing:
-        return "the link's target is missing";
-    case ImageFolderMissing:
-        return "the folder does not exist";
-    case ImageEmptyName:
-        return "empty file name";
-    case EBUSY:
-        return "in use by another program";
-    default:
-        return ImagePlatformErrorText(error != 0 ? error : EIO);
-    }
+// Opens path for a transfer; false, with the open's message reported, when
+// it does not open.
+bool OpenForTransfer(const char* path, ImageFile*& file, FailureSink report) {
+    const ImageError error = ImageFileOpenTelling(path, ImageSize, file);
+    return !error.Failed() || Fail(report, {MessageOpenError, error});
 }
+
+// Closes file after a transfer; false, with the close's message reported,
+// when the close fails.
+bool CloseAfterTransfer(ImageFile* file, FailureSink report) {
+    bool changed = false;
+    const ImageError error = ImageFileCloseTelling(file, changed);
+    return !error.Failed() || Fail(report, {MessageCloseError, error, changed});
+}
+
+} // namespace
 
 void ImageSetup(ImageUi ui) {
     Ui = std::move(ui);
@@ -82,61 +81,41 @@ void ImageSetup(ImageUi ui) {
 bool SaveImageFile(const char* path, const std::uint8_t* image,
                    const std::function<void(const ImageFailure&)>& report) {
     ImageFile* file = nullptr;
-    errno = 0;
-    if (ImageFileOpen(path, ImageSize, file)) {
-        ReportFailure(report, MessageOpenError, errno);
+    if (!OpenForTransfer(path, file, report)) {
         return false;
     }
     for (unsigned long address = 0; address < ImageSize; ++address) {
-        errno = 0;
         if (ImageFileWriteByte(address, image[address], file)) {
-            ReportFailure(report, MessageWriteError, errno, file, ImageFileChanged(file));
-            return false;
+            return Fail(report, {MessageWriteError, ImageFileFailure(file), ImageFileChanged(file)},
+                        file);
         }
     }
-    errno = 0;
-    bool changed = false;
-    if (ImageFileCloseTelling(file, changed)) {
-        ReportFailure(report, MessageCloseError, errno, nullptr, changed);
-        return false;
-    }
-    return true;
+    return CloseAfterTransfer(file, report);
 }
 
 bool LoadImageFile(const char* path, std::uint8_t* image,
                    const std::function<void(const ImageFailure&)>& report) {
     std::uint8_t scratch = 0;
-    errno = 0;
-    if (ImageFilePeekByte(path, 0, scratch)) {
-        const int peekError = errno;
+    const ImageError peekError = ImageFilePeekByteTelling(path, 0, scratch);
+    if (peekError.Failed()) {
         if (!IsFirstUse(path)) {
-            ReportFailure(report, MessageOpenError, peekError);
-            return false;
+            return Fail(report, {MessageOpenError, peekError});
         }
         // The erased state of the device's memory.
-        std::memset(image, 0xFF, ImageSize);
+        std::memset(image, ErasedByte, ImageSize);
         return SaveImageFile(path, image, report);
     }
 
     ImageFile* file = nullptr;
-    errno = 0;
-    if (ImageFileOpen(path, ImageSize, file)) {
-        ReportFailure(report, MessageOpenError, errno);
+    if (!OpenForTransfer(path, file, report)) {
         return false;
     }
     for (unsigned long address = 0; address < ImageSize; ++address) {
-        errno = 0;
         if (ImageFileReadByte(address, image[address], file)) {
-            ReportFailure(report, MessageReadError, errno, file);
-            return false;
+            return Fail(report, {MessageReadError, ImageFileFailure(file)}, file);
         }
     }
-    errno = 0;
-    if (ImageFileClose(file)) {
-        ReportFailure(report, MessageCloseError, errno);
-        return false;
-    }
-    return true;
+    return CloseAfterTransfer(file, report);
 }
 
 bool SaveImage() {

@@ -15,10 +15,10 @@
 namespace brenvola {
 
 struct ImageWriteOptions {
-    bool create = false;  // make a missing image, whole, as the first use does
-    bool anySize = false; // also write a file that is neither empty nor ImageSize bytes
+    bool create = false;          // make a missing image, whole, as the first use does
+    bool anySize = false;         // also write a file that is neither empty nor ImageSize bytes
     int waitMs = ImageHoldWaitMs; // for an image another run holds
-    bool verify = false;  // read the image back after the save (ReadBackImage)
+    bool verify = false;          // read the image back after the save (ReadBackImage)
 };
 
 enum class ImageWriteOutcome {
@@ -37,8 +37,8 @@ enum class ImageWriteOutcome {
 struct ImageWriteResult {
     ImageWriteOutcome outcome = ImageWriteOutcome::NotTaken;
     ImageError error;
-    std::uint64_t size = 0; // the file's length as found (0 for a new image)
-    bool wasNew = false;    // the image was made by this write
+    std::uint64_t size = 0;              // the file's length as found (0 for a new image)
+    bool wasNew = false;                 // the image was made by this write
     std::vector<ServerProblem> problems; // Refused
     std::size_t firstDifference = 0;     // VerifyFailed
     // What the file held (its first ImageSize bytes, 0x00 after a shorter

@@ -15,11 +15,11 @@ namespace brenvola {
 
 // One setting to change: as given, and as the window's field keeps it.
 struct SettingChange {
-    SettingId id;
-    std::string key;       // as spelled
+    SettingId id = SettingId::Serv0;
+    std::string key; // as spelled
     GivenValue given;
     SettingValue taken;
-    std::size_t line = 0;  // in the profile; 0 when not given by one
+    std::size_t line = 0; // in the profile; 0 when not given by one
 };
 
 // Why a profile was refused, whichever step refused it.
@@ -30,7 +30,7 @@ enum class ProfileRefusalKind {
 };
 
 struct ProfileRefusal {
-    ProfileRefusalKind kind;
+    ProfileRefusalKind kind = ProfileRefusalKind::Text;
     ProfileFile file;             // File (its text is empty)
     ProfileError parse;           // Text
     ProfileAssignment assignment; // Value

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/image_layout.h"
+#include "image/server_checks.h"
 #include "profile/profile_check.h"
 
 namespace brenvola {
@@ -15,7 +16,7 @@ namespace brenvola {
 // caption, Mode "on"/"off"). A secret setting tells only that it changes:
 // both texts are empty.
 struct SettingDifference {
-    SettingId id;
+    SettingId id = SettingId::Serv0;
     bool secret = false;
     std::string card;
     std::string profile;
@@ -25,9 +26,13 @@ struct ProfileComparison {
     // In the window's order of the fields; empty when the card holds every
     // value of the profile.
     std::vector<SettingDifference> differences;
-    // Writing the profile would change the image's bytes (a difference
-    // above, or bytes a rewrite erases or rewrites: see rewrite_report.h).
+    // Writing the profile would change the file's bytes (a difference above,
+    // bytes a rewrite erases or rewrites: see rewrite_report.h, or a file
+    // that is not yet a whole image).
     bool bytesChange = false;
+    // The window's save checks would refuse the write (bytesChange is then
+    // true when any value differs).
+    std::vector<ServerProblem> problems;
 };
 
 // Compares what image holds (length bytes of a file, at most ImageSize; 0

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +21,10 @@ enum class RewriteNoteKind {
 };
 
 struct RewriteNote {
-    RewriteNoteKind kind;
+    RewriteNoteKind kind = RewriteNoteKind::Dropped;
     SettingId id = SettingId::Serv0;
-    std::string given; // StoredAs: as given (UTF-8; "true"/"false" for a boolean)
-    std::string kept;  // StoredAs: as stored, shown
+    std::string given;  // StoredAs: as given (UTF-8; "true"/"false" for a boolean)
+    std::string kept;   // StoredAs: as stored, shown
     RewriteDrop drop{}; // Dropped
     std::string now;    // Dropped
 };
@@ -34,9 +33,9 @@ struct RewriteReport {
     // In order: the asked values stored otherwise, then the drops by address.
     // Empty for an empty or new file, which had nothing to lose.
     std::vector<RewriteNote> besidesAsked;
-    // The DNS server asked for, when it is not a dotted IPv4 address (the
+    // Each DNS server asked for that is not a dotted IPv4 address (the
     // device cannot use it): its text in UTF-8.
-    std::optional<std::string> dnsNotDotted;
+    std::vector<std::string> dnsNotDotted;
 };
 
 // before: the file's first length bytes as loaded; after: the image written.

@@ -28,7 +28,7 @@ enum class ValueRefusalKind {
 };
 
 struct ValueRefusal {
-    ValueRefusalKind kind;
+    ValueRefusalKind kind = ValueRefusalKind::TextExpected;
     std::size_t limit = 0;
     std::size_t given = 0;
     char32_t character = 0;

@@ -2,9 +2,9 @@
 #include <QString>
 #include <QTimer>
 
-#include "common/text8bit.h"
 #include "image/image_file.h"
 #include "image/image_layout.h"
+#include "image/setting_shown.h"
 #include "window/controls.h"
 #include "window/unit_visual.h"
 #include "window/visual_relay_time.h"
@@ -14,21 +14,11 @@ namespace brenvola {
 
 namespace {
 
-QString ShownText(const SettingValue& value) {
-    return QString::fromStdU16String(FromCp1252(value.text));
-}
-
-// Numbers are shown as plain unsigned decimal: no sign, no leading zeros.
-QString ShownNumber(const SettingValue& value) {
-    return QString::number(static_cast<unsigned>(value.number));
-}
-
 // A field shows a text or a number, a list selects a position, the check box
 // is ticked or not.
 void ShowSetting(QWidget* control, SettingId id, const SettingValue& value) {
     if (auto* field = dynamic_cast<TEdit*>(control)) {
-        field->setText(LayoutOf(id).encoding == SettingEncoding::Text ? ShownText(value)
-                                                                      : ShownNumber(value));
+        field->setText(QString::fromStdString(ShownSetting(id, value)));
     } else if (auto* list = dynamic_cast<TComboBox*>(control)) {
         list->setItemIndex(value.number);
     } else if (auto* box = dynamic_cast<QCheckBox*>(control)) {

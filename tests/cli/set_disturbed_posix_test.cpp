@@ -244,8 +244,8 @@ TEST_F(CliTest, SetStopsWaitingForAHeldImageOnCtrlC) {
     HeldImage held;
     std::uint8_t scratch[ImageSize];
     std::uint64_t size = 0;
-    int error = 0;
-    ASSERT_TRUE(held.Take("held.e2p", false, 0, scratch, size, error)) << error;
+    const ImageError error = held.Take("held.e2p", false, 0, scratch, size);
+    ASSERT_FALSE(error.Failed()) << error.code;
     const TemporaryFolder io;
     std::thread runner;
     int status = -1;

@@ -717,8 +717,8 @@ TEST_F(CliTest, SetGivesUpOnAnImageAnotherRunHolds) {
     HeldImage held;
     std::uint8_t scratch[ImageSize];
     std::uint64_t size = 0;
-    int error = 0;
-    ASSERT_TRUE(held.Take("held.e2p", false, 0, scratch, size, error)) << error;
+    const ImageError error = held.Take("held.e2p", false, 0, scratch, size);
+    ASSERT_FALSE(error.Failed()) << error.code;
     const CliResult run = RunCli({"set", "-s", "Apn=x", "held.e2p", "free.e2p"});
     held.Release();
     EXPECT_EQ(run.status, 1);

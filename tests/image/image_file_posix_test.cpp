@@ -131,11 +131,6 @@ TEST_F(ImageFilePosix, FifoOrTerminalInPlaceOfTheImageIsAnOpenError) {
     }
 }
 
-TEST(ImageErrorText, NamesWhatIsNotARegularFile) {
-    EXPECT_EQ(ImageErrorText(ImageNotRegularFile), "not a regular file");
-    EXPECT_EQ(ImageErrorText(ENOENT), std::strerror(ENOENT));
-}
-
 struct DeniedCase {
     const char* what;
     mode_t fileMode; // 0: no file
@@ -244,13 +239,13 @@ TEST_F(ImageFilePosix, LoadWhoseReadFailsGivesTheReadError) {
 
 TEST_F(ImageFilePosix, SaveOfAnyPathOntoADeviceIsRefusedAsNotARegularFile) {
     const Bytes image = Pattern(ImageSize, 4);
-    std::vector<int> errors;
+    std::vector<ImageErrorKind> errors;
     std::vector<bool> partly;
     EXPECT_FALSE(SaveImageFile("/dev/full", image.data(), [&](const ImageFailure& f) {
-        errors.push_back(f.error);
+        errors.push_back(f.error.kind);
         partly.push_back(f.partlyWritten);
     }));
-    EXPECT_EQ(errors, std::vector<int>{ImageNotRegularFile});
+    EXPECT_EQ(errors, std::vector<ImageErrorKind>{ImageErrorKind::NotRegularFile});
     EXPECT_EQ(partly, std::vector<bool>{false});
 }
 
@@ -261,14 +256,15 @@ TEST_F(ImageFilePosix, SaveTellsWhetherPartOfTheImageReachedTheFile) {
     WriteFileBytes("short.e2p", Pattern(100, 6));
     const ChildOutcome outcome = RunInChild(ChildRestriction::FileSizeLimit1024, [] {
         const Bytes image(ImageSize, 0x11);
-        ImageFailure whole{nullptr, 0};
-        ImageFailure shortFile{nullptr, 0};
+        ImageFailure whole{nullptr, {}};
+        ImageFailure shortFile{nullptr, {}};
         const bool savedWhole =
             SaveImageFile("whole.e2p", image.data(), [&](const ImageFailure& f) { whole = f; });
         const bool savedShort =
             SaveImageFile("short.e2p", image.data(), [&](const ImageFailure& f) { shortFile = f; });
-        return !savedWhole && whole.partlyWritten && whole.error == EFBIG && !savedShort &&
-               !shortFile.partlyWritten && shortFile.error == EFBIG;
+        return !savedWhole && whole.partlyWritten && whole.error.kind == ImageErrorKind::TooLarge &&
+               whole.error.code == EFBIG && !savedShort && !shortFile.partlyWritten &&
+               shortFile.error.code == EFBIG;
     });
     ASSERT_CHILD_RAN(outcome);
     EXPECT_TRUE(outcome.result);
@@ -282,11 +278,11 @@ TEST_F(ImageFilePosix, SaveOfAReadOnlyImageGivesPermissionDenied) {
     ASSERT_EQ(::chmod("locked.e2p", 0444), 0);
     GiveFolderToUnprivilegedUser();
     const ChildOutcome outcome = RunInChild(ChildRestriction::Unprivileged, [] {
-        int error = 0;
+        ImageError error;
         const Bytes image(ImageSize, 0x11);
         const bool saved = SaveImageFile("locked.e2p", image.data(),
                                          [&error](const ImageFailure& f) { error = f.error; });
-        return !saved && error == EACCES;
+        return !saved && error.kind == ImageErrorKind::Permission && error.code == EACCES;
     });
     ASSERT_CHILD_RAN(outcome);
     EXPECT_TRUE(outcome.result);

@@ -21,14 +21,15 @@ using ImageHold = TempDirTest;
 
 struct Taken {
     bool ok = false;
-    int error = 0;
+    ImageError error;
     std::uint64_t size = 0;
     Bytes image = Bytes(ImageSize, 0xAA);
 };
 
 Taken TakeInto(HeldImage& held, const char* path, bool create, int waitMs) {
     Taken taken;
-    taken.ok = held.Take(path, create, waitMs, taken.image.data(), taken.size, taken.error);
+    taken.error = held.Take(path, create, waitMs, taken.image.data(), taken.size);
+    taken.ok = !taken.error.Failed();
     return taken;
 }
 
@@ -38,14 +39,14 @@ TEST_F(ImageHold, ReadsTheImageAndTheFilesLength) {
     WriteFileBytes("short.e2p", Pattern(100, 8));
     HeldImage held;
     const Taken fromLong = TakeInto(held, "long.e2p", false, 0);
-    ASSERT_TRUE(fromLong.ok) << fromLong.error;
+    ASSERT_TRUE(fromLong.ok) << fromLong.error.code;
     EXPECT_EQ(fromLong.size, 3000u);
     longFile.resize(ImageSize);
     EXPECT_EQ(fromLong.image, longFile);
     EXPECT_FALSE(held.IsNew());
 
     const Taken fromShort = TakeInto(held, "short.e2p", false, 0);
-    ASSERT_TRUE(fromShort.ok) << fromShort.error;
+    ASSERT_TRUE(fromShort.ok) << fromShort.error.code;
     EXPECT_EQ(fromShort.size, 100u);
     Bytes expected = Pattern(100, 8);
     expected.resize(ImageSize, 0x00);
@@ -59,8 +60,8 @@ TEST_F(ImageHold, SecondHolderWaitsItsTimeThenFindsItBusy) {
     HeldImage second;
     const Taken refused = TakeInto(second, "card.e2p", false, 200);
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.error, EBUSY);
-    EXPECT_EQ(ImageErrorText(refused.error), "in use by another program");
+    EXPECT_EQ(refused.error.kind, ImageErrorKind::InUse);
+    EXPECT_EQ(refused.error.code, EBUSY);
     first.Release();
     EXPECT_TRUE(TakeInto(second, "card.e2p", false, 0).ok);
 }
@@ -82,14 +83,14 @@ TEST_F(ImageHold, SaveOfAHeldImagePasses) {
 TEST_F(ImageHold, ANewImageTakesItsNameOnlyWhenWhole) {
     HeldImage made;
     const Taken taken = TakeInto(made, "new.e2p", true, 0);
-    ASSERT_TRUE(taken.ok) << taken.error;
+    ASSERT_TRUE(taken.ok) << taken.error.code;
     EXPECT_TRUE(made.IsNew());
     EXPECT_EQ(taken.size, 0u);
     EXPECT_EQ(taken.image, Bytes(ImageSize, 0x00));
     EXPECT_FALSE(FileExists("new.e2p"));
     const Bytes image = Pattern(ImageSize, 5);
     const HeldSave save = made.Save(image.data());
-    EXPECT_EQ(save.result, HeldSaveResult::Saved) << save.error;
+    EXPECT_EQ(save.result, HeldSaveResult::Saved) << save.error.code;
     made.Release();
     EXPECT_EQ(ReadFileBytes("new.e2p"), image);
 
@@ -138,23 +139,23 @@ TEST_F(ImageHold, NamesWhatIsMissing) {
     struct Case {
         const char* path;
         bool create;
-        int error;
+        ImageErrorKind kind;
+        int code;
     };
     const Case cases[] = {
-        {"", true, ImageEmptyName},
-        {"missing.e2p", false, ENOENT},
-        {"no-such-folder/x.e2p", true, ImageFolderMissing},
-        {"folder.e2p", true, EISDIR},
+        {"", true, ImageErrorKind::EmptyName, 0},
+        {"missing.e2p", false, ImageErrorKind::Missing, ENOENT},
+        {"no-such-folder/x.e2p", true, ImageErrorKind::FolderMissing, 0},
+        {"folder.e2p", true, ImageErrorKind::Folder, EISDIR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         HeldImage held;
         const Taken taken = TakeInto(held, c.path, c.create, 0);
         EXPECT_FALSE(taken.ok);
-        EXPECT_EQ(taken.error, c.error) << ImageErrorText(taken.error);
+        EXPECT_EQ(taken.error.kind, c.kind);
+        EXPECT_EQ(taken.error.code, c.code);
     }
-    EXPECT_EQ(ImageErrorText(ImageEmptyName), "empty file name");
-    EXPECT_EQ(ImageErrorText(ImageFolderMissing), "the folder does not exist");
     EXPECT_FALSE(FileExists("no-such-folder"));
 }
 

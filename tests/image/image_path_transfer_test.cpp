@@ -22,7 +22,7 @@ struct Reported {
     std::function<void(const ImageFailure&)> sink() {
         return [this](const ImageFailure& failure) {
             messages.push_back(failure.message);
-            errors.push_back(failure.error);
+            errors.push_back(failure.error.code);
         };
     }
 };
@@ -103,10 +103,10 @@ TEST_P(ImageRead, LeavesTheFileAsItWas) {
     }
     Bytes image(ImageSize, 0x77);
     std::size_t length = 99;
-    int error = -1;
-    EXPECT_EQ(ImageReadFile("card.e2p", image.data(), length, error), c.ok);
+    const ImageError error = ImageReadFile("card.e2p", image.data(), length);
+    EXPECT_EQ(!error.Failed(), c.ok);
     EXPECT_EQ(length, c.length);
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(error.code, c.error);
     // What a load sees: the file's bytes, then 0x00.
     Bytes expected(ImageSize, 0x00);
     if (c.ok) {
@@ -134,9 +134,9 @@ TEST_F(PathTransfer, ReadOfAFolderFailsWithItsReason) {
     MakeFolder("folder.e2p");
     Bytes image(ImageSize, 0x77);
     std::size_t length = 99;
-    int error = 0;
-    EXPECT_FALSE(ImageReadFile("folder.e2p", image.data(), length, error));
-    EXPECT_EQ(error, EISDIR);
+    const ImageError error = ImageReadFile("folder.e2p", image.data(), length);
+    EXPECT_EQ(error.kind, ImageErrorKind::Folder);
+    EXPECT_EQ(error.code, EISDIR);
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(image, Bytes(ImageSize, 0x00));
 }

@@ -1,15 +1,16 @@
-#include "cli/profile.h"
+#include "profile/profile_parse.h"
 
-#include "cli/setting_names.h"
-#include "cli/shown_argument.h"
-#include "cli/terminal_text.h"
+#include "common/ascii_case.h"
 #include "common/utf8.h"
+#include "image/setting_rules.h"
+#include "image/setting_shown.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
 
 namespace brenvola {
 
@@ -20,27 +21,31 @@ using json = nlohmann::json;
 // "file", in any letter case: the key that names the image a JSON Lines
 // object of show was read from.
 bool IsFileKey(std::string_view key) {
-    const std::string_view file = "file";
-    return key.size() == file.size() &&
-           std::equal(key.begin(), key.end(), file.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-           });
+    return SameIgnoringAsciiCase(key, "file");
 }
 
-// "LINE:COLUMN" of the byte at offset (or of the end), both from 1; the
-// column counts characters.
-std::string PlaceOf(std::string_view text, std::size_t offset) {
+// The error at the line and column of the byte at offset (or of the end),
+// both from 1; the column counts characters.
+ProfileError ErrorAt(ProfileErrorKind kind, std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
-    std::size_t line = 1;
+    ProfileError error;
+    error.kind = kind;
+    error.line = 1;
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < offset; ++i) {
         if (text[i] == '\n') {
-            ++line;
+            ++error.line;
             lineStart = i + 1;
         }
     }
-    const std::size_t column = CharacterCount(text.substr(lineStart, offset - lineStart)) + 1;
-    return std::to_string(line) + ":" + std::to_string(column);
+    error.column = CharacterCount(text.substr(lineStart, offset - lineStart)) + 1;
+    return error;
+}
+
+ProfileError ErrorOf(ProfileErrorKind kind) {
+    ProfileError error;
+    error.kind = kind;
+    return error;
 }
 
 // Walks the profile's characters and counts the lines passed, so that a key
@@ -79,13 +84,13 @@ private:
 // Collects the top-level keys and their scalar values.
 class ProfileReader : public nlohmann::json_sax<json> {
 public:
-    ProfileReader(std::string_view text, const std::string& sourceName, const std::size_t* newlines)
-        : text_(text), sourceName_(sourceName), newlines_(newlines) {}
+    ProfileReader(std::string_view text, const std::size_t* newlines)
+        : text_(text), newlines_(newlines) {}
 
-    std::vector<Assignment> assignments;
-    std::string error;
+    std::vector<ProfileAssignment> assignments;
+    std::optional<ProfileError> error;
 
-    bool null() override { return Fail("null is not a value"); }
+    bool null() override { return Fail(ProfileErrorKind::NullValue); }
     bool boolean(bool value) override {
         GivenValue given;
         given.kind = GivenValue::Kind::Boolean;
@@ -104,13 +109,13 @@ public:
         given.text = value;
         return Take(given);
     }
-    bool binary(binary_t&) override { return Fail("binary data is not a value"); }
+    bool binary(binary_t&) override { return Fail(ProfileErrorKind::BinaryValue); }
     bool start_object(std::size_t) override {
         ++depth_;
         if (depth_ == 1) {
             return true;
         }
-        return Fail(depth_ == 2 ? "an object is not a value" : "a profile is one JSON object");
+        return Fail(depth_ == 2 ? ProfileErrorKind::ObjectValue : ProfileErrorKind::NotAnObject);
     }
     bool end_object() override {
         --depth_;
@@ -119,8 +124,7 @@ public:
     }
     bool start_array(std::size_t) override {
         ++depth_;
-        return Fail(depth_ == 1 ? "a profile is one JSON object, not a list"
-                                : "a list is not a value");
+        return Fail(depth_ == 1 ? ProfileErrorKind::ListNotObject : ProfileErrorKind::ListValue);
     }
     bool end_array() override {
         --depth_;
@@ -132,7 +136,7 @@ public:
         if (IsFileKey(name)) {
             // The image a JSON Lines object was shown from: not a setting.
             if (fileSeen_) {
-                return Fail("\"" + Echoed(name) + "\" is given twice", false);
+                return FailAboutKey(ProfileErrorKind::DuplicateFileKey, name);
             }
             fileSeen_ = true;
             readingFile_ = true;
@@ -140,13 +144,11 @@ public:
         }
         const std::optional<SettingId> id = FindSetting(name);
         if (!id) {
-            return Fail("unknown setting \"" + ShownArgument(name) + "\"", false);
+            return FailAboutKey(ProfileErrorKind::UnknownSetting, name);
         }
-        for (const Assignment& earlier : assignments) {
+        for (const ProfileAssignment& earlier : assignments) {
             if (earlier.id == *id) {
-                return Fail("\"" + Echoed(name) + "\" is given twice (first at " + earlier.where +
-                                ")",
-                            false);
+                return FailAboutKey(ProfileErrorKind::DuplicateSetting, name, earlier.line);
             }
         }
         id_ = *id;
@@ -163,38 +165,39 @@ public:
         // position counts the bytes read, the one that stopped the parser
         // included; past the end when the text ended first.
         std::size_t at = position == 0 ? 0 : position - 1;
-        std::string what;
+        MalformedJson what{};
+        char32_t character = 0;
         if (text_.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-            return Fail("empty: a profile is one JSON object", false);
+            return Fail(ProfileErrorKind::Empty, false);
         }
         if (at >= text_.size()) {
-            what = "the text ends before the object is closed";
+            what = MalformedJson::EndsEarly;
         } else if (closed_) {
-            what = "only white space may follow the object";
+            what = MalformedJson::AfterObject;
         } else if (const std::optional<std::size_t> lone = LoneSurrogateEscape(at)) {
             at = *lone;
-            what = "a lone surrogate escape: \\uD800 to \\uDFFF name a character only as a pair, "
-                   "high then low";
+            what = MalformedJson::LoneSurrogate;
         } else if (InsideQuotes(at) && text_[at] != '"') {
             const auto byte = static_cast<unsigned char>(text_[at]);
-            what = byte < 0x20 ? "the control character " + CodePointName(byte) +
-                                     " inside quotes; JSON writes it as an escape (\\n, \\t, "
-                                     "\\u0009)"
-                               : "a backslash escape that JSON does not have";
+            what = byte < 0x20 ? MalformedJson::ControlInQuotes : MalformedJson::BadEscape;
+            character = byte;
         } else if (text_[at] == '"') {
-            what = "unexpected text in quotes (a comma or a colon missing?)";
+            what = MalformedJson::TextInQuotes;
         } else if (std::string_view("{}[],:").find(text_[at]) != std::string_view::npos) {
-            what = std::string("unexpected \"") + text_[at] + "\"";
+            what = MalformedJson::Punctuation;
+            character = static_cast<unsigned char>(text_[at]);
         } else {
             // Told from where the word starts, without its letters: it may
             // be a secret's value without quotes.
             while (at > 0 && IsWordByte(text_[at - 1])) {
                 --at;
             }
-            what = "a word or number that JSON does not take; a text goes in double quotes";
+            what = MalformedJson::BareWord;
         }
-        if (error.empty()) {
-            error = sourceName_ + ":" + PlaceOf(text_, at) + ": malformed JSON: " + what;
+        if (!error) {
+            error = ErrorAt(ProfileErrorKind::Malformed, text_, at);
+            error->malformed = what;
+            error->character = character;
         }
         return false;
     }
@@ -208,16 +211,16 @@ private:
     }
     bool Take(const GivenValue& given) {
         if (depth_ == 0) {
-            return Fail("a profile is one JSON object", false);
+            return Fail(ProfileErrorKind::NotAnObject, false);
         }
         if (depth_ > 1) {
             return false; // inside a refused object or list; already failed
         }
         if (readingFile_) {
             readingFile_ = false;
-            return given.kind == GivenValue::Kind::Text || Fail("a text is expected (in quotes)");
+            return given.kind == GivenValue::Kind::Text || Fail(ProfileErrorKind::TextExpected);
         }
-        assignments.push_back({id_, key_, given, Where(keyLine_)});
+        assignments.push_back({id_, key_, given, keyLine_});
         return true;
     }
     // True when the byte at offset lies within a JSON string, its closing
@@ -302,30 +305,44 @@ private:
     // holds: no setting takes it. Its digits are told (cut) unless a secret's.
     bool RefuseNumber(const std::string& text) {
         if (depth_ == 0) {
-            return Fail("a profile is one JSON object", false);
+            return Fail(ProfileErrorKind::NotAnObject, false);
         }
         const bool takesText =
             readingFile_ || (LayoutOf(id_).encoding == SettingEncoding::Text && !IsPort(id_));
         if (takesText) {
-            return Fail("a text is expected (in quotes)");
+            return Fail(ProfileErrorKind::TextExpected);
         }
-        return Fail("a whole number is expected" +
-                    (IsSecret(id_) ? std::string() : ", not " + Echoed(text)));
+        const bool first = !error;
+        Fail(ProfileErrorKind::WholeNumberExpected);
+        if (first && !IsSecret(id_)) {
+            error->number = text; // a secret's digits are never told
+        }
+        return false;
     }
-    std::string Where(std::size_t line) const { return sourceName_ + ":" + std::to_string(line); }
-    // withKey: the message is about the current key's value.
     // Keeps the first error, at the line of the key being read; withKey names
     // that key, for an error about its value.
-    bool Fail(const std::string& message, bool withKey = true) {
-        if (error.empty()) {
-            const bool aboutValue = withKey && depth_ >= 1 && !key_.empty();
-            error = Where(keyLine_) + ": " + (aboutValue ? Echoed(key_) + ": " : "") + message;
+    bool Fail(ProfileErrorKind kind, bool withKey = true) {
+        if (!error) {
+            error = ErrorOf(kind);
+            error->line = keyLine_;
+            if (withKey && depth_ >= 1 && !key_.empty()) {
+                error->key = key_;
+            }
+        }
+        return false;
+    }
+    // An error about a key itself (unknown, given twice), at its line.
+    bool FailAboutKey(ProfileErrorKind kind, const std::string& name, std::size_t firstLine = 0) {
+        if (!error) {
+            error = ErrorOf(kind);
+            error->line = keyLine_;
+            error->key = name;
+            error->firstLine = firstLine;
         }
         return false;
     }
 
     std::string_view text_;
-    const std::string& sourceName_;
     const std::size_t* newlines_;
     int depth_ = 0;
     bool closed_ = false;      // the top-level object has ended
@@ -337,14 +354,10 @@ private:
 };
 
 // A profile that starts with a UTF-16 byte order mark, as PowerShell 5.1's
-// "show --json > p.json" saves it, read as UTF-8 (without the mark). False
-// when the text is not UTF-16 after all.
-bool Utf8FromUtf16Profile(std::string_view text, std::string& utf8, std::string& problem) {
+// "show --json > p.json" saves it (an even number of bytes), read as UTF-8
+// (without the mark). False for an unpaired surrogate.
+bool Utf8FromUtf16Profile(std::string_view text, std::string& utf8) {
     const bool littleEndian = text[0] == '\xFF';
-    if (text.size() % 2 != 0) {
-        problem = "an odd number of bytes";
-        return false;
-    }
     std::u16string units;
     for (std::size_t i = 2; i < text.size(); i += 2) {
         const auto first = static_cast<unsigned char>(text[i]);
@@ -354,7 +367,6 @@ bool Utf8FromUtf16Profile(std::string_view text, std::string& utf8, std::string&
     }
     const std::optional<std::string> converted = Utf8FromUtf16(units);
     if (!converted) {
-        problem = "an unpaired surrogate";
         return false;
     }
     utf8 = *converted;
@@ -374,22 +386,22 @@ bool StartsWithUtf16Mark(std::string_view text) {
 
 } // namespace
 
-bool ParseProfile(std::string_view text, const std::string& sourceName,
-                  std::vector<Assignment>& out, std::string& error) {
+ParsedProfile ParseProfile(std::string_view text) {
+    ParsedProfile parsed;
     // Its mark would pass for UTF-16's followed by a NUL, or for a NUL.
     if (StartsWithUtf32Mark(text)) {
-        error = sourceName +
-                ": starts with a UTF-32 byte order mark; UTF-32 is not read (a profile is UTF-8 or "
-                "UTF-16)";
-        return false;
+        parsed.error = ErrorOf(ProfileErrorKind::Utf32Mark);
+        return parsed;
     }
     std::string converted;
     if (StartsWithUtf16Mark(text)) {
-        std::string problem;
-        if (!Utf8FromUtf16Profile(text, converted, problem)) {
-            error =
-                sourceName + ": starts with a UTF-16 byte order mark but is not UTF-16: " + problem;
-            return false;
+        if (text.size() % 2 != 0) {
+            parsed.error = ErrorOf(ProfileErrorKind::Utf16OddLength);
+            return parsed;
+        }
+        if (!Utf8FromUtf16Profile(text, converted)) {
+            parsed.error = ErrorOf(ProfileErrorKind::Utf16LoneHalf);
+            return parsed;
         }
         text = converted;
     }
@@ -397,74 +409,26 @@ bool ParseProfile(std::string_view text, const std::string& sourceName,
     // whatever follows it unread.
     const std::size_t nul = text.find('\0');
     if (nul != std::string_view::npos) {
-        error = sourceName + ":" + PlaceOf(text, nul) +
-                ": malformed JSON: a NUL byte, which JSON text never holds (UTF-16 needs its "
-                "byte order mark)";
-        return false;
+        parsed.error = ErrorAt(ProfileErrorKind::NulByte, text, nul);
+        return parsed;
     }
     const std::size_t utf8 = Utf8ValidLength(text);
     if (utf8 != text.size()) {
-        error = sourceName + ":" + PlaceOf(text, utf8) +
-                ": not valid UTF-8 (a profile is UTF-8, or UTF-16 with its byte order mark)";
-        return false;
+        parsed.error = ErrorAt(ProfileErrorKind::NotUtf8, text, utf8);
+        return parsed;
     }
     std::size_t newlines = 0;
-    ProfileReader reader(text, sourceName, &newlines);
+    ProfileReader reader(text, &newlines);
     const LineCountingIterator first(text.data(), &newlines);
     const LineCountingIterator last(text.data() + text.size(), &newlines);
-    const bool ok = json::sax_parse(first, last, &reader) && reader.error.empty();
+    const bool ok = json::sax_parse(first, last, &reader) && !reader.error;
     if (!ok) {
-        error = reader.error.empty() ? sourceName + ": malformed JSON" : reader.error;
-        return false;
+        parsed.error = reader.error ? *reader.error : ErrorOf(ProfileErrorKind::Unknown);
+        return parsed;
     }
-    out.insert(out.end(), reader.assignments.begin(), reader.assignments.end());
-    return true;
-}
-
-bool ParseSetOption(const std::string& option, Assignment& out, std::string& error) {
-    const std::size_t equals = option.find('=');
-    if (equals == std::string::npos) {
-        error = "-s " + ShownSetOption(option) + ": KEY=VALUE is expected";
-        return false;
-    }
-    const std::string key = option.substr(0, equals);
-    const std::optional<SettingId> id = FindSetting(key);
-    if (!id) {
-        // Not the value: a misspelt Senha is still a password, and so is
-        // what a key such as "Senha:x" holds.
-        error = "-s: unknown setting \"" + ShownSetOption(key) + "\"";
-        return false;
-    }
-    out.id = *id;
-    out.key = key;
-    out.value = GivenValue{};
-    out.value.text = option.substr(equals + 1);
-    out.where = "-s";
-    return true;
-}
-
-std::string ShownValue(SettingId id, const GivenValue& value) {
-    if (IsSecret(id)) {
-        // A JSON number or boolean by its kind: its digits are no length.
-        switch (value.kind) {
-        case GivenValue::Kind::Boolean:
-            return "(hidden, a boolean)";
-        case GivenValue::Kind::Integer:
-            return "(hidden, a number)";
-        case GivenValue::Kind::Text:
-            break;
-        }
-        return "(hidden, " + Counted(CharacterCount(value.text), "character") + ")";
-    }
-    switch (value.kind) {
-    case GivenValue::Kind::Boolean:
-        return value.boolean ? "true" : "false";
-    case GivenValue::Kind::Integer:
-        return Echoed(value.text);
-    case GivenValue::Kind::Text:
-        break;
-    }
-    return "\"" + Echoed(value.text) + "\"";
+    parsed.ok = true;
+    parsed.assignments = std::move(reader.assignments);
+    return parsed;
 }
 
 } // namespace brenvola

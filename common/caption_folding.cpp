@@ -1,5 +1,6 @@
-#include "cli/caption_folding.h"
+#include "common/caption_folding.h"
 
+#include "common/ascii_case.h"
 #include "common/utf8.h"
 
 namespace brenvola {
@@ -15,8 +16,7 @@ std::string FoldForMatching(std::string_view utf8) {
         if (!c) {
             out.append(character.bytes);
         } else if (*c < 0x80) {
-            const char a = static_cast<char>(*c);
-            out.push_back(a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a);
+            out.push_back(AsciiLower(static_cast<char>(*c)));
         } else if (*c >= 0xC0 && *c <= 0xFF && *c != 0xD7 && *c != 0xF7) {
             out.push_back(Base[*c - 0xC0]);
         } else {

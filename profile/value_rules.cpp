@@ -1,14 +1,13 @@
-#include "cli/entry_rules.h"
+#include "profile/value_rules.h"
 
-#include "cli/caption_folding.h"
-#include "cli/setting_names.h"
-#include "cli/terminal_text.h"
+#include "common/caption_folding.h"
 #include "common/errors.h"
 #include "common/int_conversion.h"
 #include "common/text8bit.h"
 #include "common/text8bit_utf8.h"
 #include "common/utf8.h"
 #include "image/setting_rules.h"
+#include "image/setting_shown.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +17,11 @@ namespace brenvola {
 namespace {
 
 using Kind = GivenValue::Kind;
+using Refusal = std::optional<ValueRefusal>;
+
+Refusal Refuse(ValueRefusalKind kind) {
+    return ValueRefusal{kind};
+}
 
 bool IsDigits(const std::string& text) {
     for (const char c : text) {
@@ -40,111 +44,113 @@ unsigned long DigitsValue(const std::string& digits) {
     return value;
 }
 
-std::string TakePort(SettingId id, const GivenValue& given, SettingValue& out) {
+Refusal TakePort(SettingId id, const GivenValue& given, SettingValue& out) {
     const std::size_t limit = static_cast<std::size_t>(FieldOf(id).maxLength);
     if (given.kind == Kind::Boolean) {
-        return "a port is a number, not true or false";
+        return Refuse(ValueRefusalKind::PortBoolean);
     }
     std::optional<CharacterAt> unstorable;
     const std::optional<std::string> bytes = ImageTextFromUtf8(given.text, unstorable);
     if (!bytes || FirstControlCharacter(given.text)) {
-        return "a port is a number";
+        return Refuse(ValueRefusalKind::PortNotNumber);
     }
     if (bytes->size() > limit) {
-        return "a port has at most " + std::to_string(limit) + " characters";
+        ValueRefusal refusal{ValueRefusalKind::PortTooLong};
+        refusal.limit = limit;
+        return refusal;
     }
     // What the window keeps when the field is left: capped at 65535,
     // otherwise the text as written.
     try {
         out.text = ToCp1252(PortAfterExit(FromCp1252(*bytes)));
     } catch (const EConvertError&) {
-        return "a port is a number";
+        return Refuse(ValueRefusalKind::PortNotNumber);
     }
-    return {};
+    return std::nullopt;
 }
 
-std::string TakeText(SettingId id, const GivenValue& given, SettingValue& out) {
+Refusal TakeText(SettingId id, const GivenValue& given, SettingValue& out) {
     if (given.kind != Kind::Text) {
-        return "a text is expected (in quotes)";
+        return Refuse(ValueRefusalKind::TextExpected);
     }
     if (const std::optional<CharacterAt> control = FirstControlCharacter(given.text)) {
-        return "the control character " + CodePointName(control->character) + " at position " +
-               std::to_string(control->position) + " cannot be stored";
+        ValueRefusal refusal{ValueRefusalKind::ControlCharacter};
+        refusal.character = control->character;
+        refusal.position = control->position;
+        return refusal;
     }
     std::optional<CharacterAt> unstorable;
     const std::optional<std::string> bytes = ImageTextFromUtf8(given.text, unstorable);
     if (!bytes) {
         if (!unstorable) {
-            return "not valid UTF-8";
+            return Refuse(ValueRefusalKind::NotUtf8);
         }
-        return "the character " + CodePointName(unstorable->character) + " at position " +
-               std::to_string(unstorable->position) + " has no Windows-1252 form";
+        ValueRefusal refusal{ValueRefusalKind::NoWindows1252Form};
+        refusal.character = unstorable->character;
+        refusal.position = unstorable->position;
+        return refusal;
     }
     const std::size_t limit = static_cast<std::size_t>(FieldOf(id).maxLength);
     if (bytes->size() > limit) {
-        return "longer than the field's " + std::to_string(limit) + " characters (" +
-               std::to_string(bytes->size()) + " given)";
+        ValueRefusal refusal{ValueRefusalKind::TextTooLong};
+        refusal.limit = limit;
+        refusal.given = bytes->size();
+        return refusal;
     }
     out.text = *bytes;
-    return {};
+    return std::nullopt;
 }
 
-std::string TakeWord(SettingId id, const GivenValue& given, SettingValue& out) {
+Refusal TakeWord(SettingId id, const GivenValue& given, SettingValue& out) {
     const SettingLayout& row = LayoutOf(id);
+    ValueRefusal range{ValueRefusalKind::WordNotDigits};
+    range.lowest = row.lowest;
+    range.highest = row.highest;
     if (given.kind == Kind::Boolean) {
-        return "a whole number is expected, not true or false";
+        return Refuse(ValueRefusalKind::WordBoolean);
     }
-    const std::string range = std::to_string(row.lowest) + " to " + std::to_string(row.highest);
     if (!IsDigits(given.text)) {
-        return "a whole number from " + range + " is expected";
+        return range;
     }
     const unsigned long value = DigitsValue(given.text);
     // An empty or zero field takes what leaving the field gives it.
     if (value == 0) {
         out.number = StrToInt(TextAfterExit(id, u""));
-        return {};
+        return std::nullopt;
     }
     if (value > static_cast<unsigned long>(row.highest)) {
-        return "outside " + range;
+        range.kind = ValueRefusalKind::WordOutside;
+        return range;
     }
     out.number = static_cast<std::int32_t>(value);
-    return {};
+    return std::nullopt;
 }
 
-std::string ItemsList(const std::vector<std::string>& captions) {
-    std::string list;
-    for (std::size_t i = 0; i < captions.size(); ++i) {
-        list += (i == 0 ? "" : ", ") + std::to_string(i) + " \"" + captions[i] + "\"";
-    }
-    return list;
-}
-
-std::string TakeListPosition(SettingId id, const GivenValue& given, SettingValue& out) {
+Refusal TakeListPosition(SettingId id, const GivenValue& given, SettingValue& out) {
     const std::vector<std::string> captions = ListCaptions(id);
-    const std::string items = "; the items are " + ItemsList(captions);
     if (given.kind == Kind::Boolean) {
-        return "an item's caption or position is expected" + items;
+        return Refuse(ValueRefusalKind::ListBoolean);
     }
     if (given.kind == Kind::Text) {
         const std::string folded = FoldForMatching(given.text);
         for (std::size_t i = 0; i < captions.size(); ++i) {
             if (FoldForMatching(captions[i]) == folded) {
                 out.number = static_cast<std::int32_t>(i);
-                return {};
+                return std::nullopt;
             }
         }
     }
     if (given.text.empty() || !IsDigits(given.text) || DigitsValue(given.text) >= captions.size()) {
-        return "no such item" + items;
+        return Refuse(ValueRefusalKind::ListNoSuchItem);
     }
     out.number = static_cast<std::int32_t>(DigitsValue(given.text));
-    return {};
+    return std::nullopt;
 }
 
-std::string TakeFlag(const GivenValue& given, SettingValue& out) {
+Refusal TakeFlag(const GivenValue& given, SettingValue& out) {
     if (given.kind == Kind::Boolean) {
         out.on = given.boolean;
-        return {};
+        return std::nullopt;
     }
     const std::string word = FoldForMatching(given.text);
     if (word == "on" || word == "true" || word == "1") {
@@ -152,16 +158,16 @@ std::string TakeFlag(const GivenValue& given, SettingValue& out) {
     } else if (word == "off" || word == "false" || word == "0") {
         out.on = false;
     } else {
-        return "on, off, true, false, 1 or 0 is expected";
+        return Refuse(ValueRefusalKind::FlagNotOnOff);
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
 
-std::string TakeGivenValue(SettingId id, const GivenValue& given, SettingValue& out) {
-    const SettingLayout& row = LayoutOf(id);
-    switch (row.encoding) {
+std::optional<ValueRefusal> TakeGivenValue(SettingId id, const GivenValue& given,
+                                           SettingValue& out) {
+    switch (LayoutOf(id).encoding) {
     case SettingEncoding::Text:
         return IsPort(id) ? TakePort(id, given, out) : TakeText(id, given, out);
     case SettingEncoding::Word:
@@ -171,7 +177,7 @@ std::string TakeGivenValue(SettingId id, const GivenValue& given, SettingValue& 
     case SettingEncoding::Flag:
         return TakeFlag(given, out);
     }
-    return "unknown setting";
+    return Refuse(ValueRefusalKind::TextExpected);
 }
 
 } // namespace brenvola

@@ -1,0 +1,77 @@
+// One image rewritten with a profile's changes, as set and the series window
+// write it.
+
+#include "profile/image_write.h"
+
+#include "image/image_layout.h"
+#include "image/image_read_back.h"
+#include "image/setting_rules.h"
+
+#include <cstring>
+
+namespace brenvola {
+
+ImageWriteResult WriteImageChanges(const std::string& path,
+                                   const std::vector<SettingChange>& changes,
+                                   const ImageWriteOptions& options) {
+    ImageWriteResult result;
+    std::uint8_t image[ImageSize];
+    HeldImage held;
+    // A new image whose name another run took meanwhile is rewritten as that
+    // run left it, as any existing image.
+    for (;;) {
+        result = ImageWriteResult{};
+        result.error = held.Take(path.c_str(), options.create, options.waitMs, image, result.size);
+        if (result.error.Failed()) {
+            result.outcome = ImageWriteOutcome::NotTaken;
+            return result;
+        }
+        result.wasNew = held.IsNew();
+        // A batch over a card folder must not turn a log or a photo into an
+        // image.
+        if (result.size != 0 && result.size != ImageSize && !options.anySize) {
+            result.outcome = ImageWriteOutcome::NotAnImage;
+            return result;
+        }
+        if (result.size == 0) {
+            // No image yet: the first use starts from the erased memory.
+            std::memset(image, ErasedByte, ImageSize);
+        }
+        result.before.assign(image, image + ImageSize);
+
+        SettingValues values = WithChanges(ImageDecodeSettings(image), changes);
+        result.problems = PrepareSave(values, image);
+        if (!result.problems.empty()) {
+            result.outcome = ImageWriteOutcome::Refused;
+            return result;
+        }
+        result.after.assign(image, image + ImageSize);
+        const HeldSave save = held.Save(image);
+        if (save.result == HeldSaveResult::NameTaken) {
+            continue;
+        }
+        if (save.result != HeldSaveResult::Saved) {
+            result.outcome = save.result == HeldSaveResult::PartlyWritten
+                                 ? ImageWriteOutcome::PartlyWritten
+                                 : ImageWriteOutcome::NotWritten;
+            result.error = save.error;
+            return result;
+        }
+        const std::size_t length =
+            result.size < ImageSize ? static_cast<std::size_t>(result.size) : ImageSize;
+        result.report = ReportRewrite(result.before.data(), length, image, changes);
+        result.outcome = ImageWriteOutcome::Written;
+        if (options.verify) {
+            // Read back while the hold still keeps other runs away.
+            const ReadBack back = ReadBackImage(path.c_str(), image);
+            if (!back.same) {
+                result.outcome = ImageWriteOutcome::VerifyFailed;
+                result.error = back.error;
+                result.firstDifference = back.firstDifference;
+            }
+        }
+        return result;
+    }
+}
+
+} // namespace brenvola
