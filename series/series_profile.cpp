@@ -139,16 +139,15 @@ void SeriesWindow::CreateProfileClick() {
     }
     std::uint8_t image[ImageSize];
     std::size_t length = 0;
-    int error = 0;
     if (!QFileInfo(imagePath).isFile()) {
         ShowMessage(
             this,
             Tr(SeriesText::CardNotRead).arg(FileErrorText({ImageErrorKind::NotRegularFile, 0})));
         return;
     }
-    if (!ImageReadFile(Utf8Path(imagePath).c_str(), image, length, error)) {
-        ShowMessage(this,
-                    Tr(SeriesText::CardNotRead).arg(FileErrorText(ImageErrorFromCode(error))));
+    const ImageError error = ImageReadFile(Utf8Path(imagePath).c_str(), image, length);
+    if (error.Failed()) {
+        ShowMessage(this, Tr(SeriesText::CardNotRead).arg(FileErrorText(error)));
         return;
     }
     if (length != ImageSize) {

@@ -209,6 +209,10 @@ QString FileErrorText(const ImageError& error) {
         return QStringLiteral("acima do limite de tamanho de arquivo");
     case ImageErrorKind::Interrupted:
         return QStringLiteral("interrompido");
+    case ImageErrorKind::Exists:
+        return QStringLiteral("já existe um arquivo com esse nome");
+    case ImageErrorKind::NotSupported:
+        return QStringLiteral("o sistema de arquivos do cartão não permite");
     case ImageErrorKind::InputOutput:
         return QStringLiteral("erro de leitura ou gravação (cartão retirado?)");
     case ImageErrorKind::Gone:
@@ -319,10 +323,9 @@ QStringList RewriteNoteTexts(const RewriteReport& report) {
             break;
         }
     }
-    if (report.dnsNotDotted) {
+    for (const std::string& dns : report.dnsNotDotted) {
         lines << QStringLiteral("%1: \"%2\" não é um endereço IP, que o aparelho não pode usar")
-                     .arg(SettingText(SettingId::Dns),
-                          QString::fromUtf8(report.dnsNotDotted->c_str()));
+                     .arg(SettingText(SettingId::Dns), QString::fromUtf8(dns.c_str()));
     }
     return lines;
 }

@@ -250,8 +250,7 @@ TEST_F(SeriesCards, AnotherCopyHoldingTheCardMakesTheWriteSayInUseAndLeavesTheIm
         HeldImage other;
         std::uint8_t image[2048];
         std::uint64_t size = 0;
-        int error = 0;
-        ASSERT_TRUE(other.Take(ImageIn(card).c_str(), false, 0, image, size, error));
+        ASSERT_FALSE(other.Take(ImageIn(card).c_str(), false, 0, image, size).Failed());
         SelectRow(card);
         Click(window().writeButton);
         EXPECT_TRUE(WaitForResult(card, "em uso"))
