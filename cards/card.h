@@ -56,9 +56,10 @@ struct CardState {
 struct Card {
     CardId id = 0;
     CardOrigin origin = CardOrigin::Removable;
-    std::string place;     // UTF-8: the mount path, the drive ("E:\"), or the folder
-    std::string label;     // the volume label; empty when none
-    std::string serial;    // the volume serial number ("1A2B-3C4D", the FAT serial), empty when not given
+    std::string place; // UTF-8: the mount path, the drive ("E:\"), or the folder
+    std::string label; // the volume label; empty when none
+    std::string
+        serial; // the volume serial number ("1A2B-3C4D", the FAT serial), empty when not given
     std::string imagePath; // place's BRENVOLA.E2P
     CardState state;
 };

@@ -17,8 +17,7 @@ struct CardFileStamp {
     std::int64_t modifiedNs = 0; // nanoseconds since 1970 (whole seconds on Windows)
     std::int64_t changedNs = 0;  // status change time where the system keeps one
 
-    bool SameFile(const CardFileStamp& other) const
-    {
+    bool SameFile(const CardFileStamp& other) const {
         return exists == other.exists && regular == other.regular && device == other.device &&
                inode == other.inode && size == other.size && modifiedNs == other.modifiedNs &&
                changedNs == other.changedNs;
@@ -35,8 +34,5 @@ bool CardFolderExists(const std::string& path);
 // Whether a new file may be made in folder (UTF-8): a read-only medium or a
 // folder the user may not change gives false.
 bool CardFolderWritable(const std::string& folder);
-
-// The current time in nanoseconds since 1970, as file times count.
-std::int64_t CardClockNs();
 
 } // namespace brenvola

@@ -12,14 +12,14 @@ namespace brenvola {
 // One write, good or failed, as the record keeps it. Never a secret's value:
 // settings holds names only.
 struct RecordEntry {
-    std::string time;          // UTC, ISO 8601 ("2027-01-01T18:05:12Z"); empty: now
-    std::string label;         // the volume label; left out when empty
-    std::string serial;        // the volume serial number; left out when empty
-    std::string imagePath;     // UTF-8
-    std::string profileName;   // the profile's file name, without its folder
-    std::string profileSha256; // lower-case hex of the profile file's bytes
-    std::string result;        // RecordResultWord
-    std::string error;         // RecordErrorWord; left out when none
+    std::string time;                  // UTC, ISO 8601 ("2027-01-01T18:05:12Z"); empty: now
+    std::string label;                 // the volume label; left out when empty
+    std::string serial;                // the volume serial number; left out when empty
+    std::string imagePath;             // UTF-8
+    std::string profileName;           // the profile's file name, without its folder
+    std::string profileSha256;         // lower-case hex of the profile file's bytes
+    std::string result;                // RecordResultWord
+    std::string error;                 // RecordErrorWord; left out when none
     std::size_t firstDifference = 0;   // verify-failed: the first byte read back otherwise
     std::vector<std::string> settings; // the keys of the settings changed
 };
@@ -32,7 +32,8 @@ const char* RecordResultWord(ImageWriteOutcome outcome);
 const char* RecordErrorWord(ImageErrorKind kind);
 
 // A record entry for one write's result: result, error, firstDifference and
-// the settings that differed (result.before against result.after); the
+// the settings whose values differ between result.before and result.after
+// (what the write changed or, when it failed, would have changed); the
 // caller fills the card's and the profile's fields.
 RecordEntry RecordOfWrite(const ImageWriteResult& result);
 

@@ -1,0 +1,155 @@
+// The card list's cost with nothing changing, and one card's write and
+// read-back against the least a program can do (bench/cards/run.sh).
+//   brenvola_cards_bench idle FOLDER CARDS SECONDS
+//       CARDS folders with an image each, listed and read once, then
+//       SECONDS with nothing changing: prints the reads made meanwhile and
+//       the processor time of the idle seconds.
+//   brenvola_cards_bench write FOLDER ROUNDS
+//       one profile written and read back on FOLDER/BRENVOLA.E2P, alternated
+//       with open, one 2048-byte write, fsync, one read back and close:
+//       prints the medians and their ratio.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "cards/card_image_read.h"
+#include "cards/card_list.h"
+#include "profile/image_write.h"
+#include "profile/profile_check.h"
+
+namespace fs = std::filesystem;
+using namespace brenvola;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr const char* ProfileText =
+    R"({"Serv0": "gprs.example.com", "Port0": 9000, "Serv1": "backup.example.com", "Apn": "zap.vivo.com.br",)"
+    R"( "User": "vivo", "Senha": "vivo", "Ilive": 5, "Mode": true})";
+
+void PutErased(const fs::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    const std::string erased(2048, '\xFF');
+    out.write(erased.data(), static_cast<std::streamsize>(erased.size()));
+}
+
+double ProcessorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+int Idle(const fs::path& folder, int cards, int seconds) {
+    std::vector<std::string> places;
+    for (int i = 0; i < cards; ++i) {
+        const fs::path place = folder / ("card" + std::to_string(i));
+        fs::create_directories(place);
+        PutErased(place / "BRENVOLA.E2P");
+        fs::last_write_time(place / "BRENVOLA.E2P",
+                            fs::file_time_type::clock::now() - std::chrono::hours(1));
+        places.push_back(place.string());
+    }
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    CardListOptions options;
+    options.systemCards = false;
+    options.readImage = [reads](const std::string& path) {
+        ++*reads;
+        return ReadCardImage(path);
+    };
+    CardList list(options);
+    for (const std::string& place : places) {
+        list.AddFolder(place);
+    }
+    while (*reads < cards) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int readsBefore = *reads;
+    const double processorBefore = ProcessorSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double processor = ProcessorSeconds() - processorBefore;
+    std::printf("cards %d idle %d s reads %d processor %.3f ms (%.4f%% of one core)\n", cards,
+                seconds, *reads - readsBefore, processor * 1000, processor / seconds * 100);
+    return 0;
+}
+
+// open, one 2048-byte write, fsync, one read back, close.
+bool Floor(const std::string& path, const std::vector<std::uint8_t>& image) {
+    const int fd = ::open(path.c_str(), O_RDWR);
+    std::uint8_t back[2048];
+    const bool ok = fd >= 0 && ::pwrite(fd, image.data(), image.size(), 0) == 2048 &&
+                    ::fsync(fd) == 0 && ::pread(fd, back, sizeof back, 0) == 2048 &&
+                    std::memcmp(back, image.data(), 2048) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int Write(const fs::path& folder, int rounds) {
+    const CheckedProfile profile = CheckProfileText(ProfileText);
+    if (!profile.ok) {
+        std::fprintf(stderr, "the profile is refused\n");
+        return 1;
+    }
+    fs::create_directories(folder);
+    const std::string card = (folder / "BRENVOLA.E2P").string();
+    const std::string floor = (folder / "floor.E2P").string();
+    PutErased(card);
+    PutErased(floor);
+    ImageWriteOptions options;
+    options.verify = true;
+    std::vector<double> ours;
+    std::vector<double> least;
+    std::vector<std::uint8_t> written;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = Clock::now();
+        const ImageWriteResult result = WriteImageChanges(card, profile.changes, options);
+        const auto middle = Clock::now();
+        if (result.outcome != ImageWriteOutcome::Written) {
+            std::fprintf(stderr, "the write failed\n");
+            return 1;
+        }
+        written = result.after;
+        const auto floorStart = Clock::now();
+        if (!Floor(floor, written)) {
+            std::perror(floor.c_str());
+            return 1;
+        }
+        const auto end = Clock::now();
+        ours.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
+        least.push_back(std::chrono::duration<double, std::micro>(end - floorStart).count());
+    }
+    const double a = Median(ours);
+    const double b = Median(least);
+    std::printf("write and verify %.0f us floor %.0f us ratio %.2f\n", a, b, a / b);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "idle") == 0) {
+        return Idle(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    }
+    if (argc == 4 && std::strcmp(argv[1], "write") == 0) {
+        return Write(argv[2], std::atoi(argv[3]));
+    }
+    std::fprintf(stderr, "usage: %s idle FOLDER CARDS SECONDS | write FOLDER ROUNDS\n", argv[0]);
+    return 2;
+}

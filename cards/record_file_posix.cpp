@@ -1,0 +1,77 @@
+#include "cards/record_file.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brenvola {
+
+namespace {
+
+int OpenForAppend(const std::string& path) {
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0 && errno == ENOENT) {
+        const std::size_t end = path.find_last_of('/');
+        if (end != std::string::npos && end > 0 &&
+            ::mkdir(path.substr(0, end).c_str(), 0777) == 0) {
+            fd = ::open(path.c_str(), flags, 0666);
+        } else {
+            errno = ENOENT;
+        }
+    }
+    return fd;
+}
+
+ImageError Failure(int fd, int error) {
+    ::close(fd);
+    return ImageErrorFromCode(error);
+}
+
+} // namespace
+
+ImageError AppendLineDurably(const std::string& path, const std::string& line) {
+    const int fd = OpenForAppend(path);
+    if (fd < 0) {
+        return errno == EISDIR ? ImageError{ImageErrorKind::Folder, EISDIR}
+                               : ImageErrorFromCode(errno);
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return Failure(fd, errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return ImageError{ImageErrorKind::NotRegularFile, 0};
+    }
+    // One write in the ordinary case; a short one is followed by the rest,
+    // which tells why it stopped. Another run appending at the same moment
+    // is not expected: the line is cut back to where the file ended.
+    const off_t start = status.st_size;
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t written = ::write(fd, line.data() + done, line.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            if (done > 0) {
+                (void)::ftruncate(fd, start);
+            }
+            return Failure(fd, error);
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        return Failure(fd, errno);
+    }
+    if (::close(fd) != 0) {
+        return ImageErrorFromCode(errno);
+    }
+    return ImageOk;
+}
+
+} // namespace brenvola

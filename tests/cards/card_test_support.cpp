@@ -1,0 +1,25 @@
+#include "card_test_support.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace brenvola {
+
+std::string MakeCardFolder(const std::string& name) {
+    const fs::path folder = fs::absolute(fs::u8path(name));
+    fs::create_directories(folder);
+    return folder.u8string();
+}
+
+void PutCardImage(const std::string& folder, const ImageBytes& bytes) {
+    WriteFileBytes(folder + "/BRENVOLA.E2P", bytes);
+}
+
+void AgeCardImage(const std::string& folder) {
+    const fs::path image = fs::u8path(folder + "/BRENVOLA.E2P");
+    fs::last_write_time(image, fs::last_write_time(image) - std::chrono::hours(1));
+}
+
+} // namespace brenvola

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "image_file_bytes.h"
+
+namespace brenvola {
+
+// A folder standing for a card, under the current (work) folder: made, with
+// an image of bytes in it when given; its full path.
+std::string MakeCardFolder(const std::string& name);
+void PutCardImage(const std::string& folder, const ImageBytes& bytes);
+// Sets the image's modification time an hour back, so that a list treats it
+// as settled (a file written seconds ago is read at every look).
+void AgeCardImage(const std::string& folder);
+
+} // namespace brenvola
