@@ -15,10 +15,17 @@ namespace brenvola {
 
 namespace {
 
-QTableWidgetItem* Cell(const QString& text, const QString& tip = QString()) {
-    auto* item = new QTableWidgetItem(text);
+// A cell's text and hover text; the cell's item is kept, and with it the
+// row's selection.
+void SetCell(QTableWidget* table, int row, int column, const QString& text,
+             const QString& tip = QString()) {
+    QTableWidgetItem* item = table->item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        table->setItem(row, column, item);
+    }
+    item->setText(text);
     item->setToolTip(tip.isEmpty() ? text : tip);
-    return item;
 }
 
 // A card the automatic mode writes without asking: nothing on it to lose.
@@ -103,22 +110,17 @@ void SeriesWindow::TakeCardChanges() {
 void SeriesWindow::ShowRow(int index) {
     const Row& row = rows_[static_cast<std::size_t>(index)];
     const Card& card = row.card;
-    const QString place = QDir::toNativeSeparators(QString::fromStdString(card.place));
-    cardTable->setItem(
-        index, PlaceColumn,
-        Cell(place, QDir::toNativeSeparators(QString::fromStdString(card.imagePath))));
-    cardTable->setItem(
-        index, LabelColumn,
-        Cell(card.label.empty() ? Tr(SeriesText::NoLabel) : QString::fromStdString(card.label),
-             card.serial.empty()
-                 ? QString()
-                 : QStringLiteral("%1 (%2)").arg(QString::fromStdString(card.label),
-                                                 QString::fromStdString(card.serial))));
-    cardTable->setItem(index, StateColumn,
-                       Cell(CardStateText(card.state),
-                            DifferenceLines(card.state.differences).join(QLatin1Char('\n'))));
-    cardTable->setItem(index, ResultColumn,
-                       Cell(row.writing ? Tr(SeriesText::Writing) : row.result));
+    const QString label = QString::fromStdString(card.label);
+    SetCell(cardTable, index, PlaceColumn,
+            QDir::toNativeSeparators(QString::fromStdString(card.place)),
+            QDir::toNativeSeparators(QString::fromStdString(card.imagePath)));
+    SetCell(cardTable, index, LabelColumn, label.isEmpty() ? Tr(SeriesText::NoLabel) : label,
+            card.serial.empty()
+                ? QString()
+                : QStringLiteral("%1 (%2)").arg(label, QString::fromStdString(card.serial)));
+    SetCell(cardTable, index, StateColumn, CardStateText(card.state),
+            DifferenceLines(card.state.differences).join(QLatin1Char('\n')));
+    SetCell(cardTable, index, ResultColumn, row.writing ? Tr(SeriesText::Writing) : row.result);
     QStringList details;
     const QString stateDetails = CardStateDetails(card.state);
     if (!stateDetails.isEmpty()) {
@@ -127,8 +129,8 @@ void SeriesWindow::ShowRow(int index) {
     details << row.notes;
     QStringList tip = DifferenceLines(card.state.differences);
     tip << row.notes;
-    cardTable->setItem(index, DetailsColumn,
-                       Cell(details.join(QStringLiteral("; ")), tip.join(QLatin1Char('\n'))));
+    SetCell(cardTable, index, DetailsColumn, details.join(QStringLiteral("; ")),
+            tip.join(QLatin1Char('\n')));
 }
 
 void SeriesWindow::UpdateButtons() {

@@ -266,7 +266,7 @@ QString WriteResultText(const ImageWriteResult& result) {
         return QStringLiteral("não gravado: ") + problems.join(QStringLiteral("; "));
     }
     case ImageWriteOutcome::NotWritten:
-        return WriteErrorText(result.error, true) + QStringLiteral(" (o cartão ficou como estava)");
+        return WriteErrorText(result.error, true);
     case ImageWriteOutcome::PartlyWritten:
         return WriteErrorText(result.error, true) +
                QStringLiteral(": a imagem ficou incompleta, grave de novo");

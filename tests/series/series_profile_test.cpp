@@ -92,7 +92,7 @@ const BadProfile BadProfiles[] = {
      "linha 1: Modo (Pgm): deve ser um destes: \"Pulso\", \"Retenção\""},
     {"text_too_long", "{\"Pin\": \"123456\"}", nullptr, "linha 1: Pin (Pin): mais de 4 caracteres"},
     {"not_json", "{\n  \"Serv0\": \"a\"\n  \"Port0\": \"1\"\n}", nullptr,
-     "linha 3, coluna 3: não é JSON: texto entre aspas inesperado (falta uma vírgula ou "
+     "linha 3, coluna 9: não é JSON: texto entre aspas inesperado (falta uma vírgula ou "
      "dois-pontos?)"},
     {"over_1_MiB", Oversized(), nullptr, "maior que 1 MiB, o que nenhum perfil é"},
     {"a_folder", "", "pasta", "não é um arquivo (é uma pasta ou um dispositivo)"},

@@ -165,7 +165,7 @@ void SeriesTest::SelectRow(const std::string& folder) {
     ASSERT_GE(row, 0) << folder;
     QTableWidget* table = window().cardTable;
     const QRect cell = table->visualItemRect(table->item(row, SeriesWindow::PlaceColumn));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 
 } // namespace brenvola
