@@ -5,8 +5,8 @@
 namespace brenvola {
 
 // Every text the series window shows of its own, in Brazilian Portuguese, in
-// one table. What the core reports (a card's state, a write's result, why a
-// profile is refused) is worded in series_wording.*.
+// one table. An & marks the letter that Alt takes to a control. What the core reports (a card's
+// state, a write's result, why a profile is refused) is worded in series_wording.*.
 namespace SeriesText {
 
 extern const char* const WindowTitle; // "Brenvola: gravação em série"

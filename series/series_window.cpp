@@ -32,6 +32,8 @@ QTableWidget* Table(const std::vector<const char*>& columns, const char* name, Q
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setWordWrap(false);
+    // Tab moves on to the next control, not the next cell.
+    table->setTabKeyNavigation(false);
     return table;
 }
 

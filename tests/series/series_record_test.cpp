@@ -86,8 +86,7 @@ TEST_F(SeriesRecord, EveryWriteGoodOrFailedIsOneJsonLineWithoutASecret) {
         EXPECT_EQ(line.value("profileSha256", ""), ProfileSha256);
     }
     EXPECT_EQ(lines[0].value("result", ""), "written");
-    EXPECT_EQ(lines[0]["settings"],
-              nlohmann::json::array({"Serv0", "Port0", "Pin", "Senha"}));
+    EXPECT_EQ(lines[0]["settings"], nlohmann::json::array({"Serv0", "Port0", "Pin", "Senha"}));
     EXPECT_EQ(lines[1].value("result", ""), "written");
     EXPECT_EQ(lines[2].value("result", ""), "not-an-image");
     // No secret's value, neither the profile's nor the one a card held.
