@@ -1,12 +1,13 @@
 // The cards: their rows as the list reports them, and the writes.
 
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <filesystem>
 
 #include "cards/card_record.h"
 #include "series/background_work.h"
+#include "series/file_choice.h"
 #include "series/series_texts.h"
 #include "series/series_window.h"
 #include "series/series_wording.h"
@@ -17,12 +18,13 @@ namespace {
 
 // A cell's text and hover text; the cell's item is kept, and with it the
 // row's selection.
-void SetCell(QTableWidget* table, int row, int column, const QString& text,
+void SetCell(QStandardItemModel* rows, int row, int column, const QString& text,
              const QString& tip = QString()) {
-    QTableWidgetItem* item = table->item(row, column);
+    QStandardItem* item = rows->item(row, column);
     if (item == nullptr) {
-        item = new QTableWidgetItem;
-        table->setItem(row, column, item);
+        item = new QStandardItem;
+        item->setEditable(false);
+        rows->setItem(row, column, item);
     }
     item->setText(text);
     item->setToolTip(tip.isEmpty() ? text : tip);
@@ -70,10 +72,10 @@ int SeriesWindow::RowOf(const std::string& place) const {
 }
 
 QString SeriesWindow::SelectedCardFolder() const {
-    const QList<QTableWidgetItem*> selected = cardTable->selectedItems();
-    if (!selected.isEmpty() && selected.first()->row() < static_cast<int>(rows_.size())) {
+    const QModelIndexList selected = cardTable->selectionModel()->selectedRows();
+    if (!selected.isEmpty() && selected.first().row() < static_cast<int>(rows_.size())) {
         return QString::fromStdString(
-            rows_[static_cast<std::size_t>(selected.first()->row())].card.place);
+            rows_[static_cast<std::size_t>(selected.first().row())].card.place);
     }
     return rows_.empty() ? QDir::homePath() : QString::fromStdString(rows_.front().card.place);
 }
@@ -84,7 +86,7 @@ void SeriesWindow::TakeCardChanges() {
             for (std::size_t i = 0; i < rows_.size(); ++i) {
                 if (rows_[i].card.id == change.card.id) {
                     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
-                    cardTable->removeRow(static_cast<int>(i));
+                    cardRows->removeRow(static_cast<int>(i));
                     break;
                 }
             }
@@ -93,7 +95,7 @@ void SeriesWindow::TakeCardChanges() {
         Row* row = FindRow(change.card.id);
         if (row == nullptr) {
             rows_.push_back(Row{change.card, {}, {}, false, false});
-            cardTable->insertRow(cardTable->rowCount());
+            cardRows->insertRow(cardRows->rowCount());
             row = &rows_.back();
         } else {
             row->card = change.card;
@@ -111,16 +113,16 @@ void SeriesWindow::ShowRow(int index) {
     const Row& row = rows_[static_cast<std::size_t>(index)];
     const Card& card = row.card;
     const QString label = QString::fromStdString(card.label);
-    SetCell(cardTable, index, PlaceColumn,
+    SetCell(cardRows, index, PlaceColumn,
             QDir::toNativeSeparators(QString::fromStdString(card.place)),
             QDir::toNativeSeparators(QString::fromStdString(card.imagePath)));
-    SetCell(cardTable, index, LabelColumn, label.isEmpty() ? Tr(SeriesText::NoLabel) : label,
+    SetCell(cardRows, index, LabelColumn, label.isEmpty() ? Tr(SeriesText::NoLabel) : label,
             card.serial.empty()
                 ? QString()
                 : QStringLiteral("%1 (%2)").arg(label, QString::fromStdString(card.serial)));
-    SetCell(cardTable, index, StateColumn, CardStateText(card.state),
+    SetCell(cardRows, index, StateColumn, CardStateText(card.state),
             DifferenceLines(card.state.differences).join(QLatin1Char('\n')));
-    SetCell(cardTable, index, ResultColumn, row.writing ? Tr(SeriesText::Writing) : row.result);
+    SetCell(cardRows, index, ResultColumn, row.writing ? Tr(SeriesText::Writing) : row.result);
     QStringList details;
     const QString stateDetails = CardStateDetails(card.state);
     if (!stateDetails.isEmpty()) {
@@ -129,20 +131,19 @@ void SeriesWindow::ShowRow(int index) {
     details << row.notes;
     QStringList tip = DifferenceLines(card.state.differences);
     tip << row.notes;
-    SetCell(cardTable, index, DetailsColumn, details.join(QStringLiteral("; ")),
+    SetCell(cardRows, index, DetailsColumn, details.join(QStringLiteral("; ")),
             tip.join(QLatin1Char('\n')));
 }
 
 void SeriesWindow::UpdateButtons() {
     const bool profile = profile_.has_value();
-    writeButton->setEnabled(profile && !cardTable->selectedItems().isEmpty());
+    writeButton->setEnabled(profile && cardTable->selectionModel()->hasSelection());
     writeAllButton->setEnabled(profile && !rows_.empty());
     writeInsertedCheck->setEnabled(profile);
 }
 
 void SeriesWindow::AddFolderClick() {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, Tr(SeriesText::ChooseFolder), SelectedCardFolder());
+    const QString folder = ChooseFolder(this, Tr(SeriesText::ChooseFolder), SelectedCardFolder());
     if (!folder.isEmpty()) {
         cards_->AddFolder(QDir::toNativeSeparators(folder).toStdString());
     }
@@ -277,6 +278,10 @@ void SeriesWindow::StartWrite(Row& row) {
             written.imagePath = entry.imagePath;
             written.profileName = entry.profileName;
             written.profileSha256 = entry.profileSha256;
+            // A documents folder the desktop has not made yet is made now.
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::u8path(recordPath).parent_path(),
+                                                ignored);
             outcome.recordError = AppendRecord(recordPath, written);
             return outcome;
         },

@@ -3,7 +3,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -11,6 +10,7 @@
 #include "image/image_file.h"
 #include "image/image_read.h"
 #include "image/setting_rules.h"
+#include "series/file_choice.h"
 #include "series/profile_text.h"
 #include "series/series_texts.h"
 #include "series/series_window.h"
@@ -48,10 +48,9 @@ void ShowMessage(QWidget* parent, const QString& text) {
 } // namespace
 
 void SeriesWindow::OpenProfileClick() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, Tr(SeriesText::ChooseProfile),
-                                     profile_ ? QFileInfo(profile_->path).path() : QDir::homePath(),
-                                     Tr(SeriesText::ProfileFilter));
+    const QString path = ChooseFileToOpen(
+        this, Tr(SeriesText::ChooseProfile),
+        profile_ ? QFileInfo(profile_->path).path() : QDir::homePath(), SeriesText::ProfileFilters);
     if (!path.isEmpty()) {
         OpenProfile(path);
     }
@@ -108,7 +107,7 @@ bool SeriesWindow::OpenProfile(const QString& path) {
 }
 
 void SeriesWindow::ShowProfile() {
-    profileSettings->setRowCount(0);
+    profileRows->removeRows(0, profileRows->rowCount());
     if (!profile_) {
         profileName->setText(Tr(SeriesText::NoProfile));
         UpdateButtons();
@@ -121,19 +120,19 @@ void SeriesWindow::ShowProfile() {
             if (change.id != field.id) {
                 continue;
             }
-            const int row = profileSettings->rowCount();
-            profileSettings->insertRow(row);
-            profileSettings->setItem(row, 0, new QTableWidgetItem(Tr(field.caption)));
-            profileSettings->setItem(row, 1,
-                                     new QTableWidgetItem(ListedValue(change.id, change.taken)));
+            auto* caption = new QStandardItem(Tr(field.caption));
+            auto* value = new QStandardItem(ListedValue(change.id, change.taken));
+            caption->setEditable(false);
+            value->setEditable(false);
+            profileRows->appendRow({caption, value});
         }
     }
     UpdateButtons();
 }
 
 void SeriesWindow::CreateProfileClick() {
-    const QString imagePath = QFileDialog::getOpenFileName(
-        this, Tr(SeriesText::ChooseCardImage), SelectedCardFolder(), Tr(SeriesText::ImageFilter));
+    const QString imagePath = ChooseFileToOpen(this, Tr(SeriesText::ChooseCardImage),
+                                               SelectedCardFolder(), SeriesText::ImageFilters);
     if (imagePath.isEmpty()) {
         return;
     }
@@ -158,10 +157,10 @@ void SeriesWindow::CreateProfileClick() {
     const bool secrets = includeSecretsCheck->isChecked();
     const std::string text = ProfileText(ImageDecodeSettings(image), secrets);
 
-    const QString target = QFileDialog::getSaveFileName(
+    const QString target = ChooseFileToSave(
         this, Tr(SeriesText::SaveProfileAs),
         QDir(QFileInfo(recordPath_).path()).filePath(QStringLiteral("perfil.json")),
-        Tr(SeriesText::ProfileFilter));
+        SeriesText::ProfileFilters, true);
     if (target.isEmpty()) {
         return;
     }

@@ -2,12 +2,12 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "series/file_choice.h"
 #include "series/series_texts.h"
 #include "series/series_window.h"
 
@@ -27,9 +27,8 @@ void SeriesWindow::SetRecordPath(const QString& path) {
 void SeriesWindow::ChangeRecordClick() {
     // Lines are appended to the file chosen: choosing one that exists is no
     // overwrite.
-    const QString path = QFileDialog::getSaveFileName(this, Tr(SeriesText::ChooseRecord),
-                                                      recordPath_, Tr(SeriesText::RecordFilter),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString path = ChooseFileToSave(this, Tr(SeriesText::ChooseRecord), recordPath_,
+                                          SeriesText::RecordFilters, false);
     if (!path.isEmpty()) {
         SetRecordPath(path);
     }

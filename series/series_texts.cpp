@@ -13,8 +13,9 @@ const char* const IncludeSecrets = "incluir &PIN e senha";
 const char* const SettingColumn = "Configuração";
 const char* const ValueColumn = "Valor";
 const char* const Hidden = "(oculto)";
-const char* const ProfileFilter = "Perfis (*.json *.jsonl);;Todos os arquivos (*)";
-const char* const ImageFilter = "Imagem do cartão (BRENVOLA.E2P *.e2p *.E2P)";
+const std::vector<FileFilter> ProfileFilters = {{"Perfis", "*.json *.jsonl"},
+                                                {"Todos os arquivos", "*"}};
+const std::vector<FileFilter> ImageFilters = {{"Imagem do cartão", "BRENVOLA.E2P *.e2p"}};
 const char* const ChooseProfile = "Abrir perfil";
 const char* const ChooseCardImage = "Ler o BRENVOLA.E2P de um cartão";
 const char* const SaveProfileAs = "Salvar o perfil";
@@ -52,7 +53,7 @@ const char* const RecordGroup = "Registro";
 const char* const ChangeRecord = "A&lterar…";
 const char* const OpenRecord = "Abrir &registro";
 const char* const ChooseRecord = "Arquivo do registro";
-const char* const RecordFilter = "Registro (*.jsonl);;Todos os arquivos (*)";
+const std::vector<FileFilter> RecordFilters = {{"Registro", "*.jsonl"}, {"Todos os arquivos", "*"}};
 const char* const RecordFailed = "O registro não foi gravado (%1): o cartão está gravado.";
 const char* const RecordMissing = "Ainda não há registro: %1";
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <vector>
+
+#include "series/file_choice.h"
 
 namespace brenvola {
 
@@ -12,22 +15,22 @@ namespace SeriesText {
 extern const char* const WindowTitle; // "Brenvola: gravação em série"
 extern const char* const BoxTitle;    // the title of the window's message boxes
 
-extern const char* const ProfileGroup;    // "Perfil"
-extern const char* const NoProfile;       // no profile open yet
-extern const char* const OpenProfile;     // "Abrir perfil…"
-extern const char* const CreateProfile;   // "Criar perfil a partir de um cartão…"
-extern const char* const IncludeSecrets;  // "incluir PIN e senha"
-extern const char* const SettingColumn;   // "Configuração"
-extern const char* const ValueColumn;     // "Valor"
-extern const char* const Hidden;          // "(oculto)"
-extern const char* const ProfileFilter;   // the file dialogs' filter of profiles
-extern const char* const ImageFilter;     // the file dialog's filter of images
-extern const char* const ChooseProfile;   // the open dialog's title
-extern const char* const ChooseCardImage; // the dialog that picks a card's image
-extern const char* const SaveProfileAs;   // the save dialog's title
-extern const char* const ProfileSaved;    // "Perfil salvo em %1."
-extern const char* const ProfileNotSaved; // "O perfil não foi salvo: %1"
-extern const char* const CardNotRead;     // "O cartão não foi lido: %1"
+extern const char* const ProfileGroup;               // "Perfil"
+extern const char* const NoProfile;                  // no profile open yet
+extern const char* const OpenProfile;                // "Abrir perfil…"
+extern const char* const CreateProfile;              // "Criar perfil a partir de um cartão…"
+extern const char* const IncludeSecrets;             // "incluir PIN e senha"
+extern const char* const SettingColumn;              // "Configuração"
+extern const char* const ValueColumn;                // "Valor"
+extern const char* const Hidden;                     // "(oculto)"
+extern const std::vector<FileFilter> ProfileFilters; // the types of profiles
+extern const std::vector<FileFilter> ImageFilters;   // the type of card images
+extern const char* const ChooseProfile;              // the open dialog's title
+extern const char* const ChooseCardImage;            // the dialog that picks a card's image
+extern const char* const SaveProfileAs;              // the save dialog's title
+extern const char* const ProfileSaved;               // "Perfil salvo em %1."
+extern const char* const ProfileNotSaved;            // "O perfil não foi salvo: %1"
+extern const char* const CardNotRead;                // "O cartão não foi lido: %1"
 
 extern const char* const CardsGroup;    // "Cartões"
 extern const char* const CardColumn;    // "Cartão"
@@ -55,11 +58,11 @@ extern const char* const NotReadable; // a write refused for a card not read
 extern const char* const Writing;     // "gravando…"
 extern const char* const Reading;     // "lendo…"
 
-extern const char* const RecordGroup;  // "Registro"
-extern const char* const ChangeRecord; // "Alterar…"
-extern const char* const OpenRecord;   // "Abrir registro"
-extern const char* const ChooseRecord; // the record's save dialog
-extern const char* const RecordFilter; // the record's file filter
+extern const char* const RecordGroup;               // "Registro"
+extern const char* const ChangeRecord;              // "Alterar…"
+extern const char* const OpenRecord;                // "Abrir registro"
+extern const char* const ChooseRecord;              // the record's save dialog
+extern const std::vector<FileFilter> RecordFilters; // the types of records
 extern const char* const RecordFailed; // "O registro não foi gravado (%1): o cartão está gravado."
 extern const char* const RecordMissing; // "Ainda não há registro: %1"
 

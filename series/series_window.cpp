@@ -19,14 +19,18 @@ QPushButton* Button(const char* text, const char* name, QWidget* parent) {
     return button;
 }
 
-QTableWidget* Table(const std::vector<const char*>& columns, const char* name, QWidget* parent) {
-    auto* table = new QTableWidget(0, static_cast<int>(columns.size()), parent);
+// A table of texts: a view and the model of its rows.
+QTableView* Table(const std::vector<const char*>& columns, const char* name, QWidget* parent,
+                  QStandardItemModel*& rows) {
+    auto* table = new QTableView(parent);
     table->setObjectName(QString::fromLatin1(name));
+    rows = new QStandardItemModel(0, static_cast<int>(columns.size()), table);
     QStringList headers;
     for (const char* column : columns) {
         headers << Tr(column);
     }
-    table->setHorizontalHeaderLabels(headers);
+    rows->setHorizontalHeaderLabels(headers);
+    table->setModel(rows);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -81,7 +85,7 @@ void SeriesWindow::BuildLayout() {
     profileProblem->setStyleSheet(QStringLiteral("color: #b00000"));
     profileProblem->hide();
     profileSettings = Table({SeriesText::SettingColumn, SeriesText::ValueColumn}, "profileSettings",
-                            profileGroup);
+                            profileGroup, profileRows);
     profileSettings->setSelectionMode(QAbstractItemView::NoSelection);
     profileSettings->setColumnWidth(0, 200);
 
@@ -99,12 +103,12 @@ void SeriesWindow::BuildLayout() {
     auto* cardsGroup = new QGroupBox(Tr(SeriesText::CardsGroup), this);
     cardTable = Table({SeriesText::CardColumn, SeriesText::LabelColumn, SeriesText::StateColumn,
                        SeriesText::ResultColumn, SeriesText::DetailsColumn},
-                      "cardTable", cardsGroup);
+                      "cardTable", cardsGroup, cardRows);
     cardTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    cardTable->setColumnWidth(PlaceColumn, 180);
-    cardTable->setColumnWidth(LabelColumn, 100);
-    cardTable->setColumnWidth(StateColumn, 190);
-    cardTable->setColumnWidth(ResultColumn, 280);
+    // Every column as wide as what it holds; the details take the rest.
+    for (const int column : {PlaceColumn, LabelColumn, StateColumn, ResultColumn}) {
+        cardTable->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     addFolderButton = Button(SeriesText::AddFolder, "addFolderButton", cardsGroup);
     writeButton = Button(SeriesText::Write, "writeButton", cardsGroup);
     writeAllButton = Button(SeriesText::WriteAll, "writeAllButton", cardsGroup);
@@ -156,7 +160,8 @@ void SeriesWindow::BindEvents() {
     connect(openRecordButton, &QPushButton::clicked, this, [this] { OpenRecordClick(); });
     connect(writeInsertedCheck, &QCheckBox::toggled, this,
             [this](bool on) { WriteInsertedToggled(on); });
-    connect(cardTable, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+    connect(cardTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateButtons(); });
 }
 
 } // namespace brenvola

@@ -3,9 +3,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QString>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -49,14 +50,16 @@ public:
 
     // The profile: its name, its settings (caption, value), the refusal.
     QLabel* profileName = nullptr;
-    QTableWidget* profileSettings = nullptr;
+    QTableView* profileSettings = nullptr;
+    QStandardItemModel* profileRows = nullptr;
     QLabel* profileProblem = nullptr;
     QPushButton* openProfileButton = nullptr;
     QPushButton* createProfileButton = nullptr;
     QCheckBox* includeSecretsCheck = nullptr;
 
     // The cards: one row each.
-    QTableWidget* cardTable = nullptr;
+    QTableView* cardTable = nullptr;
+    QStandardItemModel* cardRows = nullptr;
     QPushButton* addFolderButton = nullptr;
     QPushButton* writeButton = nullptr;
     QPushButton* writeAllButton = nullptr;

@@ -78,8 +78,7 @@ TEST_F(SeriesCards, FoldersStandingForCardsAppearWithTheStateOfTheirImageAndLeav
     }
     const std::string other = folder_->path() + "/outro-cliente";
     EXPECT_EQ(Cell(other, SeriesWindow::DetailsColumn), "Servidor 1, Porta 1, Senha");
-    const QString tip =
-        window().cardTable->item(window().RowOf(other), SeriesWindow::StateColumn)->toolTip();
+    const QString tip = Tip(other, SeriesWindow::StateColumn);
     EXPECT_EQ(tip, "Servidor 1: outro.cliente.net → gprs.cliente.com.br\n"
                    "Porta 1: 7000 → 9000\n"
                    "Senha: alterado");
@@ -87,7 +86,7 @@ TEST_F(SeriesCards, FoldersStandingForCardsAppearWithTheStateOfTheirImageAndLeav
     // A card pulled: its folder goes, and so does its row.
     std::filesystem::remove_all(folder_->path() + "/apagada");
     EXPECT_TRUE(WaitUntil([&] { return window().RowOf(folder_->path() + "/apagada") < 0; }));
-    EXPECT_EQ(window().cardTable->rowCount(), 5);
+    EXPECT_EQ(window().cardTable->model()->rowCount(), 5);
     // A card's image changed by another program: its row follows.
     WriteFileBytes(ImageIn(folder_->path() + "/igual"), ErasedImage());
     EXPECT_TRUE(WaitForState(folder_->path() + "/igual", "apagada"));

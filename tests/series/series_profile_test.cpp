@@ -1,7 +1,6 @@
 // The profile: opened through "Abrir perfil…" and listed with the window's
 // captions, a secret hidden; refused with the reason in Portuguese, leaving
 // nothing to write; made from a card.
-#include <QTableWidget>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -16,9 +15,10 @@ namespace {
 // Every row of the profile's list, "caption = value".
 QStringList Listed(const SeriesWindow& window) {
     QStringList rows;
-    for (int row = 0; row < window.profileSettings->rowCount(); ++row) {
-        rows << window.profileSettings->item(row, 0)->text() + " = " +
-                    window.profileSettings->item(row, 1)->text();
+    const QAbstractItemModel* model = window.profileSettings->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        rows << model->index(row, 0).data().toString() + " = " +
+                    model->index(row, 1).data().toString();
     }
     return rows;
 }
@@ -128,7 +128,7 @@ TEST_P(SeriesBadProfile, IsRefusedWithItsReasonAndLeavesNothingToWrite) {
     EXPECT_EQ(window().profileProblem->text(),
               QString::fromStdString(std::filesystem::u8path(path).filename().u8string()) + ": " +
                   QString::fromUtf8(bad.shown));
-    EXPECT_EQ(window().profileSettings->rowCount(), 0);
+    EXPECT_EQ(window().profileSettings->model()->rowCount(), 0);
     EXPECT_FALSE(window().writeAllButton->isEnabled());
     EXPECT_FALSE(window().writeButton->isEnabled());
     EXPECT_FALSE(window().writeInsertedCheck->isEnabled());

@@ -305,11 +305,7 @@ TEST_F(SeriesTest, RewriteOfAnotherCustomersCardTellsWhatItChangedBesidesTheProf
     Click(window().writeAllButton);
     ASSERT_TRUE(WaitForResult(card, WrittenAndChecked))
         << Cell(card, SeriesWindow::ResultColumn).toStdString();
-    const QStringList notes =
-        window()
-            .cardTable->item(window().RowOf(card), SeriesWindow::DetailsColumn)
-            ->toolTip()
-            .split('\n');
+    const QStringList notes = Tip(card, SeriesWindow::DetailsColumn).split('\n');
     for (const char* expected : {
              "Porta 2 (Port1): gravado como 65535 (o perfil diz 99999)",
              "Tempo de envio do status de vida em minutos (Ilive): gravado como 10 (o perfil diz "

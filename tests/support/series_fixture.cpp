@@ -139,10 +139,16 @@ int SeriesTest::WaitForRow(const std::string& folder) {
 
 QString SeriesTest::Cell(const std::string& folder, int column) {
     const int row = window().RowOf(folder);
-    if (row < 0 || window().cardTable->item(row, column) == nullptr) {
-        return QString();
-    }
-    return window().cardTable->item(row, column)->text();
+    return row < 0
+               ? QString()
+               : window().cardTable->model()->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+QString SeriesTest::Tip(const std::string& folder, int column) {
+    const int row = window().RowOf(folder);
+    return row < 0
+               ? QString()
+               : window().cardTable->model()->index(row, column).data(Qt::ToolTipRole).toString();
 }
 
 bool SeriesTest::WaitForState(const std::string& folder, const QString& state) {
@@ -163,8 +169,8 @@ void SeriesTest::Click(QWidget* widget) {
 void SeriesTest::SelectRow(const std::string& folder) {
     const int row = window().RowOf(folder);
     ASSERT_GE(row, 0) << folder;
-    QTableWidget* table = window().cardTable;
-    const QRect cell = table->visualItemRect(table->item(row, SeriesWindow::PlaceColumn));
+    QTableView* table = window().cardTable;
+    const QRect cell = table->visualRect(table->model()->index(row, SeriesWindow::PlaceColumn));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 

@@ -73,6 +73,7 @@ protected:
     int WaitForRow(const std::string& folder);
     // A cell's text; empty for a missing row.
     QString Cell(const std::string& folder, int column);
+    QString Tip(const std::string& folder, int column);
     // Waits until the card's state column reads state.
     bool WaitForState(const std::string& folder, const QString& state);
     // Waits until the card's result column reads result (writes finished).
