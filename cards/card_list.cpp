@@ -72,6 +72,7 @@ struct ReadSlot {
 struct Entry {
     Card card;
     bool seen = false;
+    bool gone = false;
     bool stamped = false;
     CardFileStamp stamp;
     bool readAgain = true;
@@ -92,6 +93,7 @@ struct CardList::Shared : std::enable_shared_from_this<CardList::Shared> {
     bool lookAsked = false;
     bool readsFinished = false;
     bool profileChanged = false;
+    bool notifyAsked = false; // a callback set after changes were found
     std::vector<std::string> folders;
     std::optional<std::vector<SettingChange>> profile;
     std::vector<CardId> recheck;
@@ -126,7 +128,9 @@ void CardList::Shared::Run() {
     auto interval = std::chrono::milliseconds(options.lookIntervalMs);
     auto nextLook = std::chrono::steady_clock::now(); // the first look at once
     while (!stop) {
-        const auto asked = [this] { return stop || lookAsked || readsFinished || profileChanged; };
+        const auto asked = [this] {
+            return stop || lookAsked || readsFinished || profileChanged || notifyAsked;
+        };
         bool due = false;
         if (options.lookIntervalMs > 0) {
             due = !wake.wait_until(lock, nextLook, asked);
@@ -160,7 +164,8 @@ void CardList::Shared::Run() {
             now.push_back(entry.card);
         }
         cards = std::move(now);
-        const bool news = !found.empty();
+        const bool news = !found.empty() || (notifyAsked && !changes.empty());
+        notifyAsked = false;
         for (CardChange& change : found) {
             changes.push_back(std::move(change));
         }
@@ -222,8 +227,10 @@ void CardList::Shared::Look(bool full, bool reclassify, const std::vector<std::s
         entry.seen = false;
     }
     for (const auto& [place, origin] : wanted) {
+        // Another card mounted at the same place between two looks is another card.
         auto known = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
-            return entry.card.place == place.place;
+            return entry.card.place == place.place && entry.card.origin == origin &&
+                   entry.card.serial == place.serial && entry.card.label == place.label;
         });
         if (known != entries.end()) {
             known->seen = true;
@@ -308,6 +315,11 @@ void CardList::Shared::LookAt(Entry& entry, std::int64_t now) {
         }
         if (!stamp.exists && !error.Failed()) {
             read.writable = CardFolderWritable(entry.card.place);
+            if (!read.writable && entry.card.origin == CardOrigin::Folder &&
+                !CardFolderExists(entry.card.place)) {
+                entry.seen = false; // pulled between the two looks: it leaves
+                return;
+            }
         }
         Settle(entry, read);
         return;
@@ -347,7 +359,20 @@ void CardList::Shared::FoldFinishedReads() {
             result = std::move(entry.reading->result);
         }
         entry.reading.reset();
+        if (!result.exists && !result.writable && entry.card.origin == CardOrigin::Folder &&
+            !CardFolderExists(entry.card.place)) {
+            entry.gone = true; // its folder went during the read
+            continue;
+        }
         Settle(entry, result);
+    }
+    for (auto entry = entries.begin(); entry != entries.end();) {
+        if (entry->gone) {
+            found.push_back(CardChange{CardChangeKind::Removed, entry->card});
+            entry = entries.erase(entry);
+        } else {
+            ++entry;
+        }
     }
 }
 
@@ -405,6 +430,9 @@ CardList::~CardList() {
 void CardList::SetChangesReady(std::function<void()> changesReady) {
     std::lock_guard<std::mutex> guard(shared_->mutex);
     shared_->changesReady = std::move(changesReady);
+    // Changes found before the callback was set are told too.
+    shared_->notifyAsked = true;
+    shared_->wake.notify_all();
 }
 
 void CardList::SetProfile(std::optional<std::vector<SettingChange>> profile) {

@@ -50,9 +50,9 @@ public:
     CardList(const CardList&) = delete;
     CardList& operator=(const CardList&) = delete;
 
-    // Called on the list's thread whenever TakeChanges() has something new.
-    // Set it before the first look (the constructor's options look first
-    // after lookIntervalMs, or at the first Refresh()).
+    // Called on the list's thread whenever TakeChanges() has something new,
+    // and once at once when changes found before it was set wait untaken.
+    // The list looks first as soon as it is made.
     void SetChangesReady(std::function<void()> changesReady);
 
     // The profile the states compare with; nullopt: none open (HasValues).

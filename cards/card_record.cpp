@@ -81,6 +81,10 @@ const char* RecordErrorWord(ImageErrorKind kind) {
         return "input-output";
     case ImageErrorKind::Gone:
         return "gone";
+    case ImageErrorKind::Exists:
+        return "exists";
+    case ImageErrorKind::NotSupported:
+        return "not-supported";
     case ImageErrorKind::System:
         return "system";
     }

@@ -35,9 +35,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The profile of the brenvola-image benchmark (bench/cli/measure.py).
 constexpr const char* ProfileText =
-    R"({"Serv0": "gprs.example.com", "Port0": 9000, "Serv1": "backup.example.com", "Apn": "zap.vivo.com.br",)"
-    R"( "User": "vivo", "Senha": "vivo", "Ilive": 5, "Mode": true})";
+    R"p({"Serv0": "gprs.example.com", "Port0": 9000, "Serv1": "backup.example.com", "Port1": "9001",)p"
+    R"p( "Apn": "zap.vivo.com.br", "User": "vivo", "Senha": "vivo", "Ilive": 5, "Band": "GSM850 PCS (Vivo)",)p"
+    R"p( "Mode": true})p";
 
 void PutErased(const fs::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -64,7 +66,7 @@ int Idle(const fs::path& folder, int cards, int seconds) {
     }
     auto reads = std::make_shared<std::atomic<int>>(0);
     CardListOptions options;
-    options.systemCards = false;
+    options.systemCards = true; // the window's own list: the mount table is watched too
     options.readImage = [reads](const std::string& path) {
         ++*reads;
         return ReadCardImage(path);
@@ -122,7 +124,9 @@ int Write(const fs::path& folder, int rounds) {
         const ImageWriteResult result = WriteImageChanges(card, profile.changes, options);
         const auto middle = Clock::now();
         if (result.outcome != ImageWriteOutcome::Written) {
-            std::fprintf(stderr, "the write failed\n");
+            std::fprintf(stderr, "the write failed: outcome %d, error %d/%d\n",
+                         static_cast<int>(result.outcome), static_cast<int>(result.error.kind),
+                         result.error.code);
             return 1;
         }
         written = result.after;

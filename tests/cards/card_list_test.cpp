@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -117,7 +118,10 @@ TEST(CardList, FoldersAppearAndLeaveAsTheirFolderComesAndGoes) {
     EXPECT_EQ(order, expected);
     for (const CardChange& change : watched.changes()) {
         if (change.kind == CardChangeKind::Removed && change.card.id == one->id) {
-            EXPECT_EQ(change.card.state.kind, CardStateKind::Erased);
+            // Its image may have gone a moment before its folder.
+            EXPECT_TRUE(change.card.state.kind == CardStateKind::Erased ||
+                        change.card.state.kind == CardStateKind::NoImage)
+                << StateName(change.card.state.kind);
         }
     }
 }
@@ -162,7 +166,7 @@ TEST(CardList, AFileWrittenMomentsAgoIsReadAgainUntilItSettles) {
     WorkFolder work;
     const std::string folder = MakeCardFolder("card");
     PutCardImage(folder, ErasedImage());
-    const fs::file_time_type written = fs::last_write_time(folder + "/BRENVOLA.E2P");
+    const fs::file_time_type written = fs::last_write_time(fs::u8path(CardImagePath(folder)));
     WatchedCardList watched;
     watched.list().AddFolder(folder);
     ASSERT_TRUE(watched.WaitForState(folder, CardStateKind::Erased));
@@ -170,7 +174,7 @@ TEST(CardList, AFileWrittenMomentsAgoIsReadAgainUntilItSettles) {
     ImageBytes image = ErasedImage();
     PutText(image, Address::Apn, "zap.vivo.com.br");
     PutCardImage(folder, image);
-    fs::last_write_time(folder + "/BRENVOLA.E2P", written);
+    fs::last_write_time(fs::u8path(CardImagePath(folder)), written);
     EXPECT_TRUE(watched.WaitForState(folder, CardStateKind::HasValues));
 }
 
@@ -181,7 +185,7 @@ TEST(CardList, AReadThatHangsNeverHoldsTheCallerUp) {
     PutCardImage(slow, ErasedImage());
     PutCardImage(quick, ErasedImage());
     BlockedRead blocked;
-    blocked.blockedPath = slow + "/BRENVOLA.E2P";
+    blocked.blockedPath = CardImagePath(slow);
     auto watched = std::make_unique<WatchedCardList>(blocked.Options());
     watched->list().AddFolder(slow);
     watched->list().AddFolder(quick);
@@ -208,7 +212,7 @@ TEST(CardList, ListGoesWithoutWaitingForAReadThatHangs) {
     const std::string slow = MakeCardFolder("slow");
     PutCardImage(slow, ErasedImage());
     BlockedRead blocked;
-    blocked.blockedPath = slow + "/BRENVOLA.E2P";
+    blocked.blockedPath = CardImagePath(slow);
     auto watched = std::make_unique<WatchedCardList>(blocked.Options());
     watched->list().AddFolder(slow);
     blocked.entered->get_future().wait();
@@ -221,7 +225,7 @@ TEST(CardList, ACardPulledDuringItsReadLeavesTheList) {
     const std::string card = MakeCardFolder("card");
     PutCardImage(card, ErasedImage());
     BlockedRead blocked;
-    blocked.blockedPath = card + "/BRENVOLA.E2P";
+    blocked.blockedPath = CardImagePath(card);
     WatchedCardList watched(blocked.Options());
     watched.list().AddFolder(card);
     blocked.entered->get_future().wait();
@@ -242,9 +246,7 @@ TEST(CardList, AnImageAnotherRunHoldsIsInUseUntilReleased) {
     HeldImage held;
     std::uint8_t image[2048];
     std::uint64_t size = 0;
-    int error = 0;
-    ASSERT_TRUE(held.Take((folder + "/BRENVOLA.E2P").c_str(), false, 0, image, size, error))
-        << error;
+    ASSERT_FALSE(held.Take(CardImagePath(folder).c_str(), false, 0, image, size).Failed());
     WatchedCardList watched;
     watched.list().AddFolder(folder);
     ASSERT_TRUE(watched.WaitForState(folder, CardStateKind::InUse));
@@ -256,7 +258,7 @@ TEST(CardList, AnImageAnotherRunHoldsIsInUseUntilReleased) {
 TEST(CardList, AFifoNamedAsTheImageDoesNotHangTheCaller) {
     WorkFolder work;
     const std::string folder = MakeCardFolder("card");
-    ASSERT_EQ(::mkfifo((folder + "/BRENVOLA.E2P").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(CardImagePath(folder).c_str(), 0600), 0);
     WatchedCardList watched(FolderCardOptions()); // the real read
     watched.list().AddFolder(folder);
     for (int call = 0; call < 10; ++call) {
@@ -287,3 +289,59 @@ TEST(CardList, TheRealReadRefusesAFifoWithoutWaiting) {
     EXPECT_TRUE(result.image.empty()) << "not a byte read";
 }
 #endif
+
+TEST(CardList, AnotherCardAtTheSamePlaceIsANewCardWithItsOwnNames) {
+    WorkFolder work;
+    const std::string drive = MakeCardFolder("drive");
+    PutCardImage(drive, ErasedImage());
+    // The system's volumes, as a source gives them: the card in the reader changes.
+    auto mounted = std::make_shared<std::mutex>();
+    auto place = std::make_shared<CardPlace>(CardPlace{drive, "CLIENTE A", "1A2B-3C4D", false});
+    CardListOptions options = FolderCardOptions();
+    options.systemCards = true;
+    options.listPlaces = [mounted, place] {
+        std::lock_guard<std::mutex> guard(*mounted);
+        return std::vector<CardPlace>{*place};
+    };
+    WatchedCardList watched(options);
+    const std::optional<Card> first = watched.WaitForState(drive, CardStateKind::Erased);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->origin, CardOrigin::Removable);
+    EXPECT_EQ(first->label, "CLIENTE A");
+    EXPECT_EQ(first->serial, "1A2B-3C4D");
+    {
+        std::lock_guard<std::mutex> guard(*mounted);
+        *place = CardPlace{drive, "CLIENTE B", "5E6F-7A8B", true};
+    }
+    const std::optional<Card> second =
+        watched.WaitForCard(drive, [](const Card& card) { return card.serial == "5E6F-7A8B"; });
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->id, first->id);
+    EXPECT_EQ(second->label, "CLIENTE B");
+    EXPECT_TRUE(watched.WaitForState(drive, CardStateKind::ReadOnly)) << "a write-protected card";
+    bool firstRemoved = false;
+    for (const CardChange& change : watched.changes()) {
+        firstRemoved =
+            firstRemoved || (change.kind == CardChangeKind::Removed && change.card.id == first->id);
+    }
+    EXPECT_TRUE(firstRemoved);
+}
+
+TEST(CardList, ACallbackSetLateHearsOfWhatWasFoundBefore) {
+    WorkFolder work;
+    const std::string folder = MakeCardFolder("card");
+    CardList list(FolderCardOptions());
+    list.AddFolder(folder);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto told = std::make_shared<std::promise<void>>();
+    auto once = std::make_shared<std::atomic<bool>>(false);
+    list.SetChangesReady([told, once] {
+        if (!once->exchange(true)) {
+            told->set_value();
+        }
+    });
+    EXPECT_EQ(told->get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const std::vector<CardChange> changes = list.TakeChanges();
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.front().kind, CardChangeKind::Added);
+}

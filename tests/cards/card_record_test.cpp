@@ -12,6 +12,7 @@
 
 #include "cards/card_record.h"
 #include "image_bytes.h"
+#include "profile/profile_check.h"
 #include "work_folder.h"
 
 #ifndef _WIN32
@@ -94,6 +95,34 @@ TEST(CardRecord, ALineParsedBackHoldsTheWriteAndNoSecret) {
     EXPECT_EQ(line.at("result"), "written");
     EXPECT_FALSE(line.contains("error"));
     EXPECT_EQ(line.at("settings"), nlohmann::json::array({"Serv0", "Pin"}));
+}
+
+TEST(CardRecord, ARealWriteOverAnotherCustomersCardNamesTheSecretsItChangedButNotTheirValues) {
+    WorkFolder work;
+    ImageBytes another = ErasedImage();
+    PutText(another, Address::Serv0, "m2m.outro.example");
+    PutText(another, Address::Pin, "9999");
+    PutText(another, Address::Senha, "antiga77");
+    WriteImageFile(another);
+    const CheckedProfile profile = CheckProfileText(
+        R"({"Serv0": "gprs.cliente.example", "Port0": "9000", "Pin": "4321", "Senha": "segredo1", "Apn": "zap.vivo.com.br"})");
+    ASSERT_TRUE(profile.ok);
+    ImageWriteOptions options;
+    options.verify = true;
+    const ImageWriteResult result =
+        WriteImageChanges(work.path() + "/BRENVOLA.E2P", profile.changes, options);
+    ASSERT_EQ(result.outcome, ImageWriteOutcome::Written);
+
+    const std::string path = work.path() + "/gravacoes.jsonl";
+    ASSERT_FALSE(AppendRecord(path, CardEntry(result)).Failed());
+    const std::string line = Whole(path);
+    for (const char* secret : {"4321", "9999", "segredo1", "antiga77"}) {
+        EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in " << line;
+    }
+    const nlohmann::json parsed = nlohmann::json::parse(line);
+    EXPECT_EQ(parsed.at("result"), "written");
+    EXPECT_EQ(parsed.at("settings"),
+              nlohmann::json::array({"Serv0", "Port0", "Pin", "Senha", "Apn"}));
 }
 
 TEST(CardRecord, FailedWritesAreRecordedWithTheirWords) {

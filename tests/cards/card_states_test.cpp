@@ -98,7 +98,7 @@ TEST_P(CardStates, FolderCardShowsTheStateOfItsImage) {
     const std::optional<Card> card = watched.WaitForState(folder, given.kind);
     ASSERT_TRUE(card) << "never " << StateName(given.kind);
     EXPECT_EQ(card->origin, CardOrigin::Folder);
-    EXPECT_EQ(card->imagePath, folder + "/BRENVOLA.E2P");
+    EXPECT_EQ(card->imagePath, CardImagePath(folder));
     EXPECT_EQ(card->state.held, given.kind);
     EXPECT_EQ(card->state.fileExists, given.fileExists);
     EXPECT_EQ(card->state.size, given.size);
@@ -161,7 +161,7 @@ TEST(CardStateDetails, ANewProfileChangesTheStatesWithoutOpeningAProfile) {
 TEST(CardStateDetails, AFifoOrAFolderNamedAsTheImageIsUnreadable) {
     WorkFolder work;
     const std::string folder = MakeCardFolder("card");
-    std::filesystem::create_directory(folder + "/BRENVOLA.E2P");
+    std::filesystem::create_directory(std::filesystem::u8path(CardImagePath(folder)));
     WatchedCardList watched;
     watched.list().AddFolder(folder);
     const std::optional<Card> card = watched.WaitForState(folder, CardStateKind::Unreadable);

@@ -13,12 +13,16 @@ std::string MakeCardFolder(const std::string& name) {
     return folder.u8string();
 }
 
+std::string CardImagePath(const std::string& folder) {
+    return (fs::u8path(folder) / "BRENVOLA.E2P").u8string();
+}
+
 void PutCardImage(const std::string& folder, const ImageBytes& bytes) {
-    WriteFileBytes(folder + "/BRENVOLA.E2P", bytes);
+    WriteFileBytes(CardImagePath(folder), bytes);
 }
 
 void AgeCardImage(const std::string& folder) {
-    const fs::path image = fs::u8path(folder + "/BRENVOLA.E2P");
+    const fs::path image = fs::u8path(CardImagePath(folder));
     fs::last_write_time(image, fs::last_write_time(image) - std::chrono::hours(1));
 }
 

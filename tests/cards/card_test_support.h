@@ -9,6 +9,8 @@ namespace brenvola {
 // A folder standing for a card, under the current (work) folder: made, with
 // an image of bytes in it when given; its full path.
 std::string MakeCardFolder(const std::string& name);
+// The folder's BRENVOLA.E2P, written the system's way.
+std::string CardImagePath(const std::string& folder);
 void PutCardImage(const std::string& folder, const ImageBytes& bytes);
 // Sets the image's modification time an hour back, so that a list treats it
 // as settled (a file written seconds ago is read at every look).
