@@ -62,7 +62,8 @@ bool LoadImage();
 bool SaveImage();
 
 // Why a load or save failed: the message the window shows and why the
-// failing step failed.
+// failing step failed (kind None when the system reported nothing: a file
+// that ended before the image did).
 struct ImageFailure {
     const char* message;
     ImageError error;

@@ -13,9 +13,9 @@ constexpr std::size_t ProfileSizeLimit = 1024 * 1024;
 
 enum class ProfileFileOutcome {
     Read,
-    NotFileNorPipe, // a folder, a device, a serial line: nothing read
+    NotFileNorPipe, // a device, a serial line, a socket: nothing read
     TooLarge,       // over ProfileSizeLimit: refused unread beyond the limit
-    Failed,         // error tells why (Missing, Permission, InputOutput...)
+    Failed,         // error tells why (Missing, Folder, Permission, InputOutput...)
 };
 
 struct ProfileFile {
@@ -26,8 +26,9 @@ struct ProfileFile {
 
 // Reads a profile's file (a UTF-8 path): a regular file as an image is
 // opened, or a pipe (a shell's <(command), /dev/stdin), whose open waits for
-// its writer as a shell user expects. "-" is not special here: pass
-// ReadProfileStandardInput for standard input.
+// its writer as a shell user expects. "-" is no special name here
+// (ReadProfileStandardInput reads standard input; CheckProfileFile takes "-"
+// for it).
 ProfileFile ReadProfileFile(const std::string& path);
 
 // The same from standard input, which is left open.

@@ -1,12 +1,15 @@
 // The text rules under brenvola-image's output and messages, fed the bytes a
 // careless or hostile image or argument holds: stray, cut, overlong and
 // surrogate UTF-8, controls (C0, DEL, C1) and characters that show as nothing.
+#include "cli/file_error_text.h"
 #include "cli/terminal_text.h"
 #include "common/text8bit_utf8.h"
 #include "common/utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 using namespace brenvola;
@@ -137,6 +140,18 @@ TEST(Text, Utf16PairsBecomeOneCharacterAndLoneSurrogatesAreRefused) {
     EXPECT_EQ(Utf8FromUtf16(u"\xD83D\xDE00"), std::optional<std::string>("\xF0\x9F\x98\x80"));
     EXPECT_FALSE(Utf8FromUtf16(std::u16string(1, u'\xD83D')));
     EXPECT_FALSE(Utf8FromUtf16(std::u16string(1, u'\xDE00') + u"a"));
+}
+
+// The image layer's own findings in this program's words; the system's
+// errors in the system's.
+TEST(Text, FileErrorsAreWordedFromTheirKind) {
+    EXPECT_EQ(FileErrorText({ImageErrorKind::NotRegularFile}), "not a regular file");
+    EXPECT_EQ(FileErrorText({ImageErrorKind::LinkTargetMissing}), "the link's target is missing");
+    EXPECT_EQ(FileErrorText({ImageErrorKind::FolderMissing}), "the folder does not exist");
+    EXPECT_EQ(FileErrorText({ImageErrorKind::EmptyName}), "empty file name");
+    EXPECT_EQ(FileErrorText(ImageErrorFromCode(EBUSY)), "in use by another program");
+    EXPECT_EQ(FileErrorText(ImageErrorFromCode(ENOENT)), std::strerror(ENOENT));
+    EXPECT_EQ(FileErrorText(ImageErrorFromCode(0)), std::strerror(EIO));
 }
 
 } // namespace
