@@ -44,7 +44,7 @@ const char* const SecretChanged = "alterado";
 const char* const ConfirmWrite = "Gravar";
 const char* const Cancel = "Cancelar";
 
-const char* const Waiting = "aguardando confirmação: selecione o cartão e clique em Gravar";
+const char* const Waiting = "aguardando confirmação: clique em Gravar";
 const char* const NotReadable = "não gravado: o cartão ainda não foi lido";
 const char* const Writing = "gravando…";
 const char* const Reading = "lendo…";

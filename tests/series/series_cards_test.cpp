@@ -109,8 +109,7 @@ TEST_F(SeriesCards, AutomaticModeWritesABlankCardAndHoldsACardWithOtherValuesFor
         << Cell(missing, SeriesWindow::ResultColumn).toStdString();
     EXPECT_TRUE(WaitForState(blank, "igual ao perfil"));
     EXPECT_TRUE(WaitForState(missing, "igual ao perfil"));
-    EXPECT_TRUE(
-        WaitForResult(customer, "aguardando confirmação: selecione o cartão e clique em Gravar"));
+    EXPECT_TRUE(WaitForResult(customer, "aguardando confirmação: clique em Gravar"));
     EXPECT_TRUE(boxes_->seen().empty()) << "the automatic mode asks nothing";
     EXPECT_EQ(ReadFileBytes(ImageIn(customer)), other) << "never overwritten silently";
 
