@@ -5,8 +5,11 @@
 // as such.
 #include <QMessageBox>
 #include <QtTest/QTest>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -331,4 +334,122 @@ TEST_F(SeriesTest, ACardThatDoesNotKeepWhatWasWrittenFailsItsCheckAtTheFirstByte
             << Cell(card, SeriesWindow::ResultColumn).toStdString();
         EXPECT_TRUE(lie.Lied());
     }
+}
+
+namespace {
+
+// What a write may end in on a card that misbehaves, and what its row says.
+struct FailedWrite {
+    const char* name;
+    ImageWriteOutcome outcome;
+    ImageErrorKind error;
+    const char* shown;
+    const char* recorded; // the record's result
+};
+
+const FailedWrite FailedWrites[] = {
+    {"pulled_during_the_write", ImageWriteOutcome::NotWritten, ImageErrorKind::Gone,
+     "cartão retirado durante a gravação", "not-written"},
+    {"pulled_half_written", ImageWriteOutcome::PartlyWritten, ImageErrorKind::InputOutput,
+     "cartão retirado durante a gravação: a imagem ficou incompleta, grave de novo",
+     "partly-written"},
+    {"full", ImageWriteOutcome::NotWritten, ImageErrorKind::NoSpace, "cartão cheio", "not-written"},
+    {"write_protected", ImageWriteOutcome::NotTaken, ImageErrorKind::ReadOnly, "somente leitura",
+     "not-taken"},
+    {"held_by_another_copy", ImageWriteOutcome::NotTaken, ImageErrorKind::InUse, "em uso",
+     "not-taken"},
+    {"pulled_during_the_check", ImageWriteOutcome::VerifyFailed, ImageErrorKind::Gone,
+     "cartão retirado durante a gravação", "verify-failed"},
+};
+
+class SeriesFailedWrite : public SeriesTest, public testing::WithParamInterface<FailedWrite> {};
+
+} // namespace
+
+TEST_P(SeriesFailedWrite, SaysWhatBecameOfTheCardAndRecordsIt) {
+    const FailedWrite& failure = GetParam();
+    SeriesOptions options = FolderOptions();
+    // The card as the system reports it: the write ends as the case says.
+    options.writeImage = [failure](const std::string&, const std::vector<SettingChange>&,
+                                   const ImageWriteOptions&) {
+        ImageWriteResult result;
+        result.outcome = failure.outcome;
+        result.error = {failure.error, 0};
+        return result;
+    };
+    Open(options);
+    ChooseProfile(WriteProfile("perfil.json", Profile));
+    const std::string card = MakeCard("cartao", ErasedImage());
+    AddCard(card);
+    ASSERT_TRUE(WaitForState(card, "apagada"));
+    Click(window().writeAllButton);
+    EXPECT_TRUE(WaitForResult(card, QString::fromUtf8(failure.shown)))
+        << Cell(card, SeriesWindow::ResultColumn).toStdString();
+    std::ifstream record(RecordPath());
+    std::string line;
+    ASSERT_TRUE(std::getline(record, line));
+    EXPECT_NE(line.find(std::string("\"result\":\"") + failure.recorded + "\""), std::string::npos)
+        << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SeriesFailedWrite, testing::ValuesIn(FailedWrites),
+                         [](const testing::TestParamInfo<FailedWrite>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A card that is really full (a small file system, mounted as root) and one
+// pulled before its write began: the same words from the real write.
+TEST_F(SeriesTest, AFullCardIsSaidAsFullAndKeepsWhatItHeld) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    const std::string card = MakeCard("cheio");
+    ASSERT_EQ(::mount("tmpfs", card.c_str(), "tmpfs", 0, "size=16k"), 0) << std::strerror(errno);
+    struct Unmount {
+        std::string folder;
+        ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
+    } unmount{card};
+    WriteFileBytes(ImageIn(card), ImageBytes{});
+    {
+        // Fills whatever is left.
+        std::ofstream filler(card + "/fotos.bin", std::ios::binary);
+        const std::string block(1024, 'x');
+        for (int i = 0; i < 64 && filler.write(block.data(), block.size()) && filler.flush(); ++i) {
+        }
+    }
+    Open();
+    ChooseProfile(WriteProfile("perfil.json", Profile));
+    AddCard(card);
+    ASSERT_TRUE(WaitForState(card, "sem imagem"));
+    Click(window().writeAllButton);
+    EXPECT_TRUE(WaitForResult(card, "cartão cheio"))
+        << Cell(card, SeriesWindow::ResultColumn).toStdString();
+    EXPECT_EQ(ReadFileBytes(ImageIn(card)), ImageBytes{});
+}
+
+TEST_F(SeriesTest, ACardPulledBeforeItsWriteIsSaidAsPulledAndNothingIsMadeInItsPlace) {
+    SeriesOptions options = FolderOptions();
+    // Pulled between the click and the write.
+    options.writeImage = [](const std::string& path, const std::vector<SettingChange>& changes,
+                            const ImageWriteOptions& writeOptions) {
+        std::filesystem::remove_all(std::filesystem::u8path(path).parent_path());
+        return WriteImageChanges(path, changes, writeOptions);
+    };
+    Open(options);
+    ChooseProfile(WriteProfile("perfil.json", Profile));
+    const std::string card = MakeCard("retirado", ErasedImage());
+    AddCard(card);
+    ASSERT_TRUE(WaitForState(card, "apagada"));
+    Click(window().writeAllButton);
+    // The row says so, unless the card's row left first.
+    EXPECT_TRUE(WaitUntil([&] {
+        return window().WritesRunning() == 0 &&
+               (window().RowOf(card) < 0 ||
+                Cell(card, SeriesWindow::ResultColumn) == "cartão retirado");
+    })) << Cell(card, SeriesWindow::ResultColumn).toStdString();
+    EXPECT_FALSE(std::filesystem::exists(card));
+    std::ifstream record(RecordPath());
+    std::string line;
+    ASSERT_TRUE(std::getline(record, line));
+    EXPECT_NE(line.find("\"result\":\"not-taken\""), std::string::npos) << line;
 }
