@@ -293,6 +293,9 @@ void SeriesWindow::StartWrite(Row& row) {
 void SeriesWindow::WriteDone(CardId id, const ImageWriteResult& result,
                              const ImageError& recordError) {
     --writesRunning_;
+    if (closeWhenWritten_ && writesRunning_ == 0) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
     if (recordError.Failed()) {
         ShowRecordFailure(FileErrorText(recordError));
     }

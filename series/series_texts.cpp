@@ -48,6 +48,8 @@ const char* const Waiting = "aguardando confirmação: clique em Gravar";
 const char* const NotReadable = "não gravado: o cartão ainda não foi lido";
 const char* const Writing = "gravando…";
 const char* const Reading = "lendo…";
+const char* const ClosingAfterWrites =
+    "Há cartões sendo gravados: a janela fecha quando as gravações terminarem.";
 
 const char* const RecordGroup = "Registro";
 const char* const ChangeRecord = "A&lterar…";

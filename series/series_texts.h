@@ -53,10 +53,11 @@ extern const char* const SecretChanged;      // "alterado"
 extern const char* const ConfirmWrite;       // "Gravar"
 extern const char* const Cancel;             // "Cancelar"
 
-extern const char* const Waiting;     // a card held for confirmation
-extern const char* const NotReadable; // a write refused for a card not read
-extern const char* const Writing;     // "gravando…"
-extern const char* const Reading;     // "lendo…"
+extern const char* const Waiting;            // a card held for confirmation
+extern const char* const NotReadable;        // a write refused for a card not read
+extern const char* const Writing;            // "gravando…"
+extern const char* const Reading;            // "lendo…"
+extern const char* const ClosingAfterWrites; // a close asked for while cards are written
 
 extern const char* const RecordGroup;               // "Registro"
 extern const char* const ChangeRecord;              // "Alterar…"

@@ -1,9 +1,11 @@
 #include "series/series_window.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "series/background_work.h"
@@ -62,6 +64,18 @@ SeriesWindow::SeriesWindow(SeriesOptions options, QWidget* parent)
     const auto post = work_->Poster();
     cards_->SetChangesReady([post, this] { post([this] { TakeCardChanges(); }); });
     cards_->Refresh();
+}
+
+void SeriesWindow::closeEvent(QCloseEvent* event) {
+    if (writesRunning_ > 0 && !closeWhenWritten_) {
+        closeWhenWritten_ = true;
+        event->ignore();
+        QMessageBox box(QMessageBox::NoIcon, Tr(SeriesText::BoxTitle),
+                        Tr(SeriesText::ClosingAfterWrites), QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 SeriesWindow::~SeriesWindow() {

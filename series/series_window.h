@@ -87,6 +87,11 @@ public:
     // Writes in progress.
     int WritesRunning() const { return writesRunning_; }
 
+protected:
+    // A write in progress is not cut off: the window closes once the last
+    // one ends, or at a second close (a card that hangs).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     struct Profile {
         QString path;
@@ -134,6 +139,7 @@ private:
     QString recordPath_;
     std::vector<Row> rows_; // in the table's order
     int writesRunning_ = 0;
+    bool closeWhenWritten_ = false;
     std::unique_ptr<BackgroundWork> work_;
     std::unique_ptr<CardList> cards_;
 };

@@ -261,3 +261,31 @@ TEST_F(SeriesCards, AnotherCopyHoldingTheCardMakesTheWriteSayInUseAndLeavesTheIm
     EXPECT_TRUE(WaitForResult(card, WrittenAndChecked))
         << Cell(card, SeriesWindow::ResultColumn).toStdString();
 }
+
+TEST_F(SeriesCards, ClosingDuringAWriteWaitsForItsEnd) {
+    auto gate = std::make_shared<HangingReader>();
+    SeriesOptions options = FolderOptions();
+    options.writeImage = [gate](const std::string& path, const std::vector<SettingChange>& changes,
+                                const ImageWriteOptions& writeOptions) {
+        ++gate->waiting;
+        std::unique_lock<std::mutex> hold(gate->lock);
+        gate->released.wait(hold, [&] { return gate->free; });
+        return WriteImageChanges(path, changes, writeOptions);
+    };
+    Open(options);
+    ChooseProfile(WriteProfile("perfil.json", Profile));
+    const std::string card = MakeCard("cartao", ErasedImage());
+    AddCard(card);
+    ASSERT_TRUE(WaitForState(card, "apagada"));
+    Click(window().writeAllButton);
+    ASSERT_TRUE(WaitUntil([&] { return gate->waiting > 0; }));
+
+    window().close();
+    EXPECT_TRUE(window().isVisible()) << "closed in the middle of a write";
+    EXPECT_EQ(
+        boxes_->texts(),
+        QStringList{"Há cartões sendo gravados: a janela fecha quando as gravações terminarem."});
+    gate->Release();
+    EXPECT_TRUE(WaitUntil([&] { return !window().isVisible(); }));
+    EXPECT_NE(ReadFileBytes(ImageIn(card)), ErasedImage()) << "the write was cut off";
+}
