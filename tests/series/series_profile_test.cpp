@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "cli_run.h"
 #include "image_bytes.h"
 #include "series_fixture.h"
 
@@ -195,6 +196,15 @@ TEST_F(SeriesProfile,
                                      "  \"Mode\": false\n"
                                      "}\n";
         EXPECT_EQ(text, expected);
+        // The same as brenvola-image prints of the card, byte for byte.
+        std::vector<std::string> show = {"show", "--json"};
+        if (secrets) {
+            show.push_back("--secrets");
+        }
+        show.push_back(ImageIn(card));
+        const CliResult shown = RunCli(show);
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(text, shown.out);
         struct stat status {};
         ASSERT_EQ(::stat(target.c_str(), &status), 0);
         if (secrets) {
