@@ -10,6 +10,7 @@
 #include "image/image_file.h"
 #include "image/image_read.h"
 #include "image/setting_rules.h"
+#include "series/background_work.h"
 #include "series/file_choice.h"
 #include "series/profile_text.h"
 #include "series/series_texts.h"
@@ -136,26 +137,38 @@ void SeriesWindow::CreateProfileClick() {
     if (imagePath.isEmpty()) {
         return;
     }
-    std::uint8_t image[ImageSize];
-    std::size_t length = 0;
+    // Only a regular file, as for a profile; read off this thread, as every
+    // card is: a card that hangs holds up its read, not the window.
     if (!QFileInfo(imagePath).isFile()) {
         ShowMessage(
             this,
             Tr(SeriesText::CardNotRead).arg(FileErrorText({ImageErrorKind::NotRegularFile, 0})));
         return;
     }
-    const ImageError error = ImageReadFile(Utf8Path(imagePath).c_str(), image, length);
-    if (error.Failed()) {
-        ShowMessage(this, Tr(SeriesText::CardNotRead).arg(FileErrorText(error)));
-        return;
-    }
-    if (length != ImageSize) {
-        ShowMessage(this, Tr(SeriesText::CardNotRead)
-                              .arg(QStringLiteral("não é uma imagem (%1 bytes)").arg(length)));
-        return;
-    }
     const bool secrets = includeSecretsCheck->isChecked();
-    const std::string text = ProfileText(ImageDecodeSettings(image), secrets);
+    const std::string path = Utf8Path(imagePath);
+    createProfileButton->setEnabled(false);
+    work_->Run<CardImage>(
+        [path] {
+            CardImage read;
+            read.error = ImageReadFile(path.c_str(), read.bytes, read.length);
+            return read;
+        },
+        [this, secrets](const CardImage& read) { SaveProfileOf(read, secrets); });
+}
+
+void SeriesWindow::SaveProfileOf(const CardImage& read, bool secrets) {
+    createProfileButton->setEnabled(true);
+    if (read.error.Failed()) {
+        ShowMessage(this, Tr(SeriesText::CardNotRead).arg(FileErrorText(read.error)));
+        return;
+    }
+    if (read.length != ImageSize) {
+        ShowMessage(this, Tr(SeriesText::CardNotRead)
+                              .arg(QStringLiteral("não é uma imagem (%1 bytes)").arg(read.length)));
+        return;
+    }
+    const std::string text = ProfileText(ImageDecodeSettings(read.bytes), secrets);
 
     const QString target = ChooseFileToSave(
         this, Tr(SeriesText::SaveProfileAs),

@@ -16,6 +16,8 @@
 
 #include "cards/card.h"
 #include "cards/card_list.h"
+#include "image/image_error.h"
+#include "image/image_format.h"
 #include "profile/image_write.h"
 #include "profile/profile_check.h"
 
@@ -109,6 +111,13 @@ private:
         bool automatic = false; // written (or held) once by the automatic mode
     };
 
+    // A card's image as read for a profile.
+    struct CardImage {
+        ImageError error;
+        std::uint8_t bytes[ImageSize] = {};
+        std::size_t length = 0;
+    };
+
     void BuildLayout();
     void BindEvents();
     void ShowProfile();
@@ -117,6 +126,7 @@ private:
 
     void OpenProfileClick();
     void CreateProfileClick();
+    void SaveProfileOf(const CardImage& read, bool secrets);
     void AddFolderClick();
     void WriteClick();
     void WriteAllClick();

@@ -163,7 +163,8 @@ TEST_F(SeriesProfile,
         FileDialogAnswer answers(
             {QString::fromStdString(ImageIn(card)), QString::fromStdString(target)});
         Click(window().createProfileButton);
-        ASSERT_TRUE(answers.answered());
+        // The card is read off the window's thread; the save dialog follows.
+        ASSERT_TRUE(WaitUntil([&] { return answers.answered() && !boxes_->seen().empty(); }));
         EXPECT_EQ(answers.titles(),
                   (QStringList{"Ler o BRENVOLA.E2P de um cartão", "Salvar o perfil"}));
         EXPECT_EQ(boxes_->texts(),
