@@ -284,7 +284,12 @@ void CardList::Shared::LookAt(Entry& entry, std::int64_t now) {
     // no sign of a write in progress: the next write gives it a new time.
     const bool unsettled =
         entry.stamped && entry.stamp.exists && age < UnsettledNs && age > -UnsettledNs;
-    const bool passing = entry.lastRead.inUse || entry.lastRead.error.Failed();
+    // Another holder lets go and a failing medium may recover without the
+    // stamp changing; a refusal (permission, not a file) stays until it does.
+    const ImageErrorKind failure = entry.lastRead.error.kind;
+    const bool passing = entry.lastRead.inUse || failure == ImageErrorKind::InputOutput ||
+                         failure == ImageErrorKind::Gone || failure == ImageErrorKind::System ||
+                         failure == ImageErrorKind::InUse;
     if (entry.reading) {
         if (!entry.card.state.timedOut &&
             now - entry.reading->startedNs > options.readDeadlineMs * 1'000'000LL) {

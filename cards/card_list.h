@@ -42,7 +42,9 @@ struct CardListOptions {
 // TakeChanges(), e.g. from a timer, or on the changes-ready callback, which
 // is called on the list's own thread and must only post to the caller's
 // thread (Qt: QMetaObject::invokeMethod with Qt::QueuedConnection).
-// Destroying the list never waits for a read that hangs.
+// Destroying the list never waits for a read that hangs; it waits at most a
+// second for a look held up in the system itself (a stat of a medium that
+// hangs, which also holds up the other cards' looks until it returns).
 class CardList {
 public:
     explicit CardList(CardListOptions options = {});

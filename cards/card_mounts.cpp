@@ -1,5 +1,7 @@
 #include "cards/card_mounts.h"
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace brenvola {
@@ -57,7 +59,59 @@ bool RightUnder(const std::string& path, const std::string& base) {
     return path.find('/', base.size() + 1) == std::string::npos;
 }
 
+std::string FirstLine(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+bool IsCardDevice(const std::string& majorMinor, const DiskFolders& folders) {
+    std::error_code error;
+    const std::filesystem::path device =
+        std::filesystem::canonical(std::filesystem::path(folders.sysDevBlock) / majorMinor, error);
+    if (error) {
+        return false;
+    }
+    // A partition's flag is its disk's.
+    const std::filesystem::path disk =
+        std::filesystem::exists(device / "partition", error) ? device.parent_path() : device;
+    if (FirstLine(disk / "removable") == "1") {
+        return true;
+    }
+    const std::string chain = device.generic_string();
+    return chain.find("/usb") != std::string::npos || chain.find("/mmc_host/") != std::string::npos;
+}
+
+// The name in folder whose link points at source.
+std::string LinkNameFor(const std::filesystem::path& folder, const std::string& source) {
+    std::error_code error;
+    const std::filesystem::path device = std::filesystem::canonical(source, error);
+    if (error) {
+        return {};
+    }
+    for (const auto& link : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code linkError;
+        if (std::filesystem::canonical(link.path(), linkError) == device && !linkError) {
+            return DecodeUdevName(link.path().filename().string());
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+MountNames NamesOfMount(const MountEntry& mount, const DiskFolders& folders) {
+    MountNames names;
+    names.card = IsCardDevice(mount.majorMinor, folders);
+    if (names.card && !mount.source.empty() && mount.source[0] == '/') {
+        names.label =
+            LinkNameFor(std::filesystem::path(folders.devDisk) / "by-label", mount.source);
+        names.serial =
+            LinkNameFor(std::filesystem::path(folders.devDisk) / "by-uuid", mount.source);
+    }
+    return names;
+}
 
 std::vector<MountEntry> UserMediaMounts(std::string_view mountinfo, const std::string& user) {
     std::vector<MountEntry> mounts;

@@ -18,6 +18,24 @@ struct MountEntry {
 // right under /media/USER or /run/media/USER.
 std::vector<MountEntry> UserMediaMounts(std::string_view mountinfo, const std::string& user);
 
+// Where the system tells about its disks.
+struct DiskFolders {
+    std::string sysDevBlock = "/sys/dev/block"; // MAJ:MIN links to the devices
+    std::string devDisk = "/dev/disk";          // by-label and by-uuid links to the devices
+};
+
+// What a mount's device tells, once per mount: whether it is a card (the
+// disk's removable flag, or a USB or MMC bus: an SD card in a built-in
+// reader and many USB readers say they are not removable), and its label
+// and serial number from the by-label and by-uuid links that point at the
+// mount's source.
+struct MountNames {
+    bool card = false;
+    std::string label;
+    std::string serial;
+};
+MountNames NamesOfMount(const MountEntry& mount, const DiskFolders& folders = DiskFolders{});
+
 // A /dev/disk/by-label or by-uuid name decoded as udev encodes it ("\x20"
 // for a space).
 std::string DecodeUdevName(std::string_view name);

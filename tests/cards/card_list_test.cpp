@@ -77,6 +77,9 @@ TEST(CardList, FoldersAppearAndLeaveAsTheirFolderComesAndGoes) {
     WorkFolder work;
     const std::string first = MakeCardFolder("first");
     PutCardImage(first, ErasedImage());
+    // Settled, so that no read holds it open when the folder goes: on Windows
+    // a file being read cannot be deleted meanwhile.
+    AgeCardImage(first);
     const std::string later = (fs::absolute("later")).u8string();
     WatchedCardList watched;
     EXPECT_TRUE(watched.list().AddFolder(first));
@@ -143,11 +146,12 @@ TEST(CardList, AnImageIsReadAgainOnlyWhenItsFileChanged) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(*reads.count, 1) << "a file that did not change is not read again";
 
-    // Same size, other bytes, an old time again: the stamp still differs.
+    // Same size, other bytes, another old time (Windows keeps whole seconds):
+    // the stamp differs.
     ImageBytes image = ErasedImage();
     PutText(image, Address::Apn, "zap.vivo.com.br");
     PutCardImage(folder, image);
-    AgeCardImage(folder);
+    AgeCardImage(folder, 2);
     ASSERT_TRUE(watched.WaitForState(folder, CardStateKind::SameAsProfile));
     EXPECT_EQ(*reads.count, 2);
 

@@ -21,9 +21,9 @@ void PutCardImage(const std::string& folder, const ImageBytes& bytes) {
     WriteFileBytes(CardImagePath(folder), bytes);
 }
 
-void AgeCardImage(const std::string& folder) {
+void AgeCardImage(const std::string& folder, int hours) {
     const fs::path image = fs::u8path(CardImagePath(folder));
-    fs::last_write_time(image, fs::last_write_time(image) - std::chrono::hours(1));
+    fs::last_write_time(image, fs::last_write_time(image) - std::chrono::hours(hours));
 }
 
 } // namespace brenvola

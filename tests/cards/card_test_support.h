@@ -12,8 +12,8 @@ std::string MakeCardFolder(const std::string& name);
 // The folder's BRENVOLA.E2P, written the system's way.
 std::string CardImagePath(const std::string& folder);
 void PutCardImage(const std::string& folder, const ImageBytes& bytes);
-// Sets the image's modification time an hour back, so that a list treats it
+// Sets the image's modification time hours back, so that a list treats it
 // as settled (a file written seconds ago is read at every look).
-void AgeCardImage(const std::string& folder);
+void AgeCardImage(const std::string& folder, int hours = 1);
 
 } // namespace brenvola
