@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "image_bytes.h"
+#include "log_request_recorder.h"
 #include "series_fixture.h"
 
 using namespace brenvola;
@@ -133,4 +134,25 @@ TEST_F(SeriesRecord, TheRecordChosenIsNamedAndTakesTheNextLines) {
     ASSERT_TRUE(WaitForResult(card, WrittenAndChecked));
     EXPECT_EQ(RecordLines(chosen).size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(RecordPath()));
+}
+
+TEST_F(SeriesRecord, OpenRecordHandsTheRecordToTheDesktopOnceThereIsOne) {
+    LogRequestRecorder desktop;
+    Open();
+    ChooseProfile(WriteProfile("cliente.json", Profile));
+    // No write yet, no record: said, and nothing handed on.
+    Click(window().openRecordButton);
+    EXPECT_EQ(boxes_->texts(),
+              QStringList{"Ainda não há registro: " + QString::fromStdString(RecordPath())});
+    EXPECT_TRUE(desktop.requests().isEmpty());
+
+    const std::string card = MakeCard("cartao", ErasedImage());
+    AddCard(card);
+    ASSERT_TRUE(WaitForState(card, "apagada"));
+    Click(window().writeAllButton);
+    ASSERT_TRUE(WaitForResult(card, WrittenAndChecked));
+    Click(window().openRecordButton);
+    ASSERT_EQ(desktop.requests().size(), 1);
+    EXPECT_EQ(desktop.requests().first(),
+              QUrl::fromLocalFile(QString::fromStdString(RecordPath())));
 }
