@@ -95,6 +95,11 @@ const BadProfile BadProfiles[] = {
     {"not_json", "{\n  \"Serv0\": \"a\"\n  \"Port0\": \"1\"\n}", nullptr,
      "linha 3, coluna 9: não é JSON: texto entre aspas inesperado (falta uma vírgula ou "
      "dois-pontos?)"},
+    {"control_character", "{\"Serv0\": \"srv\\u001b.com\"}", nullptr,
+     "linha 1: Servidor 1 (Serv0): caractere de controle U+001B na posição 4"},
+    // A password the device cannot keep: where, never what.
+    {"secret_out_of_code_page", "{\"Senha\": \"ab\u4e2d\"}", nullptr,
+     "linha 1: Senha (Senha): um caractere que o aparelho não guarda, na posição 3"},
     {"over_1_MiB", Oversized(), nullptr, "maior que 1 MiB, o que nenhum perfil é"},
     {"a_folder", "", "pasta", "não é um arquivo (é uma pasta ou um dispositivo)"},
     {"a_device", "", "/dev/null", "não é um arquivo (é uma pasta ou um dispositivo)"},
