@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
+#include <mutex>
 
 #include "cards/card_record.h"
 #include "series/background_work.h"
@@ -278,6 +279,9 @@ void SeriesWindow::StartWrite(Row& row) {
             written.imagePath = entry.imagePath;
             written.profileName = entry.profileName;
             written.profileSha256 = entry.profileSha256;
+            // One line at a time, whatever the number of cards written at once.
+            static std::mutex recordLock;
+            std::lock_guard<std::mutex> hold(recordLock);
             // A documents folder the desktop has not made yet is made now.
             std::error_code ignored;
             std::filesystem::create_directories(std::filesystem::u8path(recordPath).parent_path(),

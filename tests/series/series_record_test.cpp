@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "image_bytes.h"
 #include "log_request_recorder.h"
@@ -155,4 +156,33 @@ TEST_F(SeriesRecord, OpenRecordHandsTheRecordToTheDesktopOnceThereIsOne) {
     ASSERT_EQ(desktop.requests().size(), 1);
     EXPECT_EQ(desktop.requests().first(),
               QUrl::fromLocalFile(QString::fromStdString(RecordPath())));
+}
+
+TEST_F(SeriesRecord, ABoxOfCardsWrittenAtOnceGivesOneWholeLineEach) {
+    Open();
+    ChooseProfile(WriteProfile("cliente.json", Profile));
+    std::vector<std::string> cards;
+    for (int i = 1; i <= 12; ++i) {
+        cards.push_back(MakeCard("cartao-" + std::to_string(i), ErasedImage()));
+        AddCard(cards.back());
+    }
+    for (const std::string& card : cards) {
+        ASSERT_TRUE(WaitForState(card, "apagada")) << card;
+    }
+    Click(window().writeAllButton);
+    for (const std::string& card : cards) {
+        EXPECT_TRUE(WaitForResult(card, WrittenAndChecked)) << card;
+    }
+    const std::vector<nlohmann::json> lines = RecordLines(RecordPath());
+    ASSERT_EQ(lines.size(), cards.size()) << FileText(RecordPath());
+    std::set<std::string> images;
+    for (const nlohmann::json& line : lines) {
+        EXPECT_EQ(line.value("result", ""), "written");
+        images.insert(line.value("image", ""));
+    }
+    EXPECT_EQ(images.size(), cards.size()) << "a card recorded twice, another not at all";
+    const ImageBytes first = ReadFileBytes(ImageIn(cards.front()));
+    for (const std::string& card : cards) {
+        EXPECT_EQ(ReadFileBytes(ImageIn(card)), first) << card;
+    }
 }
