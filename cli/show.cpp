@@ -10,6 +10,7 @@
 #include "cli/terminal_text.h"
 #include "common/program_arguments.h"
 #include "common/utf8.h"
+#include "profile/profile_form.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -20,31 +21,6 @@
 namespace brenvola {
 
 namespace {
-
-// The profile form: keys in address order, texts and ports as strings, the
-// two numbers as numbers, lists by caption, Mode as a boolean.
-nlohmann::ordered_json AsJson(const SettingValues& values, bool secrets) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (std::size_t i = 0; i < SettingCount; ++i) {
-        const auto id = static_cast<SettingId>(i);
-        if (IsSecret(id) && !secrets) {
-            continue;
-        }
-        const SettingValue& value = values[id];
-        switch (LayoutOf(id).encoding) {
-        case SettingEncoding::Word:
-            object[LayoutOf(id).name] = value.number;
-            break;
-        case SettingEncoding::Flag:
-            object[LayoutOf(id).name] = value.on;
-            break;
-        default:
-            object[LayoutOf(id).name] = ShownSetting(id, value);
-            break;
-        }
-    }
-    return object;
-}
 
 void PrintTable(const SettingValues& values, const std::vector<ReplacedSetting>& replaced,
                 bool secrets) {
@@ -104,7 +80,7 @@ ExitStatus RunShow(const ShowOptions& options) {
                 // A name that is not UTF-8 as messages show it, byte by byte.
                 object["file"] = Utf8ValidLength(path) == path.size() ? path : PrintablePath(path);
             }
-            object.update(AsJson(values, options.secrets));
+            object.update(ProfileObject(values, options.secrets));
             const std::string text = JsonWithEscapedControls(object.dump(
                 options.jsonLines ? -1 : 2, ' ', false, nlohmann::json::error_handler_t::replace));
             WriteText(stdout, text + "\n");

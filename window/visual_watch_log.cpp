@@ -5,15 +5,18 @@
 
 #include "image/image_file.h"
 #include "shell/shell.h"
+#include "window/image_in_use.h"
 #include "window/unit_visual.h"
 
 namespace brenvola {
 
 // The image lives on removable storage: once its first byte can no longer be
-// read, the window must not stay open over an image that is gone.
+// read, the window must not stay open over an image that is gone. An image
+// that another program holds for a moment is still there: the window and the
+// user's unsaved entries stay, and the next tick looks again.
 void TFormVisual::TimerRemoveTimer(QObject*) {
     std::uint8_t scratch = 0;
-    if (ImageFilePeekByte(ImageFileName, 0, scratch)) {
+    if (ImageFilePeekByte(ImageFileName, 0, scratch) && !ImageInUseElsewhere(ImageFileName)) {
         RequestClose();
     }
 }

@@ -49,12 +49,12 @@ stage)
 
 files)
     need_stage
-    for f in bin/brenvola bin/brenvola-open bin/brenvola-series; do
+    for f in bin/brenvola bin/brenvola-open bin/brenvola-choose bin/brenvola-series; do
         [[ -f $usr/$f && -x $usr/$f ]] || fail "$f missing or not executable"
     done
-    for f in share/applications/brenvola.desktop share/applications/brenvola-series.desktop \
-        share/mime/packages/brenvola.xml \
-        share/icons/hicolor/scalable/apps/brenvola.svg share/doc/brenvola/copyright; do
+    for f in share/applications/brenvola.desktop share/applications/brenvola-choose.desktop \
+        share/applications/brenvola-series.desktop \
+        share/mime/packages/brenvola.xml share/icons/hicolor/scalable/apps/brenvola.svg share/doc/brenvola/copyright; do
         [[ -s $usr/$f ]] || fail "$f missing or empty"
     done
     for f in share/doc/brenvola/changelog.gz share/man/man1/brenvola-open.1.gz \
@@ -98,6 +98,16 @@ desktop)
     icon=$(key Icon)
     [[ -e $usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "Icon '$icon' not installed"
     [[ $(key Terminal) == false ]] || fail "the entry asks for a terminal"
+    [[ $(key NoDisplay) == true ]] || fail "the file manager's entry shows in the menus"
+    # The menu's own entry: shown, named Brenvola, asks for a card.
+    entry=$usr/share/applications/brenvola-choose.desktop
+    out=$(desktop-file-validate "$entry" 2>&1)
+    [[ $? -eq 0 && -z $out ]] || fail "desktop-file-validate of the menu entry: $out"
+    [[ $(key Name) == Brenvola ]] || fail "the menu entry is named '$(key Name)'"
+    [[ $(key Exec) == brenvola-choose ]] || fail "the menu entry runs '$(key Exec)'"
+    [[ -x $usr/bin/brenvola-choose ]] || fail "the menu entry's program is not installed"
+    [[ -z $(key NoDisplay) && -z $(key MimeType) ]] || fail "the menu entry is hidden or opens files"
+    [[ $(key Categories) == *Utility* ]] || fail "the menu entry is in no menu category"
     # The series window: a program of its own, shown in the menus.
     entry=$usr/share/applications/brenvola-series.desktop
     out=$(desktop-file-validate "$entry" 2>&1)
@@ -301,7 +311,8 @@ deb)
     grep -qx ' \.' <<<"$control" || fail "the paragraphs of the description ran together"
     ! grep -q '^  ' <<<"$control" || fail "verbatim lines in the description"
     contents=$(dpkg-deb -c "$deb")
-    for f in ./usr/bin/brenvola ./usr/bin/brenvola-open ./usr/share/applications/brenvola.desktop \
+    for f in ./usr/bin/brenvola ./usr/bin/brenvola-open ./usr/bin/brenvola-choose \
+        ./usr/share/applications/brenvola.desktop ./usr/share/applications/brenvola-choose.desktop \
         ./usr/bin/brenvola-series ./usr/share/applications/brenvola-series.desktop \
         ./usr/share/mime/packages/brenvola.xml ./usr/share/icons/hicolor/scalable/apps/brenvola.svg \
         ./usr/share/doc/brenvola/copyright ./usr/share/doc/brenvola/changelog.gz; do

@@ -54,19 +54,23 @@ MACHINE_CLASSES = r"HKLM\Software\Classes"
 UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brenvola"
 PROGID = "Brenvola.Image"
 OTHER_PROGID = "GravadorEeprom.Imagem"
+OTHER_PROGRAM = "Gravador de EEPROM"
+FILE_EXTS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts"
 TYPE_DESCRIPTION = "Imagem de configuração do comunicador GPRS"
 OPEN_DIALOG_TITLE = "Brenvola: abrir o BRENVOLA.E2P de um cartão"
 QT_SOURCE = "6.4.2+dfsg-10"
 # Everything the installer puts down, besides Qt's licence texts.
 EXPECTED_FILES = {
-    "brenvola.exe", "brenvola-series.exe", "brenvola-open.exe", "brenvola-image.exe",
+    "brenvola.exe", "brenvola-series.exe", "brenvola-open.exe",
+    "linha-de-comando/brenvola-image.exe",
     "brenvola-image.txt",
     "README.txt", "LICENSE.txt", "uninstall.exe", "uninstall.dat",
     "licenses/MinGW-w64/copyright.txt",
     "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
     "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll",
 }
-PROGRAMS = ("brenvola.exe", "brenvola-series.exe", "brenvola-open.exe", "brenvola-image.exe",
+PROGRAMS = ("brenvola.exe", "brenvola-series.exe", "brenvola-open.exe",
+            "linha-de-comando/brenvola-image.exe",
             "uninstall.exe")
 WINDOWS_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "advapi32.dll", "ole32.dll",
@@ -183,11 +187,24 @@ class Installation:
         return {os.path.join(menu, f) for menu in self.start_menus
                 for f in files_under(menu) if "brenvola" in f.lower()}
 
-    def uninstall_quietly(self):
-        """The documented silent uninstall: what it returned with and what was
-        left the moment it returned."""
+    def temporary_folder(self):
+        """The user's temporary folder (%TEMP%) on this machine's side."""
+        temp = self.session.run(["cmd", "/c", "echo", "%TEMP%"]).stdout.decode().strip()
+        return os.path.join(self.drive_c, *temp.split("\\")[1:])
+
+    def temporary_files(self):
+        """The names in the user's temporary folder."""
+        folder = self.temporary_folder()
+        return set(os.listdir(folder)) if os.path.isdir(folder) else set()
+
+    def uninstall_quietly(self, cwd=None):
+        """The documented silent uninstall (started in cwd, as Explorer does
+        in the folder it shows): what it returned with and what was left the
+        moment it returned; what it left in the temporary folder once every
+        program it started has ended."""
+        temporary_before = self.temporary_files()
         quiet = self.session.reg_query(UNINSTALL, "QuietUninstallString")
-        done = self.session.run(split_command(quiet or ""), timeout=120, check=False)
+        done = self.session.run(split_command(quiet or ""), timeout=120, check=False, cwd=cwd)
         left = files_under(self.folder) if os.path.exists(self.folder) else None
         check(done.returncode == 0, "the silent uninstall ended with status %d" % done.returncode)
         check(left is None, "when the silent uninstall returned, left behind: %s"
@@ -200,6 +217,10 @@ class Installation:
         check(self.session.run(["reg", "query", UNINSTALL], check=False).returncode != 0,
               "the entry in the installed programs is still there")
         self.session.wait_idle()
+        left_behind = self.temporary_files() - temporary_before
+        check(not left_behind, "the uninstall left in the temporary folder: %s"
+              % {name: os.path.getsize(os.path.join(self.temporary_folder(), name))
+                 for name in left_behind})
 
 
 def default_text(session, key):
@@ -222,6 +243,7 @@ def other_program_type(session, classes):
     session.reg_add(classes + r"\.e2p", "PerceivedType", "document")
     session.reg_default(classes + "\\" + OTHER_PROGID + r"\shell\open\command",
                         r'C:\windows\notepad.exe "%1"')
+    session.reg_default(classes + "\\" + OTHER_PROGID, OTHER_PROGRAM)
 
 
 def other_type_kept(session, classes, when):
@@ -233,25 +255,41 @@ def other_type_kept(session, classes, when):
           == r'C:\windows\notepad.exe "%1"', "%s: the other program's ProgID changed" % when)
 
 
+def interactive_install(installer, installation):
+    """An install through its pages, the PATH option left as it comes (off);
+    the last page's text."""
+    session = installation.session
+    path_before = session.reg_query(r"HKCU\Environment", "Path")
+    setup = session.start_program([installer])
+    first = installation.read_dialog("Instalação do Brenvola *", 60, "Pasta de Destino")
+    check(first is not None, "no installer page titled in Portuguese (Instalação do Brenvola)")
+    for text in ("Pasta de Destino", "Próximo", "Cancelar"):
+        check(first and text in first, "the first page lacks %r: %s" % (text, first))
+    # The options (the PATH option, off unless chosen: its item is drawn in a
+    # tree, whose texts no window holds; what it does is checked below).
+    options = installation.read_dialog("Instalação do Brenvola *", 60, "Escolher Componentes")
+    check(options and "Instalar" in options, "no options page before the install: %s" % options)
+    last = installation.read_dialog("Instalação do Brenvola *", 120, "Para abrir um cartão")
+    check(last is not None, "the installer's last page did not come")
+    installation.ended(setup, "the installer, after its last page")
+    installation.idle("the interactive install")
+    check(session.reg_query(r"HKCU\Environment", "Path") == path_before,
+          "an install through its pages changed PATH: %r"
+          % session.reg_query(r"HKCU\Environment", "Path"))
+    return last or ""
+
+
 def with_another_programs_type(installer, installation):
     """Interactive install over another program's .e2p of this user; the
     documented silent uninstall."""
     session = installation.session
     other_program_type(session, CLASSES)
-    setup = session.start_program([installer])
-    first = installation.read_dialog("Instalação do Brenvola *", 60, "Instalar")
-    check(first is not None, "no installer page titled in Portuguese (Instalação do Brenvola)")
-    for text in ("Pasta de Destino", "Instalar", "Cancelar"):
-        check(first and text in first, "the first page lacks %r: %s" % (text, first))
-    last = installation.read_dialog("Instalação do Brenvola *", 120, "Para abrir um cartão")
-    check(last is not None, "the installer's last page did not come")
+    last = interactive_install(installer, installation)
     for text in ("Para abrir um cartão, dê um clique duplo no arquivo BRENVOLA.E2P",
                  "\"Brenvola\" no menu Iniciar",
-                 "Os arquivos .E2P já eram de outro programa (%s)" % OTHER_PROGID,
+                 "Os arquivos .E2P já eram de outro programa (%s)" % OTHER_PROGRAM,
                  "\"Abrir com\""):
-        check(last and text in last, "the last page lacks %r: %s" % (text, last))
-    installation.ended(setup, "the installer, after its last page")
-    installation.idle("the interactive install")
+        check(text in last, "the last page lacks %r: %s" % (text, last))
     other_type_kept(session, CLASSES, "installed")
     check(session.reg_query(CLASSES + r"\.e2p\OpenWithProgids", PROGID) is not None,
           "Brenvola is not offered under Open with")
@@ -307,7 +345,13 @@ def installed_files(installer, installation, objdump, qt_script):
         notice_file) else ""
     check("Files: mingw-w64-libraries/winpthreads/*" in notice and "Lockless" in notice,
           "winpthreads' licence notice is not installed")
-    readme = open(os.path.join(folder, "README.txt"), encoding="utf-8", errors="replace").read()
+    with open(os.path.join(folder, "README.txt"), "rb") as text:
+        raw = text.read()
+    check(raw.count(b"\n") > 20 and raw.count(b"\n") == raw.count(b"\r\n"),
+          "the README's line ends are not Windows' (CRLF)")
+    check(b"linha-de-comando\\brenvola-image.exe" in raw,
+          "the README does not say where brenvola-image.exe is")
+    readme = raw.decode("utf-8", errors="replace")
     check("qt6-base " + QT_SOURCE in readme, "the README does not name qt6-base " + QT_SOURCE)
     flat = " ".join(readme.split())
     missing = sorted(o for o in configure_options(qt_script) if o not in flat)
@@ -341,6 +385,19 @@ def installed_files(installer, installation, objdump, qt_script):
         for call in ("SetDefaultDllDirectories", "SetDllDirectoryW"):
             check(re.search(r"\b%s\b" % call, dumps.get(name, "")),
                   "%s does not call %s" % (name, call))
+
+    # What Task Manager and "Abrir com" show of each program: its description
+    # in Portuguese (Brazil), 0x416.
+    for name, description in (("brenvola.exe", "Brenvola - configuração do comunicador GPRS"),
+                              ("brenvola-open.exe", "Brenvola - abre a configuração de um cartão"),
+                              ("brenvola-series.exe", "Brenvola - gravação em série"),
+                              ("uninstall.exe", "Brenvola - desinstalador")):
+        version = subprocess.run(["wrestool", "-x", "--raw", "-t", "16",
+                                  os.path.join(folder, name)], stdout=subprocess.PIPE).stdout
+        check("041604B0".encode("utf-16-le") in version
+              and description.encode("utf-16-le") in version
+              and b"\x16\x04\xb0\x04" in version,
+              "%s is not described in Portuguese (Brazil) as %r" % (name, description))
 
     # The two window programs are GUI programs with icon, version and manifest.
     for name in ("brenvola.exe", "brenvola-series.exe", "brenvola-open.exe"):
@@ -420,6 +477,82 @@ def refused(installation, what, path, texts, hold=None):
     check(not session.windows_named(WINDOW_TITLE), "the window started for " + what)
 
 
+def notes_on_upgrade(installer, installation):
+    """The last page of an upgrade says what a double-click really opens: our
+    type for this user wins over the machine's other one (no note); Explorer's
+    "always open with" choice of another program wins over ours (a note
+    naming that program by its description)."""
+    session = installation.session
+    other_program_type(session, MACHINE_CLASSES)
+    last = interactive_install(installer, installation)
+    check("outro programa" not in last,
+          "after an upgrade over the machine's other type, the last page says: %s" % last)
+    check(session.reg_query(CLASSES + r"\.e2p") == PROGID, "an upgrade lost the user's type")
+    session.reg_add(FILE_EXTS + r"\.e2p\UserChoice", "ProgId", OTHER_PROGID)
+    last = interactive_install(installer, installation)
+    said = ("Os arquivos .E2P abrem com outro programa (%s), escolhido em \"Abrir com\""
+            % OTHER_PROGRAM)
+    check(said in last, "with another program chosen in Explorer, the last page lacks %r: %s"
+          % (said, last))
+    session.run(["reg", "delete", FILE_EXTS + r"\.e2p", "/f"])
+    session.run(["reg", "delete", MACHINE_CLASSES + r"\.e2p", "/f"])
+    session.run(["reg", "delete", MACHINE_CLASSES + "\\" + OTHER_PROGID, "/f"])
+
+
+def on_the_path(installer, installation):
+    """The PATH option: off, the user's PATH is left alone; on (/PATH), the
+    folder holding brenvola-image.exe alone is added at the end of it; the
+    uninstall takes out exactly that entry, the rest (its order, a variable,
+    an empty entry) as it was."""
+    session = installation.session
+    before = r"C:\ferramentas;;%USERPROFILE%\bin"
+    session.run(["reg", "add", r"HKCU\Environment", "/v", "Path", "/t", "REG_EXPAND_SZ",
+                 "/d", before, "/f"])
+    session.run([installer, "/S"], timeout=120)
+    session.wait_idle()
+    check(session.reg_query(r"HKCU\Environment", "Path") == before,
+          "an install without the PATH option changed PATH: %r"
+          % session.reg_query(r"HKCU\Environment", "Path"))
+    installation.uninstall_quietly()
+    session.run([installer, "/S", "/PATH"], timeout=120)
+    session.wait_idle()
+    folder = installation.windows_folder + "\\linha-de-comando"
+    check(session.reg_query(r"HKCU\Environment", "Path") == before + ";" + folder,
+          "with the PATH option, PATH is %r" % session.reg_query(r"HKCU\Environment", "Path"))
+    listed = files_under(os.path.join(installation.folder, "linha-de-comando"))
+    check(listed == {"brenvola-image.exe"}, "the folder put on PATH holds %s" % sorted(listed))
+    installation.uninstall_quietly()
+    after = session.run(["reg", "query", r"HKCU\Environment", "/v", "Path"]).stdout.decode()
+    check("REG_EXPAND_SZ" in after and session.reg_query(r"HKCU\Environment", "Path") == before,
+          "the uninstall left PATH as %r" % after)
+    session.run(["reg", "delete", r"HKCU\Environment", "/v", "Path", "/f"])
+
+
+def type_of_a_removed_program(installer, installation):
+    """A user's .e2p that names a ProgID that is gone is no program's: the
+    install takes it; the uninstall gives it back only if that program came
+    back meanwhile, and otherwise leaves the type unset."""
+    session = installation.session
+    for back in (False, True):
+        session.reg_default(CLASSES + r"\.e2p", OTHER_PROGID)
+        session.run([installer, "/S"], timeout=120)
+        session.wait_idle()
+        check(session.reg_query(CLASSES + r"\.e2p") == PROGID,
+              "a type whose program is gone was not taken: %r"
+              % session.reg_query(CLASSES + r"\.e2p"))
+        if back:
+            other_program_type(session, CLASSES)
+        installation.uninstall_quietly()
+        after = session.reg_query(CLASSES + r"\.e2p")
+        if back:
+            check(after == OTHER_PROGID, "the type of a program that came back is %r" % after)
+            session.run(["reg", "delete", CLASSES + "\\" + OTHER_PROGID, "/f"])
+        else:
+            check(after in (None, "", "(value not set)"),
+                  "the uninstall gave .e2p back to a program that is gone: %r" % after)
+        session.run(["reg", "delete", CLASSES + r"\.e2p", "/f"], check=False)
+
+
 def launcher_refusals(installation):
     session = installation.session
     card = os.path.join(session.work, "Cartões do João", "pasta com espaços")
@@ -450,6 +583,16 @@ def launcher_refusals(installation):
     holder.stdin.close()
     holder.wait(30)
 
+    deep = card
+    while len(windows_path(deep)) <= 258:
+        deep = os.path.join(deep, "subpasta-%02d" % len(deep))
+    os.makedirs(deep)
+    erased_image(os.path.join(deep, "BRENVOLA.E2P"))
+    refused(installation, "a folder path over 258 characters",
+            os.path.join(deep, "BRENVOLA.E2P"),
+            ["O caminho da pasta do cartão é longo demais: tem %d caracteres"
+             % len(windows_path(deep)), "de até 258 caracteres"])
+
     own = os.path.join(installation.folder, "BRENVOLA.E2P")
     erased_image(own)
     refused(installation, "an image in the program's folder", own,
@@ -459,29 +602,66 @@ def launcher_refusals(installation):
     return card, image
 
 
-def refused_while_open(installation, installer):
-    """With the window open, a silent uninstall and a silent reinstall fail
-    and change nothing: no file gone or replaced, the entry and type kept."""
+def opened_while_refusing(installation, image):
+    """A second double-click while the first one's refusal (a read-only
+    image) is still shown, after the user mended the file: the window starts;
+    the first launch then ends as it would have."""
+    session = installation.session
+    os.chmod(image, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+    program = os.path.join(installation.folder, "brenvola-open.exe")
+    first = session.start_program([program, windows_path(image)])
+    session.wait_for_window("^Brenvola$", timeout=30)
+    os.chmod(image, stat.S_IRUSR | stat.S_IWUSR | stat.S_IRGRP | stat.S_IROTH)
+    second = session.start_program([program, windows_path(image)])
+    try:
+        status = second.wait(30)
+    except subprocess.TimeoutExpired:
+        status = None
+    check(status == 0, "a second open while the first one's refusal showed: status %s" % status)
+    opened = session.windows_named(WINDOW_TITLE)
+    if not opened:
+        try:
+            session.wait_for_window(WINDOW_TITLE, timeout=15)
+            opened = True
+        except AssertionError:
+            opened = False
+    check(opened, "a second open while the first one's refusal showed started no window")
+    said = installation.read_dialog("Brenvola", 10)
+    check(said and "somente leitura" in said, "the first open's refusal: %s" % said)
+    installation.ended(first, "the first open, once its refusal was read", 30)
+    # The window goes with its image; the image comes back for what follows.
+    os.remove(image)
+    session.wait_window_gone(WINDOW_TITLE, timeout=10)
+    session.wait_idle(timeout=30)
+    erased_image(image)
+
+
+def refused_while_open(installation, installer, what_runs="the window"):
+    """With a program of the installation running (the window, brenvola-image
+    at a prompt), a silent uninstall and a silent reinstall fail and change
+    nothing: no file gone or replaced, the entry and type kept."""
     session = installation.session
     before = {name: open(os.path.join(installation.folder, name), "rb").read()
               for name in files_under(installation.folder)}
     quiet = session.reg_query(UNINSTALL, "QuietUninstallString")
     for what, command in (("uninstall", split_command(quiet or "")), ("reinstall", [installer, "/S"])):
         done = session.run(command, timeout=120, check=False)
-        check(done.returncode != 0, "a silent %s with the window open ended with status 0" % what)
+        check(done.returncode != 0, "a silent %s with %s open ended with status 0"
+              % (what, what_runs))
         after = {name: open(os.path.join(installation.folder, name), "rb").read()
                  for name in files_under(installation.folder)} if os.path.isdir(
                      installation.folder) else {}
-        check(after == before, "a silent %s with the window open changed %s" % (
-            what, sorted(n for n in set(before) | set(after) if before.get(n) != after.get(n))))
+        check(after == before, "a silent %s with %s open changed %s" % (
+            what, what_runs,
+            sorted(n for n in set(before) | set(after) if before.get(n) != after.get(n))))
         check(session.reg_query(UNINSTALL, "DisplayName") == "Brenvola",
-              "a silent %s with the window open removed the programs-list entry" % what)
+              "a silent %s with %s open removed the programs-list entry" % (what, what_runs))
         check(session.reg_query(CLASSES + r"\.e2p") == PROGID,
-              "a silent %s with the window open removed the type" % what)
+              "a silent %s with %s open removed the type" % (what, what_runs))
 
 
-def window_programs(session):
-    """How many brenvola.exe processes run in this session's prefix (other
+def window_programs(session, program="brenvola.exe"):
+    """How many processes of program run in this session's prefix (other
     tests may run the window beside this one)."""
     count = 0
     for pid in filter(str.isdigit, os.listdir("/proc")):
@@ -492,18 +672,23 @@ def window_programs(session):
                 environment = f.read().split(b"\0")
         except OSError:
             continue
-        if (re.search(r"\\brenvola\.exe\b", arguments, re.IGNORECASE)
+        if (re.search(r"\\" + re.escape(program) + r"\b", arguments, re.IGNORECASE)
                 and ("WINEPREFIX=" + session.prefix).encode() in environment):
             count += 1
     return count
 
 
+def foreground(installation):
+    """The caption of the window in front."""
+    done = installation.session.run([os.path.join(installation.helpers, "foreground_window.exe")],
+                                    check=False)
+    return done.stdout.decode("utf-8", errors="replace")
+
+
 def brought_to_front(installation, arguments, image):
     """A second double-click on the card, spelled in another case, while
     another program is in front, finds the open window (status 0; 1 when it
-    finds none) and starts no second window.
-    (Which window is in front cannot be read here: Wine on an Xvfb without a
-    window manager reports no foreground window at all.)"""
+    finds none), brings it to the front and starts no second window."""
     session = installation.session
     check(window_programs(session) == 1,
           "%d window programs run after one open" % window_programs(session))
@@ -516,10 +701,42 @@ def brought_to_front(installation, arguments, image):
     check(again.wait(60) == 0, "a second open did not find the open window (status %s)"
           % again.returncode)
     time.sleep(1.0)
+    check(foreground(installation) == WINDOW_TITLE,
+          "after a second open, %r is in front" % foreground(installation))
     check(window_programs(session) == 1, "a second open of the card started another window")
     check(len(session.windows_named(WINDOW_TITLE)) == 1, "a second window shows for the card")
     session.run(["taskkill", "/f", "/im", "notepad.exe"], check=False)
     notepad.wait(30)
+
+
+def beside_another_card(installation, command, image):
+    """A second card's window, with the same caption, shows beside the first
+    one's, not exactly on top of it."""
+    session = installation.session
+    other = os.path.join(session.work, "segundo cartão", "BRENVOLA.E2P")
+    os.makedirs(os.path.dirname(other))
+    erased_image(other)
+    opener = session.start_program([a.replace("%1", windows_path(other))
+                                    for a in split_command(command or "")])
+    check(opener.wait(60) == 0, "the second card's open ended with %s" % opener.returncode)
+    deadline = time.monotonic() + 60
+    while len(session.windows_named(WINDOW_TITLE)) < 2 and time.monotonic() < deadline:
+        time.sleep(0.2)
+    time.sleep(1.0)
+    places = []
+    for window in session.windows_named(WINDOW_TITLE):
+        values = dict(item.split("=", 1) for item in session.xdotool(
+            "getwindowgeometry", "--shell", window))
+        places.append((int(values["X"]), int(values["Y"])))
+    check(len(places) == 2 and abs(places[0][0] - places[1][0]) >= 10
+          and abs(places[0][1] - places[1][1]) >= 10,
+          "two cards' windows at %s: one hides the other" % places)
+    os.remove(other)
+    deadline = time.monotonic() + 10
+    while len(session.windows_named(WINDOW_TITLE)) > 1 and time.monotonic() < deadline:
+        time.sleep(0.2)
+    check(len(session.windows_named(WINDOW_TITLE)) == 1,
+          "the second card's window stayed after its image went")
 
 
 def opened_from_explorer(installation, installer, command, card, image):
@@ -536,11 +753,85 @@ def opened_from_explorer(installation, installer, command, card, image):
     check(images_under(drive_c) | images_under(session.work) == images_before,
           "the window made an image outside the card's folder")
     brought_to_front(installation, arguments, image)
+    beside_another_card(installation, command, image)
     refused_while_open(installation, installer)
     os.remove(image)
     session.wait_window_gone(WINDOW_TITLE, timeout=10)
     session.wait_idle(timeout=30)
     check(not os.path.exists(image), "the window made a new image after the old one went")
+
+
+def image_program_running(installation, installer):
+    """brenvola-image running at a prompt (here: waiting for its profile on
+    standard input) holds its file as the window does."""
+    session = installation.session
+    image = os.path.join(session.work, "prompt", "BRENVOLA.E2P")
+    os.makedirs(os.path.dirname(image))
+    erased_image(image)
+    running = subprocess.Popen(
+        [session.wine, os.path.join(installation.folder, "linha-de-comando", "brenvola-image.exe"),
+         "set",
+         "--profile", "-", windows_path(image)], env=session.environment(),
+        stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 30
+    while window_programs(session, "brenvola-image.exe") == 0 and time.monotonic() < deadline:
+        time.sleep(0.2)
+    time.sleep(1.0)
+    check(running.poll() is None, "brenvola-image did not wait for its profile")
+    refused_while_open(installation, installer, "brenvola-image")
+    running.stdin.close()
+    installation.ended(running, "brenvola-image, once its input ended", 30)
+    session.wait_idle(timeout=30)
+
+
+def reinstalled_elsewhere(installer, installation):
+    """An install into another folder over an existing one removes the first
+    (nothing of it left, one programs-list entry, one Start entry)."""
+    session = installation.session
+    first = installation.folder
+    session.run([installer, "/S"], timeout=120)
+    session.wait_idle()
+    # (/D= takes no quotes, and Wine quotes an argument with a blank.)
+    other_windows = "C:\\Programas\\Brenvola"
+    other = os.path.join(installation.drive_c, "Programas", "Brenvola")
+    session.run([installer, "/S", "/D=" + other_windows], timeout=180)
+    session.wait_idle()
+    check(not os.path.exists(first), "an install elsewhere left the first installation: %s"
+          % (sorted(files_under(first)) if os.path.exists(first) else ""))
+    check(os.path.exists(os.path.join(other, "brenvola.exe")), "nothing installed in " + other)
+    check(session.reg_query(UNINSTALL, "InstallLocation") == other_windows,
+          "the programs-list entry says %r" % session.reg_query(UNINSTALL, "InstallLocation"))
+    check(len(installation.our_start_entries()) == 1,
+          "Start entries: %s" % sorted(installation.our_start_entries()))
+    installation.folder = other
+    installation.uninstall_quietly()
+    installation.folder = first
+    check(not os.path.exists(other), "the uninstall left " + other)
+
+
+def uninstalled_without_its_data(installer, installation):
+    """A silent uninstall whose uninstall.dat is gone shows no box: it ends
+    at once with a non-zero status and says why on standard error."""
+    session = installation.session
+    session.run([installer, "/S"], timeout=120)
+    session.wait_idle()
+    os.remove(os.path.join(installation.folder, "uninstall.dat"))
+    quiet = session.reg_query(UNINSTALL, "QuietUninstallString")
+    try:
+        done = session.run(split_command(quiet or ""), timeout=30, check=False)
+    except subprocess.TimeoutExpired:
+        done = None
+        check(False, "a silent uninstall without uninstall.dat waited (a box?)")
+        subprocess.run([session.wineserver, "--kill"], env=session.environment())
+    if done:
+        said = done.stderr.decode("utf-8", errors="replace")
+        check(done.returncode != 0, "a silent uninstall without uninstall.dat ended with 0")
+        check("uninstall.dat" in said,
+              "a silent uninstall without uninstall.dat did not say why: %r" % said)
+    session.wait_idle()
+    session.run([installer, "/S"], timeout=120)
+    session.wait_idle()
+    installation.uninstall_quietly()
 
 
 def opened_from_start(installation, card):
@@ -553,19 +844,33 @@ def opened_from_start(installation, card):
     session.run(["reg", "add", r"HKLM\Software\Wine\Drives", "/v", "e:", "/t", "REG_SZ",
                  "/d", "floppy", "/f"])
     session.wait_idle()
-    opener = session.start_program([os.path.join(installation.folder, "brenvola-open.exe")])
-    dialog = session.wait_for_window(OPEN_DIALOG_TITLE, timeout=60)
-    time.sleep(1.0)
-    session.xdotool("windowfocus", "--sync", dialog, check=False)
-    # The name alone: the dialog must already be at the card's drive.
-    session.xdotool("type", "--delay", "80", "BRENVOLA.E2P")
-    session.xdotool("key", "Return")
-    check(opener.wait(60) == 0, "the Start entry's launcher ended with %s" % opener.returncode)
-    session.wait_for_window(WINDOW_TITLE, timeout=60)
-    os.remove(image)
-    check(session.window_gone_within(WINDOW_TITLE, 10),
-          "the window did not work on the card's image")
-    session.wait_idle(timeout=30)
+    # The first round ends with the card's image removed: the second opens a
+    # card without one.
+    for blank in (False, True):
+        what = "a card without an image" if blank else "a card"
+        opener = session.start_program([os.path.join(installation.folder, "brenvola-open.exe")])
+        dialog = session.wait_for_window(OPEN_DIALOG_TITLE, timeout=60)
+        time.sleep(1.0)
+        session.xdotool("windowfocus", "--sync", dialog, check=False)
+        # The name alone: the dialog must already be at the card's drive.
+        session.xdotool("key", "ctrl+a")
+        session.xdotool("type", "--delay", "80", "BRENVOLA.E2P")
+        session.xdotool("key", "Return")
+        if blank:
+            said = installation.read_dialog("Brenvola", 30)
+            check(said and "não tem um arquivo BRENVOLA.E2P" in said
+                  and "novo, apagado" in said,
+                  "the Start entry on %s did not ask to make a new image: %s" % (what, said))
+        check(opener.wait(60) == 0, "the Start entry's launcher on %s ended with %s"
+              % (what, opener.returncode))
+        session.wait_for_window(WINDOW_TITLE, timeout=60)
+        if blank:
+            made = open(image, "rb").read() if os.path.exists(image) else b""
+            check(made == b"\xff" * 2048, "the window on %s made %d bytes" % (what, len(made)))
+        os.remove(image)
+        check(session.window_gone_within(WINDOW_TITLE, 10),
+              "the window did not work on the image of %s" % what)
+        session.wait_idle(timeout=30)
 
 
 def main():
@@ -581,13 +886,20 @@ def main():
         session.wait_idle()
         installed_files(installer, installation, objdump, qt_script)
         command = registered(installation)
+        notes_on_upgrade(installer, installation)
         card, image = launcher_refusals(installation)
+        opened_while_refusing(installation, image)
         opened_from_explorer(installation, installer, command, card, image)
         opened_from_start(installation, card)
-        installation.uninstall_quietly()
+        image_program_running(installation, installer)
+        installation.uninstall_quietly(cwd=installation.folder)
         for key in (CLASSES + r"\.e2p", CLASSES + "\\" + PROGID):
             check(session.run(["reg", "query", key], check=False).returncode != 0,
                   key + " is still there")
+        reinstalled_elsewhere(installer, installation)
+        uninstalled_without_its_data(installer, installation)
+        type_of_a_removed_program(installer, installation)
+        on_the_path(installer, installation)
     finally:
         session.stop()
     if failures:

@@ -11,16 +11,20 @@ Qt's Windows key mapper:
     as they were. (Wine 8 on Xvfb keeps the US layout whatever setxkbmap
     says, and gives Ctrl+Alt with a letter that letter, where Windows with
     that layout gives nothing; the DNS field must refuse it either way.)
+  - an image that another program holds (opened sharing nothing, or its
+    first byte locked) is no removed card: the window stays, with the entries
+    typed and not saved, and saves them once the file is free;
   - "Ver Log" hands GPRSLOG.TXT to the shell's default action (a stand-in
     handler for .txt records the request);
   - removing the image ends the program (within 5 s under Wine, where the
     window goes 2.1 to 3.1 s after the image, 2 s of it Wine's own wait for
     a window manager; about 1 s on Linux).
 
-    window_on_wine.py PROGRAM_FOLDER WINE WORK_FOLDER [SCREENSHOT.png]
+    window_on_wine.py PROGRAM_FOLDER WINE WORK_FOLDER HELPERS [SCREENSHOT.png]
 
 PROGRAM_FOLDER holds brenvola.exe with the Qt DLLs and plugins beside it, as
-the installer lays them out."""
+the installer lays them out; HELPERS holds hold_file.exe (built with the
+tests)."""
 
 import os
 import subprocess
@@ -45,7 +49,9 @@ WINDOW_GONE_BOUND = 5
 SERV0 = (34, 27, 320, 21)
 SERV1 = (34, 54, 320, 21)
 SERV2 = (34, 81, 320, 21)
+SERV3 = (34, 108, 320, 21)
 PORT1 = (360, 54, 52, 21)
+PORT3 = (360, 108, 52, 21)
 DNS = (254, 135, 158, 21)
 SAVE = (254, 391, 158, 25)
 VIEW_LOG = (8, 391, 75, 25)
@@ -134,9 +140,41 @@ def texts_are_drawn(picture, what):
                  % (what, filled, empty))
 
 
+def held_by_another_program(session, window, image, helpers):
+    """Entries typed and not saved survive another program holding the image
+    for longer than a few ticks of the watch, each way it can hold it; they
+    are saved once it lets go."""
+    window.click(SERV3)
+    window.type("retido.exemplo")
+    window.click(PORT3)
+    window.type("7000")
+    for how in (["--lock-first-byte"], []):
+        holder = subprocess.Popen(
+            [session.wine, os.path.join(helpers, "hold_file.exe")] + how + [windows_path(image)],
+            env=session.environment(), stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        held = holder.stdout.readline().strip() == b"held"
+        check(held, "the image could not be held %s" % (how or "unshared"))
+        time.sleep(3.5)  # three ticks of the watch
+        check(window.process.poll() is None and session.windows_named(WINDOW_TITLE),
+              "the window ended while another program held its image %s" % (how or "unshared"))
+        holder.stdin.close()
+        holder.wait(30)
+    if window.process.poll() is not None:
+        return
+    window.click(SAVE)
+    session.wait_for_window(BOX_TITLE, timeout=15)
+    window.keys("Return")
+    session.wait_window_gone(BOX_TITLE, timeout=10)
+    with open(image, "rb") as saved:
+        data = saved.read()
+    check(data[123:138] == b"retido.exemplo\x00" and data[182:187] == b"7000\x00",
+          "server 4 typed while the image was held was not saved: %r, port %r"
+          % (data[123:138], data[182:187]))
+
+
 def main():
-    program_folder, wine, work = sys.argv[1:4]
-    screenshot_copy = sys.argv[4] if len(sys.argv) > 4 else None
+    program_folder, wine, work, helpers = sys.argv[1:5]
+    screenshot_copy = sys.argv[5] if len(sys.argv) > 5 else None
     program = windows_path(os.path.join(program_folder, "brenvola.exe"))
     session = WineSession(wine, work)
     window = None
@@ -212,6 +250,8 @@ def main():
         for address, want, what in expected:
             got = data[address:address + len(want)]
             check(got == want, "%s at %d: %r, expected %r" % (what, address, got, want))
+
+        held_by_another_program(session, window, image, helpers)
 
         # "Ver Log": the shell is asked to open the log beside the image.
         window.click(VIEW_LOG)

@@ -113,6 +113,31 @@ std::wstring WhyNotAFile(const std::wstring& path) {
     return onDisk ? std::wstring() : notAFile + L".";
 }
 
+bool IsMissingImage(const std::wstring& path) {
+    if (!SameTextIgnoringCase(NameOf(path), ImageName) ||
+        GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES ||
+        GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+    const DWORD folder = GetFileAttributesW(FolderOf(path).c_str());
+    return folder != INVALID_FILE_ATTRIBUTES && (folder & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring WhyFolderTooLong(const std::wstring& folder) {
+    std::wstring shown = folder;
+    if (shown.size() > 3 && (shown.back() == L'\\' || shown.back() == L'/')) {
+        shown.pop_back();
+    }
+    if (shown.size() <= LongestWorkingFolder) {
+        return {};
+    }
+    return L"O caminho da pasta do cartão é longo demais: tem " + std::to_wstring(shown.size()) +
+           L" caracteres, e o Windows só inicia um programa numa pasta de até " +
+           std::to_wstring(LongestWorkingFolder) + L" caracteres.\n\nPasta: " + shown +
+           L"\n\nCopie o arquivo BRENVOLA.E2P para uma pasta de caminho mais curto (por "
+           L"exemplo, direto no cartão) e abra-o de novo.";
+}
+
 std::wstring WhyNotTheImage(const std::wstring& path) {
     const std::wstring folder = FolderOf(path);
     if (SameTextIgnoringCase(LongName(path), ImageName) && SameFile(path, folder + ImageName)) {

@@ -40,7 +40,10 @@ std::wstring ChooseCardImage() {
     const std::wstring start = FirstRemovableDrive();
     // Description and pattern, each ending in a null, and a null after both.
     static const wchar_t filter[] = L"Configuração do comunicador (BRENVOLA.E2P)\0BRENVOLA.E2P\0";
+    // The name is given: a card's folder that has no image yet is chosen by
+    // opening it and pressing Open.
     std::wstring chosen(32768, L'\0');
+    chosen.replace(0, 12, L"BRENVOLA.E2P");
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.lpstrFilter = filter;
@@ -49,8 +52,8 @@ std::wstring ChooseCardImage() {
     dialog.nMaxFile = static_cast<DWORD>(chosen.size());
     dialog.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
     dialog.lpstrTitle = L"Brenvola: abrir o BRENVOLA.E2P de um cartão";
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
-                   OFN_DONTADDTORECENT | OFN_EXPLORER;
+    dialog.Flags =
+        OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_DONTADDTORECENT | OFN_EXPLORER;
     if (!GetOpenFileNameW(&dialog)) {
         return {};
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace brenvola {
@@ -12,6 +13,19 @@ std::wstring FolderOf(const std::wstring& path);
 
 // Empty when path names an existing plain file on a disk; otherwise why not.
 std::wstring WhyNotAFile(const std::wstring& path);
+
+// Whether path names nothing yet, under the name BRENVOLA.E2P (any case), in
+// an existing folder: a card without an image, on which the window makes a
+// new, erased one.
+bool IsMissingImage(const std::wstring& path);
+
+// The longest working folder a program can be started in, without the
+// closing backslash (MAX_PATH less the backslash and the closing null).
+constexpr std::size_t LongestWorkingFolder = 258;
+
+// Empty when folder (with its closing backslash) is short enough to be the
+// window's working folder; otherwise why not.
+std::wstring WhyFolderTooLong(const std::wstring& folder);
 
 // Empty when path is the file the window works on in its folder: its name is
 // BRENVOLA.E2P in any case, and the folder's BRENVOLA.E2P is that same file
