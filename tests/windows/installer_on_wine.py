@@ -801,7 +801,7 @@ def reinstalled_elsewhere(installer, installation):
     check(os.path.exists(os.path.join(other, "brenvola.exe")), "nothing installed in " + other)
     check(session.reg_query(UNINSTALL, "InstallLocation") == other_windows,
           "the programs-list entry says %r" % session.reg_query(UNINSTALL, "InstallLocation"))
-    check(len(installation.our_start_entries()) == 1,
+    check(installation.our_start_entries() == {installation.start_entry, installation.series_entry},
           "Start entries: %s" % sorted(installation.our_start_entries()))
     installation.folder = other
     installation.uninstall_quietly()
