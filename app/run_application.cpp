@@ -49,23 +49,21 @@ void ConnectImageToShell() {
 }
 
 int RunMainWindow(const std::function<QWidget*()>& createMainWindow) {
-    try {
+    // An error that escapes start-up goes to the last-resort display, as one
+    // that escapes an event handler does; the status stays 0.
+    Guarded([&createMainWindow] {
         QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
         ConnectImageToShell();
         std::unique_ptr<QWidget> window(createMainWindow());
         if (CloseRequested()) {
-            return 0; // never shown, the event loop never entered
+            return; // never shown, the event loop never entered
         }
         MainWindowClose closeWatch;
         window->installEventFilter(&closeWatch);
         window->show();
         ShellRunEventLoop();
         window->removeEventFilter(&closeWatch);
-    } catch (const Exception& error) {
-        ShowException(error);
-    } catch (...) {
-        ShowException(Exception(u""));
-    }
+    });
     return 0;
 }
 

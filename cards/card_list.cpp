@@ -226,7 +226,10 @@ void CardList::Shared::Look(bool full, bool reclassify, const std::vector<std::s
     for (Entry& entry : entries) {
         entry.seen = false;
     }
-    for (const auto& [place, origin] : wanted) {
+    for (const auto& one : wanted) {
+        // Named, not bound: a lambda cannot take a structured binding in C++17.
+        const CardPlace& place = one.first;
+        const CardOrigin origin = one.second;
         // Another card mounted at the same place between two looks is another card.
         auto known = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
             return entry.card.place == place.place && entry.card.origin == origin &&

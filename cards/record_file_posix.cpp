@@ -6,21 +6,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "image/image_platform.h"
+
 namespace brenvola {
 
 namespace {
 
-int OpenForAppend(const std::string& path) {
-    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(path.c_str(), flags, 0666);
+// Opens the record for appending; created tells what this open made: 0
+// nothing, 1 the file, 2 the file and its folder.
+int OpenForAppend(const std::string& path, int& created) {
+    const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    created = 0;
+    int fd = ::open(path.c_str(), flags);
+    if (fd >= 0 || errno != ENOENT) {
+        return fd;
+    }
+    fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
     if (fd < 0 && errno == ENOENT) {
         const std::size_t end = path.find_last_of('/');
-        if (end != std::string::npos && end > 0 &&
-            ::mkdir(path.substr(0, end).c_str(), 0777) == 0) {
-            fd = ::open(path.c_str(), flags, 0666);
-        } else {
+        if (end == std::string::npos || end == 0 ||
+            ::mkdir(path.substr(0, end).c_str(), 0777) != 0) {
             errno = ENOENT;
+            return -1;
         }
+        created = 1;
+        fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    }
+    if (fd < 0 && errno == EEXIST) {
+        return ::open(path.c_str(), flags); // another run made it meanwhile
+    }
+    if (fd >= 0) {
+        ++created;
     }
     return fd;
 }
@@ -33,7 +49,8 @@ ImageError Failure(int fd, int error) {
 } // namespace
 
 ImageError AppendLineDurably(const std::string& path, const std::string& line) {
-    const int fd = OpenForAppend(path);
+    int created = 0;
+    const int fd = OpenForAppend(path, created);
     if (fd < 0) {
         return errno == EISDIR ? ImageError{ImageErrorKind::Folder, EISDIR}
                                : ImageErrorFromCode(errno);
@@ -70,6 +87,16 @@ ImageError AppendLineDurably(const std::string& path, const std::string& line) {
     }
     if (::close(fd) != 0) {
         return ImageErrorFromCode(errno);
+    }
+    // A new record's name, and a new folder's, survive a power cut too.
+    if (created > 0) {
+        const ImageError error = ImagePlatformSyncFolderOf(path.c_str());
+        if (error.Failed()) {
+            return error;
+        }
+    }
+    if (created > 1) {
+        return ImagePlatformSyncFolderOf(path.substr(0, path.find_last_of('/')).c_str());
     }
     return ImageOk;
 }

@@ -82,13 +82,16 @@ _brenvola_image() {
         _brenvola_image_setting "$cur" "$settings"
         return
         ;;
+    --wait)
+        return # a number of seconds
+        ;;
     esac
 
     if [[ $cur == -* ]]; then
         local options="--help"
         case $command in
         show) options+=" --json --secrets" ;;
-        set) options+=" --profile -s --set --create --any-size -q --quiet" ;;
+        set) options+=" --profile -s --set --create --any-size -q --quiet --wait" ;;
         diff) options+=" --secrets" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

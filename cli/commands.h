@@ -60,6 +60,8 @@ struct SetOptions {
     bool create = false;
     bool anySize = false; // also files that are neither empty nor ImageSize long
     bool quiet = false;   // no warning about what a rewrite drops
+    bool waitGiven = false;
+    std::string wait; // --wait as typed: seconds for an image another run holds
     std::vector<std::string> files;
 };
 ExitStatus RunSet(const SetOptions& options);

@@ -15,6 +15,7 @@
 #include "profile/profile_check.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -106,11 +107,11 @@ enum class SetOutcome { Written, NotWritten, Interrupted };
 // One image: held against other runs while it is read, changed, checked as
 // the window's save checks, and written back through the same open file.
 SetOutcome SetOne(const std::string& path, const std::vector<SettingChange>& changes,
-                  const SetOptions& options) {
+                  const SetOptions& options, int waitMs) {
     ImageWriteOptions write;
     write.create = options.create;
     write.anySize = options.anySize;
-    write.waitMs = ImageHoldWaitMs;
+    write.waitMs = waitMs;
     const ImageWriteResult result = WriteImageChanges(path, changes, write);
     const std::string reason = FileErrorText(result.error);
     switch (result.outcome) {
@@ -185,6 +186,27 @@ bool RefuseForgottenOption(const std::vector<std::string>& typed) {
     return false;
 }
 
+// The longest --wait: a day, far below what the wait's milliseconds hold.
+constexpr int LongestWaitSeconds = 86400;
+
+// --wait's whole seconds as milliseconds; the default when it is not given.
+bool TakeWait(bool given, const std::string& typed, int& waitMs) {
+    if (!given) {
+        waitMs = ImageHoldWaitMs;
+        return true;
+    }
+    int seconds = 0;
+    const char* end = typed.data() + typed.size();
+    const auto [stop, failure] = std::from_chars(typed.data(), end, seconds);
+    if (failure != std::errc() || stop != end || seconds < 0 || seconds > LongestWaitSeconds) {
+        ReportError("--wait: " + ShownArgument(typed) + " is not a number of seconds from 0 to " +
+                    std::to_string(LongestWaitSeconds));
+        return false;
+    }
+    waitMs = seconds * 1000;
+    return true;
+}
+
 // Said once a batch stops for an interruption: how far it came.
 void ReportInterruption(std::size_t done, std::size_t total) {
     const std::size_t left = total - done;
@@ -204,8 +226,9 @@ ExitStatus RunSet(const SetOptions& options) {
         ReportError("nothing to set: give -s KEY=VALUE or --profile (see set --help)");
         return ExitStatus::Failure;
     }
+    int waitMs = 0;
     std::vector<SettingChange> changes;
-    if (!GatherChanges(options, changes)) {
+    if (!TakeWait(options.waitGiven, options.wait, waitMs) || !GatherChanges(options, changes)) {
         return ExitStatus::Failure;
     }
     // From here on every image is finished or left untouched: Ctrl-C or a
@@ -216,8 +239,8 @@ ExitStatus RunSet(const SetOptions& options) {
     ExitStatus status = ExitStatus::Ok;
     std::size_t done = 0;
     for (const std::string& path : options.files) {
-        const SetOutcome outcome =
-            InterruptionRequested() ? SetOutcome::Interrupted : SetOne(path, changes, options);
+        const SetOutcome outcome = InterruptionRequested() ? SetOutcome::Interrupted
+                                                           : SetOne(path, changes, options, waitMs);
         if (outcome == SetOutcome::Interrupted) {
             ReportInterruption(done, options.files.size());
             EndInterrupted();
@@ -260,11 +283,18 @@ Command AddSetCommand(CLI::App& program) {
                       "does: a short one is extended, a long one keeps its tail");
     command->add_flag("-q,--quiet", options->quiet,
                       "No warning about what the rewrite changed besides the given settings");
+    CLI::Option* wait =
+        command
+            ->add_option("--wait", options->wait,
+                         "How long to wait for an image another run holds before leaving it as "
+                         "it was (default 10, at most 86400)")
+            ->type_name("SECONDS");
     command->add_option("FILE", options->files, FilesHelp());
     command->footer(SetFooter);
-    return {command, [options, profile] {
+    return {command, [options, profile, wait] {
                 // A pattern that matches no file is an image not written.
                 options->profileGiven = profile->count() > 0;
+                options->waitGiven = wait->count() > 0;
                 if (RefuseForgottenOption(options->files)) {
                     return ExitStatus::Failure;
                 }

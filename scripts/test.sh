@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test with CTest,
-# four times over:
-#   1. build-test           the ordinary build (Release, as the run command
-#                           builds it), every test;
-#   2. build-test-sanitize  the same suite built with AddressSanitizer and
-#                           UndefinedBehaviorSanitizer (gcc), every test;
-#   3. build-test-fuzz      clang without Qt: the image tests and a bounded
-#                           libFuzzer run over the image and text conversions;
-#   4. build-test-windows   cross build for Windows (Release, as the
+# three times over:
+#   1. build-test           the ordinary build (gcc, Release, as the run
+#                           command builds it), every test;
+#   2. build-test-clang     the same suite built by clang with
+#                           AddressSanitizer and UndefinedBehaviorSanitizer
+#                           (Debug), and a bounded libFuzzer run over the
+#                           image, the text conversions and the profiles;
+#   3. build-test-windows   cross build for Windows (Release, as the
 #                           installer script builds it) with MinGW-w64 and a
 #                           Qt for Windows built from Debian's source: the
 #                           image, command-line, window and behaviour tests,
@@ -17,17 +17,18 @@
 # CTest runs as many tests at once as there are processors, and Qt for
 # Windows, the first time, builds beside the Linux trees (its log is
 # build-test-qt-windows.log).
-# BRENVOLA_TEST_BUILD moves the four build folders (default: build-test).
+# BRENVOLA_TEST_BUILD moves the three build folders (default: build-test).
 #
 # For a quicker run while developing, name the trees to build and test:
-#   scripts/test.sh ordinary sanitize fuzz windows   (any of them, in any order)
+#   scripts/test.sh ordinary sanitize windows   (any of them, in any order;
+#                                                fuzz names the clang tree too)
 # The windows tree needs the ordinary one's brenvola-image, which it builds.
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BRENVOLA_TEST_BUILD:-$repo/build-test}"
 
 trees=("$@")
-((${#trees[@]})) || trees=(ordinary sanitize fuzz windows)
+((${#trees[@]})) || trees=(ordinary sanitize windows)
 for tree in "${trees[@]}"; do
     case "$tree" in
     ordinary | sanitize | fuzz | windows) ;;
@@ -64,7 +65,7 @@ run_ctest() { # title, build folder
 
 # The ordinary and Windows trees build without debugging information, which
 # would take a third of their compile time and which no test reads; the
-# sanitized tree keeps it for its reports, the clang tree for the fuzzer's.
+# clang tree keeps it for the sanitizers' and the fuzzer's reports.
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 if wanted ordinary; then
     cmake --build "$build"
@@ -73,21 +74,17 @@ else
     cmake --build "$build" --target brenvola-image
 fi
 
-# Debug keeps the sanitized build short; any report ends the test that made it.
-if wanted sanitize; then
-    cmake -S "$repo" -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DBRENVOLA_SANITIZE=ON
-    cmake --build "$build-sanitize"
+# One clang tree for the sanitizers and the fuzzers: a second compiler beside
+# the ordinary tree's gcc, and one build instead of two. Debug keeps it short
+# (the fuzzers are optimised on their own); any report ends the test that
+# made it.
+if wanted sanitize || wanted fuzz; then
+    CXX=clang++ cmake -S "$repo" -B "$build-clang" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DBRENVOLA_SANITIZE=ON -DBRENVOLA_FUZZ=ON
+    cmake --build "$build-clang"
     # The tree's ctest sets the sanitizer options and leak suppressions itself.
-    run_ctest "Tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
-        "$build-sanitize"
-fi
-
-if wanted fuzz; then
-    CXX=clang++ cmake -S "$repo" -B "$build-fuzz" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVOLA_GUI=OFF -DBRENVOLA_FUZZ=ON
-    cmake --build "$build-fuzz"
-    run_ctest "Image tests built with clang, and the bounded fuzz run" "$build-fuzz"
+    run_ctest "Tests built with clang under AddressSanitizer and UndefinedBehaviorSanitizer, and the bounded fuzz run" \
+        "$build-clang"
 fi
 
 wanted windows || exit "$status"

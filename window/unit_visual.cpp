@@ -17,8 +17,8 @@ TFormVisual* FormVisual = nullptr;
 TFormVisual::TFormVisual(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    // Code outside the window's handlers addresses the window while it is
-    // still being created.
+    // The window's one global name refers to it from here on, before
+    // FormCreate runs.
     FormVisual = this;
     setObjectName(QStringLiteral("FormVisual"));
     buildDesign();

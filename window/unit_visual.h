@@ -106,7 +106,11 @@ private:
     InterruptedPress* interruptedPress_ = nullptr;
 };
 
-// The program's one main window; set as soon as the object exists.
+// The program's one main window, by its global name: set as soon as the
+// object exists, before FormCreate runs, and null once it is gone. No code of
+// the program reads it: the image layer reaches the window's frame through
+// the callbacks given to ImageSetup, and the handlers are the window's own
+// methods. The window's tests check it.
 extern TFormVisual* FormVisual;
 
 } // namespace brenvola

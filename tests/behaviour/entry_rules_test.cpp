@@ -8,6 +8,7 @@
 
 #include "image_bytes.h"
 #include "shell/shell.h"
+#include "typing.h"
 #include "window_fixture.h"
 
 using namespace brenvola;
@@ -70,6 +71,30 @@ TEST_F(EntryRulesTest, KeepAliveAndRelayTimeFallBackWhenEmptyOrZero) {
             LeaveWithTab();
             EXPECT_EQ(f.field->text(), c.shown);
         }
+    }
+    EXPECT_TRUE(boxes_->seen().empty());
+}
+
+// A field whose text the rule keeps is not rewritten when it is left: the
+// cursor stays where the user put it, and Ctrl+Z back in the field still
+// undoes the typing.
+TEST_F(EntryRulesTest, FieldTheRuleKeepsKeepsItsCursorAndUndo) {
+    for (TEdit* field : {Port(0), Port(3), form().EditIlive, form().EditTempoPgm}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        ClearField(field);
+        TypeText(field, "7");
+        TypeText(field, "5");
+        QTest::keyClick(field, Qt::Key_Left);
+        ASSERT_EQ(field->cursorPosition(), 1);
+        LeaveWithTab();
+        ASSERT_NE(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), "75");
+        EXPECT_EQ(field->cursorPosition(), 1);
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_NE(field->text(), "75") << "the typing is undone";
+        EXPECT_TRUE(QString("75").startsWith(field->text()));
+        LeaveWithTab();
     }
     EXPECT_TRUE(boxes_->seen().empty());
 }

@@ -50,6 +50,13 @@ TEST_F(WatchTest, UnreadableImageClosesTheWindowSilently) {
         ASSERT_TRUE(form().isVisible());
         ASSERT_TRUE(form().TimerRemove->isActive());
         removal.apply();
+        // The watch's own timer ends the first window; the others get their
+        // tick at once instead of a second later.
+        if (&removal != &Removals[0]) {
+            QTimer::singleShot(0, form().TimerRemove, [this] {
+                QMetaObject::invokeMethod(form().TimerRemove, "timeout");
+            });
+        }
         EXPECT_TRUE(WaitForClose());
         EXPECT_TRUE(boxes_->seen().empty()) << "the watch shows no message";
         QDir().rmdir("BRENVOLA.E2P");

@@ -349,3 +349,27 @@ TEST(CardList, ACallbackSetLateHearsOfWhatWasFoundBefore) {
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.front().kind, CardChangeKind::Added);
 }
+
+TEST(CardList, TheListLooksByItselfAtItsIntervalOrOnlyWhenAsked) {
+    WorkFolder work;
+    const std::string folder = MakeCardFolder("card");
+    CardListOptions every = FolderCardOptions();
+    every.lookIntervalMs = CardListOptions{}.lookIntervalMs; // the window's own second
+    WatchedCardList itself(every);
+    CardListOptions asked = FolderCardOptions();
+    asked.lookIntervalMs = 0;
+    WatchedCardList onRequest(asked);
+    itself.list().AddFolder(folder);
+    onRequest.list().AddFolder(folder);
+    ASSERT_TRUE(itself.WaitForState(folder, CardStateKind::NoImage));
+    ASSERT_TRUE(onRequest.WaitForState(folder, CardStateKind::NoImage))
+        << "adding a folder looks at once";
+
+    PutCardImage(folder, ErasedImage());
+    EXPECT_TRUE(itself.WaitForState(folder, CardStateKind::Erased)) << "no Refresh needed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(
+        onRequest.WaitForState(folder, CardStateKind::NoImage, std::chrono::milliseconds(0)));
+    onRequest.list().Refresh();
+    EXPECT_TRUE(onRequest.WaitForState(folder, CardStateKind::Erased));
+}

@@ -57,6 +57,26 @@ std::vector<CliResult> RunCliTogether(const std::vector<std::vector<std::string>
     return results;
 }
 
+std::vector<CliResult> RunCliFromOneMoment(const std::vector<std::vector<std::string>>& runs) {
+    // The gates live outside the test's folder, as the output files do.
+    const TemporaryFolder gateFolder;
+    StartGates gates(gateFolder.folder(), runs.size(), "{}");
+    std::vector<std::vector<std::string>> gated = runs;
+    for (std::size_t i = 0; i < gated.size(); ++i) {
+        gated[i].insert(gated[i].begin() + 1, {"--profile", gates[i].u8string()});
+    }
+    std::vector<CliResult> results(runs.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < gated.size(); ++i) {
+        threads.emplace_back([&results, &gated, i] { results[i] = RunCli(gated[i]); });
+    }
+    gates.Open();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return results;
+}
+
 CliResult RunCliWithFileSizeLimit(unsigned long limitBytes, const std::vector<std::string>& args) {
     ProgramLimits limits;
     limits.fileSizeLimit = limitBytes;

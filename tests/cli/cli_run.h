@@ -27,6 +27,11 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input 
 // the same order once every one has ended.
 std::vector<CliResult> RunCliTogether(const std::vector<std::vector<std::string>>& runs);
 
+// The runs started together and let on at one moment: each reads an empty
+// profile, "--profile GATE" put after its command word, from a StartGate, so
+// that on POSIX every run begins its work on the images at the same moment.
+std::vector<CliResult> RunCliFromOneMoment(const std::vector<std::vector<std::string>>& runs);
+
 // The same, started by launcher (a program that takes the command to run as
 // its arguments).
 CliResult RunCliThrough(const std::string& launcher, const std::vector<std::string>& args);

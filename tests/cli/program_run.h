@@ -29,6 +29,23 @@ int RunProgram(const std::vector<std::string>& command, const ProgramLimits& lim
                const std::filesystem::path& in, const std::filesystem::path& out,
                const std::filesystem::path& err);
 
+// Gates for programs started together, one for each: a path that the program
+// opens and reads (a profile). On POSIX each is a FIFO, in which its program
+// waits until Open lets every program through at the same moment, however
+// long each took to start; on Windows a file that holds the text at once.
+class StartGates {
+public:
+    StartGates(const std::filesystem::path& folder, std::size_t count, const std::string& text);
+    const std::filesystem::path& operator[](std::size_t i) const { return paths_[i]; }
+    // Waits until every program has opened its gate (recording a test failure
+    // after ProgramTimeoutSeconds), then gives each its text and the end.
+    void Open();
+
+private:
+    std::vector<std::filesystem::path> paths_;
+    std::string text_;
+};
+
 // Whether RunProgram can run a program as an ordinary user here.
 bool CanRunUnprivileged();
 

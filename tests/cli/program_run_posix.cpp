@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -99,6 +100,45 @@ bool CanRunUnprivileged() {
     }
     int raw = 0;
     return ::waitpid(child, &raw, 0) == child && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+}
+
+StartGates::StartGates(const std::filesystem::path& folder, std::size_t count,
+                       const std::string& text)
+    : text_(text) {
+    for (std::size_t i = 0; i < count; ++i) {
+        paths_.push_back(folder / ("gate-" + std::to_string(i)));
+        if (::mkfifo(paths_.back().c_str(), 0600) != 0) {
+            ADD_FAILURE() << "mkfifo " << paths_.back() << ": " << std::strerror(errno);
+        }
+    }
+}
+
+void StartGates::Open() {
+    // A FIFO opens for writing only once its reader has opened it: until
+    // then the open fails with ENXIO, and is tried again.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(ProgramTimeoutSeconds);
+    std::vector<int> writers;
+    for (const std::filesystem::path& path : paths_) {
+        int fd = -1;
+        while ((fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && errno == ENXIO &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (fd < 0) {
+            ADD_FAILURE() << "no program opened " << path << ": " << std::strerror(errno);
+            continue;
+        }
+        writers.push_back(fd);
+    }
+    for (const int fd : writers) {
+        if (::write(fd, text_.data(), text_.size()) != static_cast<ssize_t>(text_.size())) {
+            ADD_FAILURE() << "a gate took less than its text: " << std::strerror(errno);
+        }
+    }
+    for (const int fd : writers) {
+        ::close(fd);
+    }
 }
 
 } // namespace brenvola

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <windows.h>
 
 namespace brenvola {
@@ -94,5 +96,19 @@ int RunProgram(const std::vector<std::string>& command, const ProgramLimits&,
 bool CanRunUnprivileged() {
     return false; // no other user to become under Wine
 }
+
+// Windows offers no FIFO that a program opens by name as a file: each gate
+// is a file that holds its text from the start, and the programs go on as
+// they come.
+StartGates::StartGates(const std::filesystem::path& folder, std::size_t count,
+                       const std::string& text)
+    : text_(text) {
+    for (std::size_t i = 0; i < count; ++i) {
+        paths_.push_back(folder / ("gate-" + std::to_string(i)));
+        std::ofstream(paths_.back(), std::ios::binary) << text_;
+    }
+}
+
+void StartGates::Open() {}
 
 } // namespace brenvola

@@ -6,10 +6,12 @@
 #include "image/image_layout.h"
 #include "saved_image.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 #include <utility>
 
 using namespace brenvola;
@@ -660,34 +662,64 @@ TEST_F(CliTest, SetNamesAMissingFolderAndAnEmptyName) {
     EXPECT_TRUE(ReadFileBytes("card.e2p") == ImageOf(s));
 }
 
-// Concurrency rows: runs started together, round after round. A lost change
-// or a lost file shows in some rounds only, so every round is checked.
+// Concurrency rows: runs started together, round after round, and let on to
+// the image at one moment (RunCliFromOneMoment), so that their reads and
+// writes overlap. A lost change or a lost file shows in some rounds only, so
+// every round is checked. With the lock taken away, or with --create's old
+// read-then-save, eight runs let on together failed within the first four
+// rounds of every try (docs/PERFORMANCE.md has the counts).
+constexpr std::size_t RunsAtOnce = 8;
 #if defined(_WIN32)
-constexpr int ConcurrentRounds = 25; // every start of a program under Wine is slow
-#elif defined(__SANITIZE_ADDRESS__)
-constexpr int ConcurrentRounds = 25; // a sanitized start is slow too
+// Under Wine the runs are not let on together, and every start is slow.
+constexpr int ConcurrentRounds = 25;
+#elif defined(BRENVOLA_SANITIZED)
+constexpr int ConcurrentRounds = 5; // a sanitized start is slow
 #else
-constexpr int ConcurrentRounds = 100;
+constexpr int ConcurrentRounds = 10;
 #endif
 
-// Two runs at once on one image, each with its own setting: one waits for
-// the other's lock, and the image holds both changes.
-TEST_F(CliTest, SetRunsAtOnceOnOneImageKeepBothChanges) {
-    SavedSettings both = ServerOneSaved();
-    both.apn = "A";
-    both.user = "U";
+// Runs at once on one image, each with its own setting: each waits for the
+// others' lock, and the image holds every change.
+TEST_F(CliTest, SetRunsAtOnceOnOneImageKeepEveryChange) {
+    struct OwnChange {
+        std::vector<std::string> options;
+        void (*expected)(SavedSettings&);
+    };
+    const OwnChange changes[RunsAtOnce] = {
+        {{"-s", "Apn=A"}, [](SavedSettings& s) { s.apn = "A"; }},
+        {{"-s", "User=U"}, [](SavedSettings& s) { s.user = "U"; }},
+        {{"-s", "Senha=S"}, [](SavedSettings& s) { s.senha = "S"; }},
+        {{"-s", "Pin=1234"}, [](SavedSettings& s) { s.pin = "1234"; }},
+        {{"-s", "Dns=1.2.3.4"}, [](SavedSettings& s) { s.dns = "1.2.3.4"; }},
+        {{"-s", "Ilive=42"}, [](SavedSettings& s) { s.ilive = 42; }},
+        {{"-s", "TempoPgm=7"}, [](SavedSettings& s) { s.tempoPgm = 7; }},
+        {{"-s", "Serv1=b", "-s", "Port1=2"},
+         [](SavedSettings& s) {
+             s.serv[1] = "b";
+             s.port[1] = "2";
+         }},
+    };
+    SavedSettings every = ServerOneSaved();
+    std::vector<std::vector<std::string>> runs;
+    for (const OwnChange& change : changes) {
+        std::vector<std::string> run = {"set"};
+        run.insert(run.end(), change.options.begin(), change.options.end());
+        run.push_back("c.e2p");
+        runs.push_back(run);
+        change.expected(every);
+    }
     for (int round = 0; round < ConcurrentRounds; ++round) {
         WriteFileBytes("c.e2p", ServerOneImage());
-        const std::vector<CliResult> runs =
-            RunCliTogether({{"set", "-s", "Apn=A", "c.e2p"}, {"set", "-s", "User=U", "c.e2p"}});
-        ASSERT_EQ(runs[0].status, 0) << "round " << round << ": " << runs[0].err;
-        ASSERT_EQ(runs[1].status, 0) << "round " << round << ": " << runs[1].err;
-        ASSERT_TRUE(ReadFileBytes("c.e2p") == ImageOf(both))
-            << "round " << round << ": " << FirstDifference(ImageOf(both), ReadFileBytes("c.e2p"));
+        const std::vector<CliResult> results = RunCliFromOneMoment(runs);
+        for (const CliResult& result : results) {
+            ASSERT_EQ(result.status, 0) << "round " << round << ": " << result.err;
+        }
+        ASSERT_TRUE(ReadFileBytes("c.e2p") == ImageOf(every))
+            << "round " << round << ": " << FirstDifference(ImageOf(every), ReadFileBytes("c.e2p"));
     }
 }
 
-// Four runs at once that each --create the same new image: one makes it, the
+// Runs at once that each --create the same new image: one makes it, the
 // others write it after it; no run removes a file it did not make, and each
 // one that says written leaves a whole image.
 TEST_F(CliTest, SetCreateByRunsAtOnceLeavesOneWholeImage) {
@@ -697,10 +729,11 @@ TEST_F(CliTest, SetCreateByRunsAtOnceLeavesOneWholeImage) {
     s.dns = DefaultDns;
     const std::vector<std::string> create = {"set", "--create", "-s",   "Serv0=s",
                                              "-s",  "Port0=1",  "n.e2p"};
-    for (int round = 0; round < 2 * ConcurrentRounds; ++round) {
+    const std::vector<std::vector<std::string>> runs(RunsAtOnce, create);
+    for (int round = 0; round < ConcurrentRounds; ++round) {
         std::filesystem::remove("n.e2p");
-        const std::vector<CliResult> runs = RunCliTogether({create, create, create, create});
-        for (const CliResult& run : runs) {
+        const std::vector<CliResult> results = RunCliFromOneMoment(runs);
+        for (const CliResult& run : results) {
             ASSERT_EQ(run.status, 0) << "round " << round << ": " << run.err;
         }
         ASSERT_TRUE(FileExists("n.e2p")) << "round " << round;
@@ -709,8 +742,9 @@ TEST_F(CliTest, SetCreateByRunsAtOnceLeavesOneWholeImage) {
     }
 }
 
-// An image that another run holds for longer than set waits (10 s): refused
-// with "in use by another program", left as it was; the others are written.
+// An image that another run holds for longer than set waits (--wait 0: not
+// at all): refused with "in use by another program", left as it was; the
+// others are written.
 TEST_F(CliTest, SetGivesUpOnAnImageAnotherRunHolds) {
     WriteFileBytes("held.e2p", ServerOneImage());
     WriteFileBytes("free.e2p", ServerOneImage());
@@ -719,7 +753,7 @@ TEST_F(CliTest, SetGivesUpOnAnImageAnotherRunHolds) {
     std::uint64_t size = 0;
     const ImageError error = held.Take("held.e2p", false, 0, scratch, size);
     ASSERT_FALSE(error.Failed()) << error.code;
-    const CliResult run = RunCli({"set", "-s", "Apn=x", "held.e2p", "free.e2p"});
+    const CliResult run = RunCli({"set", "--wait", "0", "-s", "Apn=x", "held.e2p", "free.e2p"});
     held.Release();
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "brenvola-image: held.e2p: in use by another program\n");
@@ -727,6 +761,27 @@ TEST_F(CliTest, SetGivesUpOnAnImageAnotherRunHolds) {
     SavedSettings s = ServerOneSaved();
     s.apn = "x";
     EXPECT_TRUE(ReadFileBytes("free.e2p") == ImageOf(s));
+}
+
+// A hold let go within --wait's seconds: the run waits for it and writes.
+TEST_F(CliTest, SetWaitsForAnImageAnotherRunLetsGo) {
+    WriteFileBytes("held.e2p", ServerOneImage());
+    HeldImage held;
+    std::uint8_t scratch[ImageSize];
+    std::uint64_t size = 0;
+    const ImageError error = held.Take("held.e2p", false, 0, scratch, size);
+    ASSERT_FALSE(error.Failed()) << error.code;
+    CliResult run;
+    std::thread setRun([&run] {
+        run = RunCli({"set", "--wait", "60", "-s", "Apn=x", "held.e2p"});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    held.Release();
+    setRun.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    SavedSettings s = ServerOneSaved();
+    s.apn = "x";
+    EXPECT_TRUE(ReadFileBytes("held.e2p") == ImageOf(s));
 }
 
 TEST_F(CliTest, SetLeavesAReadOnlyImageAsItWas) {

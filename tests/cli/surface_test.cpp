@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -182,31 +183,70 @@ TEST(CommandLineSurface, TheCompletionOffersEverySettingAndItsItems) {
     }
 }
 
-// What the completion offers for the words typed, the last one being
-// completed, in the given locale: sorted, one space after each.
-std::string Completed(const char* locale, const std::vector<std::string>& words) {
-    const std::string script =
-        "source /usr/share/bash-completion/bash_completion 2>/dev/null; source \"$0\" || exit 1; "
-        "COMP_WORDS=(\"$@\"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
-        "COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}; _brenvola_image 2>/dev/null; "
-        "printf \"%s\\n\" \"${COMPREPLY[@]}\" | LC_ALL=C sort";
-    std::string command = std::string("LC_ALL=") + locale + " bash -c '" + script + "' '" +
-                          BRENVOLA_SOURCE_DIR + "/cli/brenvola-image.bash'";
-    for (const std::string& word : words) {
-        command += " '" + word + "'";
+// A word as the shell reads it inside single quotes.
+std::string ShellQuoted(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
-    std::string offered;
+    return quoted + "'";
+}
+
+// What the completion offers for each line of words typed, the last word
+// being completed, in the given locale: sorted by bytes, one space after
+// each. One shell completes every line, so that a long table of lines costs
+// no more shells than one.
+std::vector<std::string> CompletedEach(const char* locale,
+                                       const std::vector<std::vector<std::string>>& lines) {
+    const std::string end = "(end of offers)";
+    std::string script =
+        "source /usr/share/bash-completion/bash_completion 2>/dev/null\n"
+        "source " +
+        ShellQuoted(std::string(BRENVOLA_SOURCE_DIR) + "/cli/brenvola-image.bash") +
+        " || exit 1\n"
+        "offer() {\n"
+        "    COMP_WORDS=(\"$@\"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+        "    COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}\n"
+        "    COMPREPLY=(); _brenvola_image 2>/dev/null\n"
+        "    printf '%s\\n' \"${COMPREPLY[@]}\" " +
+        ShellQuoted(end) + "\n}\n";
+    for (const std::vector<std::string>& words : lines) {
+        script += "offer";
+        for (const std::string& word : words) {
+            script += " " + ShellQuoted(word);
+        }
+        script += "\n";
+    }
+    std::vector<std::string> offered;
+    std::vector<std::string> words;
+    const std::string command = "LC_ALL=" + std::string(locale) + " bash -c " + ShellQuoted(script);
     if (std::FILE* out = ::popen(command.c_str(), "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, out) != nullptr) {
-            offered += line;
+            std::string word(line);
+            if (!word.empty() && word.back() == '\n') {
+                word.pop_back();
+            }
+            if (word != end) {
+                words.push_back(word);
+                continue;
+            }
+            std::sort(words.begin(), words.end()); // bytes, as LC_ALL=C sort
+            std::string joined;
+            for (const std::string& each : words) {
+                joined += each + " ";
+            }
+            offered.push_back(joined);
+            words.clear();
         }
         ::pclose(out);
     }
-    for (char& c : offered) {
-        c = c == '\n' ? ' ' : c;
-    }
+    offered.resize(lines.size()); // a shell that stopped early offered nothing more
     return offered;
+}
+
+std::string Completed(const char* locale, const std::vector<std::string>& words) {
+    return CompletedEach(locale, {words}).front();
 }
 
 // A list's value is matched as set matches it: without regard to letter
@@ -224,10 +264,15 @@ TEST(CommandLineSurface, TheCompletionMatchesValuesAsSetDoes) {
         {{"brenvola-image", "set", "-s", "band=egsm"}, "band=EGSM\\ DCS\\ \\(Outras\\) "},
         {{"brenvola-image", "set", "-s", "Mode=O"}, "Mode=off Mode=on "},
     };
+    std::vector<std::vector<std::string>> lines;
+    for (const auto& [words, expected] : cases) {
+        lines.push_back(words);
+    }
     for (const char* locale : {"C.UTF-8", "C"}) {
-        for (const auto& [words, expected] : cases) {
-            SCOPED_TRACE(std::string(locale) + ": " + words.back());
-            EXPECT_EQ(Completed(locale, words), expected);
+        const std::vector<std::string> offered = CompletedEach(locale, lines);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(std::string(locale) + ": " + cases[i].first.back());
+            EXPECT_EQ(offered[i], cases[i].second);
         }
     }
 }

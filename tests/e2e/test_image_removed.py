@@ -89,8 +89,9 @@ class ImageRemoved(EndToEndCase):
         run = self.start()
         with open(self.image_path, "r+b") as image:
             image.truncate(1)
-        # Three ticks of the watch at least.
-        self.assertTrue(run.shows_nothing_new_for(3.5), "ended or showed a box")
+        # Two ticks of the watch at least: the first one after the cut ends a
+        # program that takes a one-byte image for a removed one.
+        self.assertTrue(run.shows_nothing_new_for(2.5), "ended or showed a box")
         self.assertEqual(os.path.getsize(self.image_path), 1)
 
 

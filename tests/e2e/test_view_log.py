@@ -64,6 +64,9 @@ class ViewLog(EndToEndCase):
         run = self.start(extra_path=stand_in_folder)
         image_before = self.read_image()
 
+        # A box after any click would stay open, unanswered, and keep the next
+        # click from reaching the button: one quiet time after the last click
+        # sees it.
         for click in range(CLICKS):
             run.click(ui.VIEW_LOG)
             wait_until(
@@ -71,7 +74,7 @@ class ViewLog(EndToEndCase):
                 15.0,
                 f"call {click + 1} of the opener",
             )
-            self.assertTrue(run.shows_nothing_new_for(QUIET_TIME), "the log button shows nothing")
+        self.assertTrue(run.shows_nothing_new_for(QUIET_TIME), "the log button shows nothing")
 
         log_path = os.path.realpath(os.path.join(self.folder, "GPRSLOG.TXT"))
         for working_folder, arguments in recorded_calls(record):

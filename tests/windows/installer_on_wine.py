@@ -20,9 +20,23 @@
     folder's BRENVOLA.E2P, a missing file, a folder, a read-only image, an
     image held by another program and an image in the program's own folder;
     the Start entry's launcher asks for a card's BRENVOLA.E2P starting at the
-    removable drive and starts the window there; a second open of a card
-    whose window is open finds that window and starts no second one; the
-    silent uninstall leaves no file, Start entry or registry key behind.
+    removable drive and starts the window there, and on a card without one
+    asks before the window makes an erased image; a second open of a card
+    whose window is open finds that window, brings it to the front and
+    starts no second one; a second open while the first one's refusal is
+    shown starts the window once the file is mended; a second card's window
+    shows beside the first; a folder path too long for a working folder is
+    refused; a running brenvola-image stops a silent reinstall or uninstall;
+    the silent uninstall, started inside the program's folder, leaves no
+    file, Start entry, registry key or temporary file behind;
+  - an upgrade's last page says what a double-click really opens (our type
+    over the machine's, Explorer's own choice over ours), naming programs by
+    their description; the programs are described in Portuguese (0x416);
+  - an install into another folder removes the first installation; a silent
+    uninstall without uninstall.dat shows no box and says why; a type whose
+    program is gone is taken and not given back to it; the PATH option adds
+    the folder of brenvola-image.exe alone and the uninstall takes out
+    exactly that.
 
     installer_on_wine.py INSTALLER WINE WORK_FOLDER OBJDUMP HELPERS QT_SCRIPT
 
