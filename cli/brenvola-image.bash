@@ -3,14 +3,51 @@
 # letter case, with or without accents), and FILE arguments: files and
 # folders, a folder standing for the image in it.
 
+# The blocks marked "generated" come from brenvola-image itself: after a
+# change to its commands, options or settings, rebuild the target
+# update_image_surface (cmake --build BUILD --target update_image_surface).
+
+# >>> generated: values
 # The values of a setting (its name in lower case), one per line.
 _brenvola_image_values() {
     case $1 in
     pgm) printf '%s\n' "Pulso" "Retenção" ;;
     e1 | e2) printf '%s\n' "Evento ao fechar" "Evento ao abrir" ;;
     band) printf '%s\n' "PGSM" "DCS" "PCS" "EGSM DCS (Outras)" "GSM850 PCS (Vivo)" ;;
-    mode) printf '%s\n' on off ;;
+    mode) printf '%s\n' "on" "off" ;;
     esac
+}
+# <<< generated: values
+
+# >>> generated: options
+# The options of a command.
+_brenvola_image_options() {
+    case $1 in
+    show) printf '%s' "--help --json --secrets" ;;
+    check) printf '%s' "--help" ;;
+    set) printf '%s' "--help --profile -s --set --create --any-size -q --quiet --wait" ;;
+    diff) printf '%s' "--help --secrets" ;;
+    esac
+}
+# <<< generated: options
+
+# >>> generated: option values
+# Completes the value of the option $1 and succeeds; fails for an option
+# that takes no value.
+_brenvola_image_option_value() {
+    case $1 in
+    --profile) _brenvola_image_profile ;;
+    -s | --set) _brenvola_image_setting "$cur" "$settings" ;;
+    --wait) COMPREPLY=() ;;
+    *) return 1 ;;
+    esac
+}
+# <<< generated: option values
+
+# --profile: a JSON file, or - for standard input.
+_brenvola_image_profile() {
+    COMPREPLY=($(compgen -W "-" -- "$cur"))
+    _filedir json
 }
 
 # A text folded as set matches a list's caption: lower case, the accents of
@@ -50,51 +87,33 @@ _brenvola_image() {
     local cur prev words cword
     _init_completion -n = || return
 
+# >>> generated: words
     local commands="show check set diff"
     local settings="Serv0= Serv1= Serv2= Serv3= Port0= Port1= Port2= Port3= Dns= Pin= User= Senha= Ilive= TempoPgm= Pgm= E1= E2= Band= Apn= Mode="
+    local global_options="--help --version"
+# <<< generated: words
 
     local command="" i
     for ((i = 1; i < cword; i++)); do
-        case ${words[i]} in
-        show | check | set | diff)
+        if [[ " $commands " == *" ${words[i]} "* ]]; then
             command=${words[i]}
             break
-            ;;
-        esac
+        fi
     done
 
     if [[ -z $command ]]; then
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W "--help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "$global_options" -- "$cur"))
         else
             COMPREPLY=($(compgen -W "$commands" -- "$cur"))
         fi
         return
     fi
 
-    case $prev in
-    --profile)
-        COMPREPLY=($(compgen -W "-" -- "$cur"))
-        _filedir json
-        return
-        ;;
-    -s | --set)
-        _brenvola_image_setting "$cur" "$settings"
-        return
-        ;;
-    --wait)
-        return # a number of seconds
-        ;;
-    esac
+    _brenvola_image_option_value "$prev" && return
 
     if [[ $cur == -* ]]; then
-        local options="--help"
-        case $command in
-        show) options+=" --json --secrets" ;;
-        set) options+=" --profile -s --set --create --any-size -q --quiet --wait" ;;
-        diff) options+=" --secrets" ;;
-        esac
-        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        COMPREPLY=($(compgen -W "$(_brenvola_image_options "$command")" -- "$cur"))
         return
     fi
     # Every file and folder: a card's folder (new/ana/) is a FILE too.

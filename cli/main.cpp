@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/program.h"
 #include "cli/shown_argument.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
@@ -16,17 +17,8 @@
 #include <sstream>
 #include <string>
 
-#ifndef BRENVOLA_VERSION
-#define BRENVOLA_VERSION "unknown"
-#endif
-
 namespace brenvola {
 namespace {
-
-constexpr const char* Footer =
-    "Exit status: 0 nothing to report; 1 check found a problem, diff a difference, set\n"
-    "left an image unwritten; 2 bad input, usage or (show, check, diff) a file that\n"
-    "cannot be read. See brenvola-image(1).";
 
 // "show, check, set or diff"
 std::string CommandNames(const std::vector<Command>& commands) {
@@ -47,15 +39,8 @@ ExitStatus Run(int systemArgc, char** systemArgv) {
     const int argc = arguments.Count();
     char** const argv = arguments.Values();
 
-    CLI::App app{"Reads, checks and writes configuration images (BRENVOLA.E2P) of the GPRS "
-                 "communicator.",
-                 "brenvola-image"};
-    app.set_version_flag("--version", std::string("brenvola-image ") + BRENVOLA_VERSION);
-    app.require_subcommand(1);
-    app.footer(Footer);
-
-    const std::vector<Command> commands = {AddShowCommand(app), AddCheckCommand(app),
-                                           AddSetCommand(app), AddDiffCommand(app)};
+    CLI::App app;
+    const std::vector<Command> commands = SetUpProgram(app);
     const std::string commandNames = CommandNames(commands);
 
     if (argc < 2) {

@@ -5,6 +5,7 @@
 #include "cli/profile_text.h"
 #include "cli/rewrite_warning.h"
 #include "cli/set_option.h"
+#include "cli/setting_help.h"
 #include "cli/setting_names.h"
 #include "cli/shown_argument.h"
 #include "cli/terminal_text.h"
@@ -254,17 +255,6 @@ ExitStatus RunSet(const SetOptions& options) {
 }
 
 Command AddSetCommand(CLI::App& program) {
-    // The setting names and their values in a few lines; the manual has the rest.
-    static const char* const SetFooter =
-        "Settings (KEY=VALUE, names in any letter case; see brenvola-image(1)):\n"
-        "  Serv0..Serv3  server address, up to 40 characters    Port0..Port3  0 to 65535\n"
-        "  Dns           up to 15 characters                     Ilive  1 to 99 (minutes)\n"
-        "  Pin           up to 4 characters                      TempoPgm  1 to 999 (seconds)\n"
-        "  Apn           up to 30 characters                     User, Senha  up to 15 characters\n"
-        "  Pgm           Pulso, Retenção (0, 1)                  Mode  on, off\n"
-        "  E1, E2        Evento ao fechar, Evento ao abrir (0, 1)\n"
-        "  Band          PGSM, DCS, PCS, EGSM DCS (Outras), GSM850 PCS (Vivo) (0 to 4)";
-
     auto options = std::make_shared<SetOptions>();
     CLI::App* command = program.add_subcommand(
         "set", "Load each image as the window does, change the given settings and save it.");
@@ -290,7 +280,7 @@ Command AddSetCommand(CLI::App& program) {
                          "it was (default 10, at most 86400)")
             ->type_name("SECONDS");
     command->add_option("FILE", options->files, FilesHelp());
-    command->footer(SetFooter);
+    command->footer(SetHelpFooter());
     return {command, [options, profile, wait] {
                 // A pattern that matches no file is an image not written.
                 options->profileGiven = profile->count() > 0;

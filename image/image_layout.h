@@ -7,7 +7,7 @@
 
 namespace brenvola {
 
-// The twenty settings of the configuration memory, in address order.
+// The settings of the configuration memory, in address order.
 enum class SettingId : int {
     Serv0,
     Serv1,

@@ -14,6 +14,8 @@
 
 namespace brenvola {
 
+const FlagWordPair FlagWords[3] = {{"on", "off"}, {"true", "false"}, {"1", "0"}};
+
 namespace {
 
 using Kind = GivenValue::Kind;
@@ -153,14 +155,13 @@ Refusal TakeFlag(const GivenValue& given, SettingValue& out) {
         return std::nullopt;
     }
     const std::string word = FoldForMatching(given.text);
-    if (word == "on" || word == "true" || word == "1") {
-        out.on = true;
-    } else if (word == "off" || word == "false" || word == "0") {
-        out.on = false;
-    } else {
-        return Refuse(ValueRefusalKind::FlagNotOnOff);
+    for (const FlagWordPair& pair : FlagWords) {
+        if (word == pair.on || word == pair.off) {
+            out.on = word == pair.on;
+            return std::nullopt;
+        }
     }
-    return std::nullopt;
+    return Refuse(ValueRefusalKind::FlagNotOnOff);
 }
 
 } // namespace

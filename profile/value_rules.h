@@ -46,4 +46,12 @@ struct ValueRefusal {
 std::optional<ValueRefusal> TakeGivenValue(SettingId id, const GivenValue& given,
                                            SettingValue& out);
 
+// The words Mode takes, in any letter case: each pair's first word turns it
+// on, its second off.
+struct FlagWordPair {
+    const char* on;
+    const char* off;
+};
+extern const FlagWordPair FlagWords[3];
+
 } // namespace brenvola

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <cstring>
 #include <optional>
 #include <variant>
 
@@ -21,35 +22,37 @@ struct LabelDesign {
     TLabel* TFormVisual::*member;
     const char* name;
     int left, top, width, height;
-    const char* caption;
+    const char* caption; // nullptr: the caption of the setting its buddy holds, and ":"
     bool hidden;
     const char* buddy; // the one control the label stands beside, if any
 };
 
-// Creation order of the labels.
+// Creation order of the labels. A label beside a setting's control reads
+// as that setting's caption with a colon, except where a row gives its own
+// text.
 const LabelDesign Labels[] = {
     {&TFormVisual::LabelSevers, "LabelSevers", 34, 8, 75, 13, "Servidores:", false, nullptr},
-    {&TFormVisual::LabelServdns, "LabelServdns", 8, 138, 90, 13, "Servidor DNS:", false, "EditDns"},
-    {&TFormVisual::LabelTempoIlive, "LabelTempoIlive", 8, 165, 304, 13,
-     "Tempo de envio do status de vida em minutos:", false, "EditIlive"},
-    {&TFormVisual::LabelPin, "LabelPin", 8, 222, 24, 13, "Pin:", true, "EditPin"},
-    {&TFormVisual::LabelApn, "LabelApn", 104, 223, 29, 13, "Apn:", false, "EditApn"},
-    {&TFormVisual::LabelUsr, "LabelUsr", 226, 222, 54, 13, "Usuário:", false, "EditUser"},
-    {&TFormVisual::LabelSenha, "LabelSenha", 322, 222, 44, 13, "Senha:", false, "EditSenha"},
+    {&TFormVisual::LabelServdns, "LabelServdns", 8, 138, 90, 13, nullptr, false, "EditDns"},
+    {&TFormVisual::LabelTempoIlive, "LabelTempoIlive", 8, 165, 304, 13, nullptr, false,
+     "EditIlive"},
+    {&TFormVisual::LabelPin, "LabelPin", 8, 222, 24, 13, nullptr, true, "EditPin"},
+    {&TFormVisual::LabelApn, "LabelApn", 104, 223, 29, 13, nullptr, false, "EditApn"},
+    {&TFormVisual::LabelUsr, "LabelUsr", 226, 222, 54, 13, nullptr, false, "EditUser"},
+    {&TFormVisual::LabelSenha, "LabelSenha", 322, 222, 44, 13, nullptr, false, "EditSenha"},
     {&TFormVisual::LabelPorta, "LabelPorta", 360, 8, 39, 13, "Porta:", false, nullptr},
     {&TFormVisual::Labeln1, "Labeln1", 8, 30, 8, 13, "1", false, "EditServ0"},
     {&TFormVisual::LabelChip, "LabelChip", 8, 199, 32, 13, "Chip:", false, nullptr},
+    // The window's own text, with an accent the caption "Modo" has not.
     {&TFormVisual::LabelModo, "LabelModo", 8, 331, 38, 13, "Módo:", false, "ComboBoxPgm"},
     {&TFormVisual::LabelSaida, "LabelSaida", 8, 309, 70, 13, "Saída relé:", false, nullptr},
     {&TFormVisual::Labele1, "Labele1", 237, 331, 8, 13, "1", false, "ComboBoxE1"},
     {&TFormVisual::LabelEntrada, "LabelEntrada", 254, 309, 62, 13, "Entradas:", false, nullptr},
-    {&TFormVisual::LabelTempoPgm, "LabelTempoPgm", 8, 358, 138, 13, "Tempo em segundos:", false,
-     "EditTempoPgm"},
+    {&TFormVisual::LabelTempoPgm, "LabelTempoPgm", 8, 358, 138, 13, nullptr, false, "EditTempoPgm"},
     {&TFormVisual::Labeln2, "Labeln2", 8, 57, 8, 13, "2", false, "EditServ1"},
     {&TFormVisual::Labeln3, "Labeln3", 8, 84, 8, 13, "3", false, "EditServ2"},
     {&TFormVisual::Labeln4, "Labeln4", 8, 111, 8, 13, "4", false, "EditServ3"},
     {&TFormVisual::Labele2, "Labele2", 237, 358, 8, 13, "2", false, "ComboBoxE2"},
-    {&TFormVisual::Label1, "Label1", 176, 199, 44, 13, "Banda:", true, "ComboBoxBand"},
+    {&TFormVisual::Label1, "Label1", 176, 199, 44, 13, nullptr, true, "ComboBoxBand"},
     {&TFormVisual::LabelRev, "LabelRev", 110, 400, 27, 16, "R01", false, nullptr},
 };
 
@@ -71,7 +74,9 @@ struct ControlDesign {
     ControlMember member;
     const char* name;
     int left, top, width, height;
-    const char* text;         // caption, or the text an edit or a list starts with
+    // A button's or the check box's caption (nullptr: its setting's), or the text an
+    // edit or a list starts with.
+    const char* text;
     unsigned flags;           // Flag values
     const char* const* items; // lists only
     int itemIndex;            // lists only: the item selected at start, -1 for none
@@ -116,7 +121,7 @@ const ControlDesign Controls[] = {
      std::nullopt},
     {&TFormVisual::ComboBoxBand, "ComboBoxBand", 226, 195, 186, 21, "PGSM", Flag::Hidden, BandItems,
      -1, S::Band},
-    {&TFormVisual::CheckMode, "CheckMode", 12, 278, 97, 17, "Modo direto", Flag::None, nullptr, -1,
+    {&TFormVisual::CheckMode, "CheckMode", 12, 278, 97, 17, nullptr, Flag::None, nullptr, -1,
      S::Mode},
 };
 
@@ -124,6 +129,18 @@ const ControlDesign Controls[] = {
 // or where the system lacks it a face that is there: a family the system
 // does not have may fall to one in which the fields draw no text at all
 // (a Wine prefix without Windows' fonts).
+QString LabelCaption(const LabelDesign& design) {
+    if (design.caption != nullptr) {
+        return QString::fromUtf8(design.caption);
+    }
+    for (const ControlDesign& control : Controls) {
+        if (design.buddy != nullptr && std::strcmp(control.name, design.buddy) == 0) {
+            return QString::fromUtf8(WindowCaption(*control.setting)) + QLatin1Char(':');
+        }
+    }
+    return {}; // unreachable: such a label always has a setting's control as buddy
+}
+
 QFont DesignFont(int pixelSize) {
     QFont font;
     font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
@@ -168,7 +185,7 @@ void TFormVisual::buildDesign() {
     setWindowIcon(QIcon(QStringLiteral(":/brenvola/brenvola.png")));
 
     for (const LabelDesign& design : Labels) {
-        auto* label = new TLabel(QString::fromUtf8(design.caption), this);
+        auto* label = new TLabel(LabelCaption(design), this);
         label->setObjectName(QLatin1String(design.name));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -201,7 +218,7 @@ void TFormVisual::buildDesign() {
                 } else if constexpr (std::is_same_v<Control, TComboBox>) {
                     made = MakeList(design, this);
                 } else {
-                    made = new Control(QString::fromUtf8(design.text), this);
+                    made = new Control(QString::fromUtf8(AccessibleName(design)), this);
                 }
                 this->*member = made;
                 return made;

@@ -14,6 +14,7 @@ constexpr SettingId WindowFillOrder[] = {
     SettingId::Ilive,    SettingId::Dns,   SettingId::Serv0, SettingId::Port0, SettingId::Serv1,
     SettingId::Port1,    SettingId::Serv2, SettingId::Port2, SettingId::Serv3, SettingId::Port3,
 };
-static_assert(sizeof(WindowFillOrder) / sizeof(WindowFillOrder[0]) == SettingCount);
+static_assert(sizeof(WindowFillOrder) / sizeof(WindowFillOrder[0]) == SettingCount,
+              "WindowFillOrder: give every setting its place");
 
 } // namespace brenvola

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -20,7 +21,7 @@ using namespace brenvola;
 
 namespace {
 
-// Everything the window shows of the twenty settings.
+// Everything the window shows of the settings (every one: see ShownNames).
 struct ShownSettings {
     QString serv[4], port[4];
     QString dns, pin, apn, user, senha, ilive, tempoPgm;
@@ -40,6 +41,24 @@ struct ShownSettings {
                mode == other.mode && relayTimeShown == other.relayTimeShown;
     }
 };
+
+// The settings ShownSettings holds, ShownBy reads and DecodedShown expects.
+const char* const ShownNames[] = {"Serv0",    "Serv1", "Serv2", "Serv3", "Port0", "Port1", "Port2",
+                                  "Port3",    "Dns",   "Pin",   "Apn",   "User",  "Senha", "Ilive",
+                                  "TempoPgm", "Pgm",   "E1",    "E2",    "Band",  "Mode"};
+
+// A setting added to the table fails here until the window's fill is
+// compared for it too.
+TEST(FillCoverage, EverySettingOfTheTableIsCompared) {
+    for (const SettingLayout& row : ImageLayout) {
+        EXPECT_NE(std::find_if(std::begin(ShownNames), std::end(ShownNames),
+                               [&row](const char* name) { return std::string(name) == row.name; }),
+                  std::end(ShownNames))
+            << "tests/behaviour/fill_test.cpp: add " << row.name
+            << " to ShownSettings, ShownBy, DecodedShown and ShownNames";
+    }
+    EXPECT_EQ(std::size(ShownNames), SettingCount);
+}
 
 void PrintTo(const ShownSettings& s, std::ostream* out) {
     auto q = [](const QString& text) { return "\"" + text.toStdString() + "\""; };

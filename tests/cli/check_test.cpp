@@ -108,8 +108,10 @@ const CheckCase CheckCases[] = {
      {"warning: Dns: \"10.0.0.256\" is not a dotted IPv4 address"}, 0},
     {"DNS with three parts", [](ImageBytes& i) { PutText(i, Address::Dns, "10.0.1"); },
      {"warning: Dns: \"10.0.1\" is not a dotted IPv4 address"}, 0},
-    {"free bytes written", [](ImageBytes& i) { i[209] = 0; i[210] = 1; i[2047] = 0x7F; },
-     {"warning: bytes 209 to 210 belong to no setting and are not 0xFF; a save erases them",
+    // The first two bytes of the first free range, and the image's last byte.
+    {"free bytes written", [](ImageBytes& i) { i[FreeRanges[0].first] = 0; i[FreeRanges[0].first + 1] = 1; i[2047] = 0x7F; },
+     {"warning: bytes " + std::to_string(FreeRanges[0].first) + " to " + std::to_string(FreeRanges[0].first + 1) +
+          " belong to no setting and are not 0xFF; a save erases them",
       "warning: bytes 2047 to 2047 belong to no setting and are not 0xFF; a save erases them"}, 0},
 };
 // clang-format on

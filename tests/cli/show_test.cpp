@@ -80,8 +80,9 @@ TEST_F(CliTest, ShowTableHasEveryLabelAndValue) {
     const CliResult run = RunCli({"show", "card.e2p"});
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> lines = Lines(run.out);
+    // The header and one line per setting; a saved image has no erased field.
     ASSERT_EQ(lines.size(), 21u)
-        << run.out; // header, 20 settings; a saved image has no erased field
+        << run.out << "a setting was added or removed: write its line into rows, at its place";
     // Name, label, value, in that order on each line.
     const std::vector<std::vector<std::string>> rows = {
         {"Serv0", "Servidor 1", "srv.example"},

@@ -102,12 +102,7 @@ std::vector<ManualRow> ManualSettings() {
 // "Serv0 .. Serv3" with "Servidor 1 .. 4", "E1, E2" with "Entrada 1, 2": the
 // settings a row stands for, each with its caption.
 std::map<std::string, std::string> RowCaptions(const ManualRow& row) {
-    std::string window = row.window;
-    const std::string hidden = " (hidden in the window)";
-    if (window.size() > hidden.size() &&
-        window.compare(window.size() - hidden.size(), hidden.size(), hidden) == 0) {
-        window.resize(window.size() - hidden.size());
-    }
+    const std::string& window = row.window;
     std::map<std::string, std::string> captions;
     const std::size_t range = row.names.find(" .. ");
     const std::size_t pair = row.names.find(", ");
@@ -145,10 +140,11 @@ TEST(CommandLineSurface, TheManualsSettingsTableIsTheSettingsTable) {
         ASSERT_EQ(described.count(name), 1u);
         EXPECT_EQ(captions[name], field.caption);
         ExpectValuesOf(field.id, described[name]->values);
-        const bool hiddenInWindow =
-            described[name]->window.find("(hidden in the window)") != std::string::npos;
-        EXPECT_EQ(hiddenInWindow, field.id == SettingId::Pin || field.id == SettingId::Band);
     }
+    // The two settings the window never shows are told as such.
+    EXPECT_NE(
+        SourceFile("man/brenvola-image.1.scd").find("The window keeps *Pin* and *Band* hidden"),
+        std::string::npos);
 }
 
 // The words of the shell assignment "local NAME=\"...\"".

@@ -6,10 +6,12 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "cli_run.h"
+#include "image/image_layout.h"
 #include "image_bytes.h"
 #include "window_fixture.h"
 
@@ -40,7 +42,8 @@ ImageBytes StartImage() {
     return image;
 }
 
-class WindowEquivalence : public WindowTest, public testing::WithParamInterface<EquivalenceCase> {
+// The window with a way to fill each setting's field as a user does.
+class EnteringWindow : public WindowTest {
 protected:
     QWidget* Control(const std::string& setting) {
         TFormVisual& f = form();
@@ -80,6 +83,27 @@ protected:
         LeaveWithTab();
     }
 };
+
+class WindowEquivalence : public EnteringWindow,
+                          public testing::WithParamInterface<EquivalenceCase> {};
+
+// The settings a case gives otherwise than by typing: the direct-mode box is
+// clicked, the hidden PIN and band come with the image.
+const char* const NotTyped[] = {"Mode", "Pin", "Band"};
+
+// A setting added to the table fails here until the cases can enter it.
+TEST_F(EnteringWindow, EverySettingIsTypedOrCarriedOtherwise) {
+    Open(ErasedImage());
+    for (const SettingLayout& row : ImageLayout) {
+        if (std::find_if(std::begin(NotTyped), std::end(NotTyped), [&row](const char* name) {
+                return std::string(name) == row.name;
+            }) == std::end(NotTyped)) {
+            EXPECT_NE(Control(row.name), nullptr)
+                << "tests/cli_window/cli_window_equivalence_test.cpp: give " << row.name
+                << " its control in EnteringWindow::Control";
+        }
+    }
+}
 
 TEST_P(WindowEquivalence, SetWritesWhatTheWindowSaves) {
     const EquivalenceCase& c = GetParam();

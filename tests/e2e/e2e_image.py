@@ -2,34 +2,29 @@
 out independently of the program so that a saved file can be checked byte by
 byte."""
 
-IMAGE_SIZE = 2048
-ERASED = 0xFF
+import json
+from pathlib import Path
+
+# The device's memory picture, shared with the C++ and Windows tests.
+_MAP_FILE = Path(__file__).resolve().parent.parent / "support" / "device_memory.json"
+_MAP = json.loads(_MAP_FILE.read_text(encoding="utf-8"))
+
+IMAGE_SIZE = _MAP["size"]
+ERASED = _MAP["erased"]
 DEFAULT_DNS = "208.67.222.222"
 
+# Each setting's address by name.
+ADDRESS = {s["name"]: s["address"] for s in _MAP["settings"]}
 # Texts: address and width in bytes (characters plus the closing zero byte).
-TEXTS = {
-    "Serv0": (0, 41),
-    "Serv1": (41, 41),
-    "Serv2": (82, 41),
-    "Serv3": (123, 41),
-    "Port0": (164, 6),
-    "Port1": (170, 6),
-    "Port2": (176, 6),
-    "Port3": (182, 6),
-    "Dns": (188, 16),
-    "Pin": (204, 5),
-    "User": (225, 16),
-    "Senha": (241, 16),
-    "Apn": (690, 31),
-}
+TEXTS = {s["name"]: (s["address"], s["width"]) for s in _MAP["settings"] if s["stored"] == "text"}
 # Numbers stored as big-endian 16-bit words.
-WORDS = {"Ilive": 257, "TempoPgm": 259}
+WORDS = {s["name"]: s["address"] for s in _MAP["settings"] if s["stored"] == "word"}
 # List positions and the direct-mode flag, one byte each.
-BYTES = {"Pgm": 261, "E1": 262, "E2": 263, "Band": 689, "Mode": 721}
-MODE_ON, MODE_OFF = 0x31, 0x30
+BYTES = {s["name"]: s["address"] for s in _MAP["settings"] if s["stored"] in ("list", "flag")}
+MODE_ON, MODE_OFF = _MAP["flag"]["on"], _MAP["flag"]["off"]
 
-# Bytes that belong to no setting.
-FREE_RANGES = ((209, 225), (264, 689), (722, IMAGE_SIZE))
+# Bytes that belong to no setting, as ranges for slicing (first, end).
+FREE_RANGES = tuple((first, last + 1) for first, last in _MAP["free"])
 
 
 def erased_image():

@@ -7,7 +7,7 @@ sys.dont_write_bytecode = True
 
 import e2e_controls as ui  # noqa: E402
 from e2e_case import EndToEndCase, main  # noqa: E402
-from e2e_image import FREE_RANGES, differences, saved_image  # noqa: E402
+from e2e_image import ADDRESS, FREE_RANGES, differences, saved_image  # noqa: E402
 from e2e_input import Chord  # noqa: E402
 from e2e_program import STEP_TIMEOUT  # noqa: E402
 
@@ -54,16 +54,20 @@ EXPECTED_SETTINGS = {
     "Mode": 0x31,
 }
 
-# A few fields spelt out byte by byte, independently of the image model.
+# A few fields spelt out byte by byte, independently of the image model: at
+# their addresses in the device's memory picture.
 LANDMARKS = (
-    (0, b"gprs.exemplo.com.br\x00\xff"),  # server 1
-    (164, b"9000\x00\xff"),  # port 1
-    (170, b"65535\x00"),  # port 2, capped
-    (188, b"8.8.4.4\x00\xff"),  # DNS
-    (225, b"jo\xe3o\x00\xff"),  # user, Windows-1252
-    (257, b"\x00\x19\x00\x05"),  # keep-alive 25, relay time 5, big-endian
-    (261, b"\x01\x01\x00"),  # latch, input 1 on opening, input 2 on closing
-    (721, b"\x31\xff"),  # direct mode on, then free bytes
+    (ADDRESS["Serv0"], b"gprs.exemplo.com.br\x00\xff"),  # server 1
+    (ADDRESS["Port0"], b"9000\x00\xff"),  # port 1
+    (ADDRESS["Port1"], b"65535\x00"),  # port 2, capped
+    (ADDRESS["Dns"], b"8.8.4.4\x00\xff"),  # DNS
+    (ADDRESS["User"], b"jo\xe3o\x00\xff"),  # user, Windows-1252
+    (ADDRESS["Ilive"], b"\x00\x19"),  # keep-alive 25, big-endian
+    (ADDRESS["TempoPgm"], b"\x00\x05"),  # relay time 5
+    (ADDRESS["Pgm"], b"\x01"),  # latch
+    (ADDRESS["E1"], b"\x01"),  # input 1 on opening
+    (ADDRESS["E2"], b"\x00"),  # input 2 on closing
+    (ADDRESS["Mode"], b"\x31"),  # direct mode on
 )
 
 

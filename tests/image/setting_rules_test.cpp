@@ -83,7 +83,8 @@ TEST(WindowFields, AreTheWindowsFieldsTopToBottom) {
         {S::E2, "Entrada 2", 0, false, false},
     };
     // clang-format on
-    ASSERT_EQ(std::size(expected), WindowFields.size());
+    ASSERT_EQ(std::size(expected), WindowFields.size())
+        << "a setting was added or removed: write its field into expected, at its place";
     for (std::size_t i = 0; i < WindowFields.size(); ++i) {
         const FieldCase& e = expected[i];
         const SettingField& field = WindowFields[i];

@@ -38,7 +38,7 @@ ImageBytes OtherCustomersCard() {
     other.apn = "zap";
     other.dns = "9.9.9.9";
     ImageBytes card = ImageOf(other);
-    card[FreeRanges[2].first] = 0x00;
+    card[LastFreeRange.first] = 0x00;
     PutWord(card, Address::Ilive, 500);
     return card;
 }
@@ -128,7 +128,7 @@ TEST(ImageWrite, ReportsWhatTheRewriteChangedBesidesTheProfile) {
                                                    RewriteDropKind::FreeBytes}));
     EXPECT_EQ(settings[0], SettingId::Ilive);
     EXPECT_EQ(result.report.besidesAsked[0].now, "10");
-    EXPECT_EQ(result.report.besidesAsked[1].drop.range.first, FreeRanges[2].first);
+    EXPECT_EQ(result.report.besidesAsked[1].drop.range.first, LastFreeRange.first);
     EXPECT_TRUE(result.report.dnsNotDotted.empty());
 }
 

@@ -5,10 +5,10 @@
 namespace brenvola {
 
 ImageBytes FilledImage(std::uint8_t fill) {
-    return ImageBytes(2048, fill);
+    return ImageBytes(DeviceImageSize, fill);
 }
 ImageBytes ErasedImage() {
-    return FilledImage(0xFF);
+    return FilledImage(DeviceErasedByte);
 }
 ImageBytes ZeroImage() {
     return FilledImage(0x00);

@@ -1,27 +1,67 @@
 #include "saved_image.h"
 
+#include <gtest/gtest.h>
+
+#include <cstring>
+
 namespace brenvola {
 
+namespace {
+
+// Where each member of SavedSettings goes: the text, word or byte of the
+// device setting of that name.
+struct Member {
+    const char* name;
+    const std::string* text = nullptr;
+    const std::uint16_t* word = nullptr;
+    const std::uint8_t* byte = nullptr;
+};
+
+} // namespace
+
 ImageBytes ImageOf(const SavedSettings& s) {
+    const Member members[] = {
+        {"Serv0", &s.serv[0]},
+        {"Serv1", &s.serv[1]},
+        {"Serv2", &s.serv[2]},
+        {"Serv3", &s.serv[3]},
+        {"Port0", &s.port[0]},
+        {"Port1", &s.port[1]},
+        {"Port2", &s.port[2]},
+        {"Port3", &s.port[3]},
+        {"Dns", &s.dns},
+        {"Pin", &s.pin},
+        {"User", &s.user},
+        {"Senha", &s.senha},
+        {"Apn", &s.apn},
+        {"Ilive", nullptr, &s.ilive},
+        {"TempoPgm", nullptr, &s.tempoPgm},
+        {"Pgm", nullptr, nullptr, &s.pgm},
+        {"E1", nullptr, nullptr, &s.e1},
+        {"E2", nullptr, nullptr, &s.e2},
+        {"Band", nullptr, nullptr, &s.band},
+        {"Mode", nullptr, nullptr, &s.mode},
+    };
     ImageBytes image = ErasedImage();
-    const unsigned servers[] = {Address::Serv0, Address::Serv1, Address::Serv2, Address::Serv3};
-    const unsigned ports[] = {Address::Port0, Address::Port1, Address::Port2, Address::Port3};
-    for (int n = 0; n < 4; ++n) {
-        PutText(image, servers[n], s.serv[n]);
-        PutText(image, ports[n], s.port[n]);
+    for (const DeviceSetting& setting : DeviceSettings) {
+        const Member* member = nullptr;
+        for (const Member& m : members) {
+            member = std::strcmp(m.name, setting.name) == 0 ? &m : member;
+        }
+        if (member == nullptr && setting.stored == Stored::Text) {
+            // A text no case names is saved empty, as a field left empty is.
+            PutText(image, setting.address, "");
+        } else if (member == nullptr) {
+            ADD_FAILURE() << "tests/support/saved_image.*: SavedSettings has no member for "
+                          << setting.name;
+        } else if (member->text != nullptr) {
+            PutText(image, setting.address, *member->text);
+        } else if (member->word != nullptr) {
+            PutWord(image, setting.address, *member->word);
+        } else {
+            image[setting.address] = *member->byte;
+        }
     }
-    PutText(image, Address::Dns, s.dns);
-    PutText(image, Address::Pin, s.pin);
-    PutText(image, Address::User, s.user);
-    PutText(image, Address::Senha, s.senha);
-    PutText(image, Address::Apn, s.apn);
-    PutWord(image, Address::Ilive, s.ilive);
-    PutWord(image, Address::TempoPgm, s.tempoPgm);
-    image[Address::Pgm] = s.pgm;
-    image[Address::E1] = s.e1;
-    image[Address::E2] = s.e2;
-    image[Address::Band] = s.band;
-    image[Address::Mode] = s.mode;
     return image;
 }
 

@@ -3,45 +3,74 @@
 # (--json and table, with --secrets) prints the same bytes, accented values
 # included.
 #   cmake -DPROGRAM=brenvola-image.exe -DEMULATOR=... -DWORK=folder
+#         -DMEMORY_MAP=tests/support/device_memory.json
 #         [-DLINUX_PROGRAM=brenvola-image] -P same_bytes.cmake
 
 # The image that set --create with these settings must write, put together
 # here from the device's memory map: 2048 bytes of 0xFF, then each setting at
 # its address. Texts are Windows-1252 with their zero byte.
 # Part of them comes as a profile on standard input, the rest as arguments.
+cmake_policy(VERSION 3.19) # string(JSON), IN_LIST
 set(settings
     "Serv0=servidor.exemplo" "Port0=5000" "Dns=10.0.0.53"
     "User=Usuário" "Pgm=Retenção")
 set(profile "{\"Senha\": \"João\",\n \"Apn\": \"Cartões\"}\n")
-string(REPEAT "ff" 2048 expected_image)
-function(put address hex)
+file(READ ${MEMORY_MAP} map)
+string(JSON size GET "${map}" size)
+string(JSON erased GET "${map}" erased)
+string(JSON setting_count LENGTH "${map}" settings)
+math(EXPR erased_hex "${erased}" OUTPUT_FORMAT HEXADECIMAL)
+string(SUBSTRING "${erased_hex}" 2 -1 erased_hex)
+string(REPEAT "${erased_hex}" ${size} expected_image)
+set(put_settings)
+# Puts a setting's bytes (hexadecimal) at its address in the memory map.
+function(put name hex)
+    set(address)
+    math(EXPR last "${setting_count} - 1")
+    foreach(i RANGE ${last})
+        string(JSON setting GET "${map}" settings ${i} name)
+        if(setting STREQUAL name)
+            string(JSON address GET "${map}" settings ${i} address)
+        endif()
+    endforeach()
+    if(address STREQUAL "")
+        message(FATAL_ERROR "${name} is no setting of ${MEMORY_MAP}")
+    endif()
     math(EXPR at "${address} * 2")
     string(LENGTH "${hex}" length)
     math(EXPR after "${at} + ${length}")
     string(SUBSTRING "${expected_image}" 0 ${at} before)
     string(SUBSTRING "${expected_image}" ${after} -1 rest)
     set(expected_image "${before}${hex}${rest}" PARENT_SCOPE)
+    set(put_settings ${put_settings} ${name} PARENT_SCOPE)
 endfunction()
-put(0 "7365727669646f722e6578656d706c6f00") # Serv0 "servidor.exemplo"
-put(41 "00")                                 # Serv1 empty
-put(82 "00")                                 # Serv2 empty
-put(123 "00")                                # Serv3 empty
-put(164 "3530303000")                        # Port0 "5000"
-put(170 "00")                                # Port1 empty
-put(176 "00")                                # Port2 empty
-put(182 "00")                                # Port3 empty
-put(188 "31302e302e302e353300")              # Dns "10.0.0.53"
-put(204 "00")                                # Pin empty
-put(225 "557375e172696f00")                  # User "Usuário"
-put(241 "4a6fe36f00")                        # Senha "João"
-put(257 "000a")                              # Ilive 10
-put(259 "0001")                              # TempoPgm 1
-put(261 "01")                                # Pgm "Retenção"
-put(262 "00")                                # E1 "Evento ao fechar"
-put(263 "00")                                # E2 "Evento ao fechar"
-put(689 "00")                                # Band "PGSM"
-put(690 "43617274f5657300")                  # Apn "Cartões"
-put(721 "30")                                # Mode off
+put(Serv0 "7365727669646f722e6578656d706c6f00") # "servidor.exemplo"
+put(Serv1 "00")                                 # empty
+put(Serv2 "00")                                 # empty
+put(Serv3 "00")                                 # empty
+put(Port0 "3530303000")                         # "5000"
+put(Port1 "00")                                 # empty
+put(Port2 "00")                                 # empty
+put(Port3 "00")                                 # empty
+put(Dns "31302e302e302e353300")                 # "10.0.0.53"
+put(Pin "00")                                   # empty
+put(User "557375e172696f00")                    # "Usuário"
+put(Senha "4a6fe36f00")                         # "João"
+put(Ilive "000a")                               # 10
+put(TempoPgm "0001")                            # 1
+put(Pgm "01")                                   # "Retenção"
+put(E1 "00")                                    # "Evento ao fechar"
+put(E2 "00")                                    # "Evento ao fechar"
+put(Band "00")                                  # "PGSM"
+put(Apn "43617274f5657300")                     # "Cartões"
+put(Mode "30")                                  # off
+math(EXPR last "${setting_count} - 1")
+foreach(i RANGE ${last})
+    string(JSON setting GET "${map}" settings ${i} name)
+    if(NOT setting IN_LIST put_settings)
+        message(FATAL_ERROR "tests/windows/same_bytes.cmake: put ${setting}'s bytes in the expected image")
+    endif()
+endforeach()
 
 # Runs one build's program in its own folder: the image set writes and what
 # show prints, both as hexadecimal.
