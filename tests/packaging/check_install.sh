@@ -49,14 +49,16 @@ stage)
 
 files)
     need_stage
-    for f in bin/brenvola bin/brenvola-open bin/brenvola-choose; do
+    for f in bin/brenvola bin/brenvola-open bin/brenvola-choose bin/brenvola-series; do
         [[ -f $usr/$f && -x $usr/$f ]] || fail "$f missing or not executable"
     done
     for f in share/applications/brenvola.desktop share/applications/brenvola-choose.desktop \
+        share/applications/brenvola-series.desktop \
         share/mime/packages/brenvola.xml share/icons/hicolor/scalable/apps/brenvola.svg share/doc/brenvola/copyright; do
         [[ -s $usr/$f ]] || fail "$f missing or empty"
     done
-    for f in share/doc/brenvola/changelog.gz share/man/man1/brenvola-open.1.gz; do
+    for f in share/doc/brenvola/changelog.gz share/man/man1/brenvola-open.1.gz \
+        share/man/man1/brenvola-series.1.gz; do
         gzip -t "$usr/$f" 2>/dev/null || fail "$f missing or not gzip"
     done
     zcat "$usr/share/man/man1/brenvola-open.1.gz" 2>/dev/null | grep -q '^\.TH "brenvola-open" "1"' ||
@@ -106,6 +108,17 @@ desktop)
     [[ -x $usr/bin/brenvola-choose ]] || fail "the menu entry's program is not installed"
     [[ -z $(key NoDisplay) && -z $(key MimeType) ]] || fail "the menu entry is hidden or opens files"
     [[ $(key Categories) == *Utility* ]] || fail "the menu entry is in no menu category"
+    # The series window: a program of its own, shown in the menus.
+    entry=$usr/share/applications/brenvola-series.desktop
+    out=$(desktop-file-validate "$entry" 2>&1)
+    [[ $? -eq 0 && -z $out ]] || fail "desktop-file-validate brenvola-series: $out"
+    [[ $(key Exec) == brenvola-series ]] || fail "the series entry's Exec is '$(key Exec)'"
+    [[ -x $usr/bin/$(key Exec) ]] || fail "the series entry names a program that is not installed"
+    [[ -z $(key NoDisplay) ]] || fail "the series entry is hidden from the menus"
+    [[ $(key 'Name\[pt_BR\]') == "Brenvola: gravação em série" ]] ||
+        fail "the series entry's Portuguese name is '$(key 'Name\[pt_BR\]')'"
+    [[ -e $usr/share/icons/hicolor/scalable/apps/$(key Icon).svg ]] ||
+        fail "the series entry's icon '$(key Icon)' is not installed"
     finish
     ;;
 
@@ -300,6 +313,7 @@ deb)
     contents=$(dpkg-deb -c "$deb")
     for f in ./usr/bin/brenvola ./usr/bin/brenvola-open ./usr/bin/brenvola-choose \
         ./usr/share/applications/brenvola.desktop ./usr/share/applications/brenvola-choose.desktop \
+        ./usr/bin/brenvola-series ./usr/share/applications/brenvola-series.desktop \
         ./usr/share/mime/packages/brenvola.xml ./usr/share/icons/hicolor/scalable/apps/brenvola.svg \
         ./usr/share/doc/brenvola/copyright ./usr/share/doc/brenvola/changelog.gz; do
         grep -q " $f\$" <<<"$contents" || fail "$f not in the package"

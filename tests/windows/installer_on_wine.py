@@ -75,14 +75,16 @@ OPEN_DIALOG_TITLE = "Brenvola: abrir o BRENVOLA.E2P de um cartão"
 QT_SOURCE = "6.4.2+dfsg-10"
 # Everything the installer puts down, besides Qt's licence texts.
 EXPECTED_FILES = {
-    "brenvola.exe", "brenvola-open.exe", "linha-de-comando/brenvola-image.exe",
+    "brenvola.exe", "brenvola-series.exe", "brenvola-open.exe",
+    "linha-de-comando/brenvola-image.exe",
     "brenvola-image.txt",
     "README.txt", "LICENSE.txt", "uninstall.exe", "uninstall.dat",
     "licenses/MinGW-w64/copyright.txt",
     "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
     "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll",
 }
-PROGRAMS = ("brenvola.exe", "brenvola-open.exe", "linha-de-comando/brenvola-image.exe",
+PROGRAMS = ("brenvola.exe", "brenvola-series.exe", "brenvola-open.exe",
+            "linha-de-comando/brenvola-image.exe",
             "uninstall.exe")
 WINDOWS_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "advapi32.dll", "ole32.dll",
@@ -163,6 +165,8 @@ class Installation:
                          "Start Menu"),
             os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu")]
         self.start_entry = os.path.join(self.start_menus[0], "Programs", "Brenvola.lnk")
+        self.series_entry = os.path.join(self.start_menus[0], "Programs",
+                                         "Brenvola – gravação em série.lnk")
 
     def read_dialog(self, title, seconds=30, text=None):
         """The texts of the dialog, after pressing its default button; None
@@ -400,6 +404,7 @@ def installed_files(installer, installation, objdump, qt_script):
     # in Portuguese (Brazil), 0x416.
     for name, description in (("brenvola.exe", "Brenvola - configuração do comunicador GPRS"),
                               ("brenvola-open.exe", "Brenvola - abre a configuração de um cartão"),
+                              ("brenvola-series.exe", "Brenvola - gravação em série"),
                               ("uninstall.exe", "Brenvola - desinstalador")):
         version = subprocess.run(["wrestool", "-x", "--raw", "-t", "16",
                                   os.path.join(folder, name)], stdout=subprocess.PIPE).stdout
@@ -409,7 +414,7 @@ def installed_files(installer, installation, objdump, qt_script):
               "%s is not described in Portuguese (Brazil) as %r" % (name, description))
 
     # The two window programs are GUI programs with icon, version and manifest.
-    for name in ("brenvola.exe", "brenvola-open.exe"):
+    for name in ("brenvola.exe", "brenvola-series.exe", "brenvola-open.exe"):
         path = os.path.join(folder, name)
         check("(Windows GUI)" in dumps.get(name, ""), name + " is not a GUI-subsystem program")
         listed = subprocess.run(["wrestool", "-l", path], stdout=subprocess.PIPE,
@@ -452,7 +457,13 @@ def registered(installation):
             if f.lower().endswith(".lnk") and "brenvola" in f.lower()]
     check(not ours, "the installer put %s on the desktop" % ours)
     entries = installation.our_start_entries()
-    check(entries == {installation.start_entry}, "Start entries: %s" % sorted(entries))
+    check(entries == {installation.start_entry, installation.series_entry},
+          "Start entries: %s" % sorted(entries))
+    if os.path.exists(installation.series_entry):
+        link = open(installation.series_entry, "rb").read()
+        target = (program_folder + "\\brenvola-series.exe").encode("utf-16-le")
+        check(target in link or target.decode("utf-16-le").encode() in link,
+              "the series Start entry does not run brenvola-series.exe: %r" % link[:400])
     if os.path.exists(installation.start_entry):
         link = open(installation.start_entry, "rb").read()
         target = (program_folder + "\\brenvola-open.exe").encode("utf-16-le")
@@ -804,7 +815,7 @@ def reinstalled_elsewhere(installer, installation):
     check(os.path.exists(os.path.join(other, "brenvola.exe")), "nothing installed in " + other)
     check(session.reg_query(UNINSTALL, "InstallLocation") == other_windows,
           "the programs-list entry says %r" % session.reg_query(UNINSTALL, "InstallLocation"))
-    check(len(installation.our_start_entries()) == 1,
+    check(installation.our_start_entries() == {installation.start_entry, installation.series_entry},
           "Start entries: %s" % sorted(installation.our_start_entries()))
     installation.folder = other
     installation.uninstall_quietly()

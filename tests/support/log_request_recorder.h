@@ -7,7 +7,8 @@
 namespace brenvola {
 
 // Stands in for the desktop's file opener: records each request to open a
-// local file instead of starting a viewer.
+// local file (the window's log, the series window's record) instead of
+// starting a viewer.
 class LogRequestRecorder : public QObject {
     Q_OBJECT
 

@@ -1,0 +1,15 @@
+#include <QApplication>
+
+#include "common/dll_search.h"
+#include "common/file_size_signal.h"
+#include "series/series_window.h"
+
+int main(int argc, char** argv) {
+    brenvola::HardenDllSearch();
+    brenvola::IgnoreFileSizeSignal();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brenvola-series"));
+    brenvola::SeriesWindow window;
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,201 @@
+// The profile: opened and checked, listed with the window's captions, or
+// made from a card's image.
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+
+#include "image/image_file.h"
+#include "image/image_read.h"
+#include "image/setting_rules.h"
+#include "series/background_work.h"
+#include "series/file_choice.h"
+#include "series/profile_text.h"
+#include "series/series_texts.h"
+#include "series/series_window.h"
+#include "series/series_wording.h"
+
+namespace brenvola {
+
+namespace {
+
+// A name as the system spells it, UTF-8 for the core.
+std::string Utf8Path(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdString();
+}
+
+// Why Qt could not save a file, in this window's words.
+QString SaveErrorText(QFileDevice::FileError error) {
+    switch (error) {
+    case QFileDevice::OpenError:
+        return QStringLiteral("o arquivo não pôde ser criado nessa pasta");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("sem permissão");
+    case QFileDevice::WriteError:
+    case QFileDevice::ResizeError:
+        return QStringLiteral("erro de gravação (disco cheio?)");
+    default:
+        return QStringLiteral("erro ao gravar o arquivo");
+    }
+}
+
+void ShowMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, Tr(SeriesText::BoxTitle), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace
+
+void SeriesWindow::OpenProfileClick() {
+    const QString path = ChooseFileToOpen(
+        this, Tr(SeriesText::ChooseProfile),
+        profile_ ? QFileInfo(profile_->path).path() : QDir::homePath(), SeriesText::ProfileFilters);
+    if (!path.isEmpty()) {
+        OpenProfile(path);
+    }
+}
+
+bool SeriesWindow::OpenProfile(const QString& path) {
+    CheckedProfile checked;
+    std::string text;
+    // Only a regular file: a pipe's open waits for its writer, which a window
+    // must not do.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        ProfileRefusal refusal{ProfileRefusalKind::File, {}, {}, {}, {}};
+        refusal.file.outcome = ProfileFileOutcome::NotFileNorPipe;
+        checked.refusal = refusal;
+    } else {
+        ProfileFile file = ReadProfileFile(Utf8Path(path));
+        if (file.outcome != ProfileFileOutcome::Read) {
+            ProfileRefusal refusal{ProfileRefusalKind::File, {}, {}, {}, {}};
+            refusal.file = file;
+            checked.refusal = refusal;
+        } else {
+            text = std::move(file.text);
+            checked = CheckProfileText(text);
+        }
+    }
+    if (!checked.ok) {
+        // A refused profile leaves nothing to write, not even the one before.
+        profile_.reset();
+        profileProblem->setText(QStringLiteral("%1: %2").arg(
+            info.fileName(), checked.refusal ? ProfileRefusalText(*checked.refusal) : QString()));
+        profileProblem->show();
+        ShowProfile();
+        cards_->SetProfile(std::nullopt);
+        return false;
+    }
+    Profile profile;
+    profile.path = info.absoluteFilePath();
+    profile.name = info.fileName().toStdString();
+    profile.sha256 =
+        QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256)
+            .toHex()
+            .toStdString();
+    profile.changes = std::move(checked.changes);
+    profile_ = std::move(profile);
+    profileProblem->hide();
+    ShowProfile();
+    cards_->SetProfile(profile_->changes);
+    // A new profile: every card may be written automatically again.
+    for (Row& row : rows_) {
+        row.automatic = false;
+    }
+    return true;
+}
+
+void SeriesWindow::ShowProfile() {
+    profileRows->removeRows(0, profileRows->rowCount());
+    if (!profile_) {
+        profileName->setText(Tr(SeriesText::NoProfile));
+        UpdateButtons();
+        return;
+    }
+    profileName->setText(QDir::toNativeSeparators(profile_->path));
+    // In the window's order of the fields, whatever the profile's.
+    for (const SettingField& field : WindowFields) {
+        for (const SettingChange& change : profile_->changes) {
+            if (change.id != field.id) {
+                continue;
+            }
+            auto* caption = new QStandardItem(Tr(field.caption));
+            auto* value = new QStandardItem(ListedValue(change.id, change.taken));
+            caption->setEditable(false);
+            value->setEditable(false);
+            profileRows->appendRow({caption, value});
+        }
+    }
+    UpdateButtons();
+}
+
+void SeriesWindow::CreateProfileClick() {
+    const QString imagePath = ChooseFileToOpen(this, Tr(SeriesText::ChooseCardImage),
+                                               SelectedCardFolder(), SeriesText::ImageFilters);
+    if (imagePath.isEmpty()) {
+        return;
+    }
+    // Only a regular file, as for a profile; read off this thread, as every
+    // card is: a card that hangs holds up its read, not the window.
+    if (!QFileInfo(imagePath).isFile()) {
+        ShowMessage(
+            this,
+            Tr(SeriesText::CardNotRead).arg(FileErrorText({ImageErrorKind::NotRegularFile, 0})));
+        return;
+    }
+    const bool secrets = includeSecretsCheck->isChecked();
+    const std::string path = Utf8Path(imagePath);
+    createProfileButton->setEnabled(false);
+    work_->Run<CardImage>(
+        [path] {
+            CardImage read;
+            read.error = ImageReadFile(path.c_str(), read.bytes, read.length);
+            return read;
+        },
+        [this, secrets](const CardImage& read) { SaveProfileOf(read, secrets); });
+}
+
+void SeriesWindow::SaveProfileOf(const CardImage& read, bool secrets) {
+    createProfileButton->setEnabled(true);
+    if (read.error.Failed()) {
+        ShowMessage(this, Tr(SeriesText::CardNotRead).arg(FileErrorText(read.error)));
+        return;
+    }
+    if (read.length != ImageSize) {
+        ShowMessage(this, Tr(SeriesText::CardNotRead)
+                              .arg(QStringLiteral("não é uma imagem (%1 bytes)").arg(read.length)));
+        return;
+    }
+    const std::string text = ProfileText(ImageDecodeSettings(read.bytes), secrets);
+
+    const QString target = ChooseFileToSave(
+        this, Tr(SeriesText::SaveProfileAs),
+        QDir(QFileInfo(recordPath_).path()).filePath(QStringLiteral("perfil.json")),
+        SeriesText::ProfileFilters, true);
+    if (target.isEmpty()) {
+        return;
+    }
+    QSaveFile file(target);
+    bool saved = file.open(QIODevice::WriteOnly);
+    // A profile with the PIN and the password is for its owner's eyes only;
+    // the temporary file is narrowed before anything is in it.
+    if (saved && secrets) {
+        saved = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    saved = saved && file.write(text.data(), static_cast<qint64>(text.size())) ==
+                         static_cast<qint64>(text.size());
+    saved = saved && file.commit();
+    if (!saved) {
+        const QString reason = SaveErrorText(file.error());
+        file.cancelWriting();
+        ShowMessage(this, Tr(SeriesText::ProfileNotSaved).arg(reason));
+        return;
+    }
+    ShowMessage(this, Tr(SeriesText::ProfileSaved).arg(QDir::toNativeSeparators(target)));
+    // Made to be written: it is the profile from now on.
+    OpenProfile(target);
+}
+
+} // namespace brenvola

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "series/file_choice.h"
+
+namespace brenvola {
+
+// Every text the series window shows of its own, in Brazilian Portuguese, in
+// one table. An & marks the letter that Alt takes to a control. What the core reports (a card's
+// state, a write's result, why a profile is refused) is worded in series_wording.*.
+namespace SeriesText {
+
+extern const char* const WindowTitle; // "Brenvola: gravação em série"
+extern const char* const BoxTitle;    // the title of the window's message boxes
+
+extern const char* const ProfileGroup;               // "Perfil"
+extern const char* const NoProfile;                  // no profile open yet
+extern const char* const OpenProfile;                // "Abrir perfil…"
+extern const char* const CreateProfile;              // "Criar perfil a partir de um cartão…"
+extern const char* const IncludeSecrets;             // "incluir PIN e senha"
+extern const char* const SettingColumn;              // "Configuração"
+extern const char* const ValueColumn;                // "Valor"
+extern const char* const Hidden;                     // "(oculto)"
+extern const std::vector<FileFilter> ProfileFilters; // the types of profiles
+extern const std::vector<FileFilter> ImageFilters;   // the type of card images
+extern const char* const ChooseProfile;              // the open dialog's title
+extern const char* const ChooseCardImage;            // the dialog that picks a card's image
+extern const char* const SaveProfileAs;              // the save dialog's title
+extern const char* const ProfileSaved;               // "Perfil salvo em %1."
+extern const char* const ProfileNotSaved;            // "O perfil não foi salvo: %1"
+extern const char* const CardNotRead;                // "O cartão não foi lido: %1"
+
+extern const char* const CardsGroup;    // "Cartões"
+extern const char* const CardColumn;    // "Cartão"
+extern const char* const LabelColumn;   // "Rótulo"
+extern const char* const StateColumn;   // "Estado"
+extern const char* const ResultColumn;  // "Resultado"
+extern const char* const DetailsColumn; // "Detalhes"
+extern const char* const AddFolder;     // "Adicionar pasta…"
+extern const char* const ChooseFolder;  // the folder dialog's title
+extern const char* const Write;         // "Gravar"
+extern const char* const WriteAll;      // "Gravar em todos"
+extern const char* const WriteInserted; // "Gravar automaticamente os cartões inseridos"
+extern const char* const NoLabel;       // a volume without a label
+
+extern const char* const ConfirmTitle;       // the confirmation's title
+extern const char* const ConfirmText;        // "%1 tem outros valores. Gravar o perfil por cima?"
+extern const char* const CardValueColumn;    // "No cartão"
+extern const char* const ProfileValueColumn; // "No perfil"
+extern const char* const SecretChanged;      // "alterado"
+extern const char* const ConfirmWrite;       // "Gravar"
+extern const char* const Cancel;             // "Cancelar"
+
+extern const char* const Waiting;            // a card held for confirmation
+extern const char* const NotReadable;        // a write refused for a card not read
+extern const char* const Writing;            // "gravando…"
+extern const char* const Reading;            // "lendo…"
+extern const char* const ClosingAfterWrites; // a close asked for while cards are written
+
+extern const char* const RecordGroup;               // "Registro"
+extern const char* const ChangeRecord;              // "Alterar…"
+extern const char* const OpenRecord;                // "Abrir registro"
+extern const char* const ChooseRecord;              // the record's save dialog
+extern const std::vector<FileFilter> RecordFilters; // the types of records
+extern const char* const RecordFailed; // "O registro não foi gravado (%1): o cartão está gravado."
+extern const char* const RecordMissing; // "Ainda não há registro: %1"
+
+} // namespace SeriesText
+
+// A text of the table as Qt holds it.
+inline QString Tr(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+} // namespace brenvola

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QString>
+#include <QStringList>
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cards/card.h"
+#include "cards/card_list.h"
+#include "image/image_error.h"
+#include "image/image_format.h"
+#include "profile/image_write.h"
+#include "profile/profile_check.h"
+
+namespace brenvola {
+
+class BackgroundWork;
+
+// What the window is started with; the program takes the defaults, tests
+// narrow them.
+struct SeriesOptions {
+    CardListOptions cards; // which cards, how often, how they are read
+    QString recordPath;    // empty: DefaultRecordPath()
+    // The write of one card; empty: WriteImageChanges. Called off the
+    // window's thread.
+    std::function<ImageWriteResult(const std::string& imagePath,
+                                   const std::vector<SettingChange>& changes,
+                                   const ImageWriteOptions& options)>
+        writeImage;
+};
+
+// Documents/Brenvola/gravacoes.jsonl of the user.
+QString DefaultRecordPath();
+
+// The window that writes one profile onto every card inserted: the profile
+// and its settings at the top, one row per card below, the record at the
+// bottom. Every card is read and written off this thread; the window only
+// shows what comes back.
+class SeriesWindow : public QWidget {
+public:
+    explicit SeriesWindow(SeriesOptions options = {}, QWidget* parent = nullptr);
+    ~SeriesWindow() override;
+
+    // The profile: its name, its settings (caption, value), the refusal.
+    QLabel* profileName = nullptr;
+    QTableView* profileSettings = nullptr;
+    QStandardItemModel* profileRows = nullptr;
+    QLabel* profileProblem = nullptr;
+    QPushButton* openProfileButton = nullptr;
+    QPushButton* createProfileButton = nullptr;
+    QCheckBox* includeSecretsCheck = nullptr;
+
+    // The cards: one row each.
+    QTableView* cardTable = nullptr;
+    QStandardItemModel* cardRows = nullptr;
+    QPushButton* addFolderButton = nullptr;
+    QPushButton* writeButton = nullptr;
+    QPushButton* writeAllButton = nullptr;
+    QCheckBox* writeInsertedCheck = nullptr;
+
+    // The record of writes.
+    QLabel* recordName = nullptr;
+    QLabel* recordProblem = nullptr;
+    QPushButton* changeRecordButton = nullptr;
+    QPushButton* openRecordButton = nullptr;
+
+    enum CardColumn { PlaceColumn, LabelColumn, StateColumn, ResultColumn, DetailsColumn };
+
+    // What "Abrir perfil…" does once a file is chosen; true when taken.
+    bool OpenProfile(const QString& path);
+    bool HasProfile() const { return profile_.has_value(); }
+
+    QString RecordPath() const { return recordPath_; }
+    void SetRecordPath(const QString& path);
+
+    // The card list under the rows, for adding folders and looking now.
+    CardList& Cards() { return *cards_; }
+    // The row of the card at place (UTF-8), or -1.
+    int RowOf(const std::string& place) const;
+    // Writes in progress.
+    int WritesRunning() const { return writesRunning_; }
+
+protected:
+    // A write in progress is not cut off: the window closes once the last
+    // one ends, or at a second close (a card that hangs).
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Profile {
+        QString path;
+        std::string name;   // the file's name, for the record
+        std::string sha256; // of the file's bytes
+        std::vector<SettingChange> changes;
+    };
+
+    // A card's row: the card as last seen and what the window did with it.
+    struct Row {
+        Card card;
+        QString result;    // the last write's result, or that it waits
+        QStringList notes; // what the last write changed besides the profile
+        bool writing = false;
+        bool automatic = false; // written (or held) once by the automatic mode
+    };
+
+    // A card's image as read for a profile.
+    struct CardImage {
+        ImageError error;
+        std::uint8_t bytes[ImageSize] = {};
+        std::size_t length = 0;
+    };
+
+    void BuildLayout();
+    void BindEvents();
+    void ShowProfile();
+    void UpdateButtons();
+    QString SelectedCardFolder() const;
+
+    void OpenProfileClick();
+    void CreateProfileClick();
+    void SaveProfileOf(const CardImage& read, bool secrets);
+    void AddFolderClick();
+    void WriteClick();
+    void WriteAllClick();
+    void WriteInsertedToggled(bool on);
+    void ChangeRecordClick();
+    void OpenRecordClick();
+
+    void TakeCardChanges();
+    void ShowRow(int index);
+    void WriteAutomatically(Row& row);
+    void WriteRows(const std::vector<CardId>& ids);
+    bool ConfirmOverwrite(const Row& row);
+    void StartWrite(Row& row);
+    void WriteDone(CardId id, const ImageWriteResult& result, const ImageError& recordError);
+    Row* FindRow(CardId id);
+    void ShowRecordFailure(const QString& reason);
+
+    SeriesOptions options_;
+    std::optional<Profile> profile_;
+    QString recordPath_;
+    std::vector<Row> rows_; // in the table's order
+    int writesRunning_ = 0;
+    bool closeWhenWritten_ = false;
+    std::unique_ptr<BackgroundWork> work_;
+    std::unique_ptr<CardList> cards_;
+};
+
+} // namespace brenvola

@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""brenvola-series.exe on Qt's windows platform plugin, under Wine on an Xvfb
+of its own, with two cards in removable drives E: and F: (folders the
+prefix maps as removable drives, with a volume label and serial number):
+  - the profile is opened through "Abrir perfil…" (Alt+A) and the system's
+    open dialog, the path typed as a user types it;
+  - "Gravar em todos" (Alt+T) writes both cards, the erased one and the one
+    without an image, and nothing else: no other drive gets an image;
+  - the bytes on each card are those brenvola-image set --profile of the
+    Linux build writes of the same profile on the same starting image;
+  - the record is in the user's documents folder, Brenvola\\gravacoes.jsonl:
+    one line per card, with its drive, label and serial number, the profile's
+    name and SHA-256, "written", and no secret.
+
+    series_on_wine.py PROGRAM_FOLDER WINE WORK_FOLDER LINUX_IMAGE_PROGRAM [SCREENSHOT.png]
+
+PROGRAM_FOLDER holds brenvola-series.exe with the Qt DLLs and plugins beside
+it, as the installer lays them out."""
+
+import glob
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from wine_session import WineSession, check, failures, windows_path  # noqa: E402
+
+WINDOW_TITLE = "^Brenvola: grava"
+OPEN_DIALOG_TITLE = "^Abrir perfil$"
+PROFILE = (b'{"Serv0": "gprs.cliente.com.br", "Port0": "9000", "Apn": "zap.vivo.com.br",\n'
+           b' "Senha": "s3gredo", "Pgm": "Reten\xc3\xa7\xc3\xa3o", "Mode": true}\n')
+CARDS = {
+    # drive: (starting image or None, label, serial)
+    "e": (b"\xff" * 2048, "CARTAO_E", "1a2b3c4d"),
+    "f": (None, "CARTAO_F", "5e6f7a8b"),
+}
+
+
+def removable_drive(session, letter, folder, label, serial):
+    """A folder as removable drive LETTER:, with its volume label and serial
+    number where Wine reads them for a drive that is a folder."""
+    with open(os.path.join(folder, ".windows-label"), "w") as out:
+        out.write(label + "\n")
+    with open(os.path.join(folder, ".windows-serial"), "w") as out:
+        out.write(serial + "\n")
+    os.symlink(folder, os.path.join(session.prefix, "dosdevices", letter + ":"))
+    session.run(["reg", "add", r"HKLM\Software\Wine\Drives", "/v", letter + ":", "/t", "REG_SZ",
+                 "/d", "floppy", "/f"])
+
+
+def expected_image(linux_program, work, start):
+    """What brenvola-image set --profile of the Linux build writes."""
+    folder = os.path.join(work, "expected")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    image = os.path.join(folder, "BRENVOLA.E2P")
+    if start is not None:
+        with open(image, "wb") as out:
+            out.write(start)
+    profile = os.path.join(work, "perfil.json")
+    subprocess.run([linux_program, "set", "--profile", profile, "--create", image], check=True)
+    with open(image, "rb") as written:
+        return written.read()
+
+
+def read_file(path):
+    try:
+        with open(path, "rb") as data:
+            return data.read()
+    except OSError:
+        return None
+
+
+def main():
+    program_folder, wine, work, linux_program = sys.argv[1:5]
+    screenshot_copy = sys.argv[5] if len(sys.argv) > 5 else None
+    # The prefix's documents folder is a link to the home folder: a home of
+    # the test's own, so that the record lands there and nowhere else.
+    home = os.path.abspath(work) + "-home"
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+    os.environ["HOME"] = home
+    session = WineSession(wine, work)
+    process = None
+    try:
+        session.start()
+        with open(os.path.join(work, "perfil.json"), "wb") as out:
+            out.write(PROFILE)
+        expected = {letter: expected_image(linux_program, work, start)
+                    for letter, (start, _, _) in CARDS.items()}
+        for letter, (start, label, serial) in CARDS.items():
+            folder = os.path.join(work, "card-" + letter)
+            os.makedirs(folder)
+            if start is not None:
+                with open(os.path.join(folder, "BRENVOLA.E2P"), "wb") as out:
+                    out.write(start)
+            removable_drive(session, letter, folder, label, serial)
+        session.wait_idle()
+
+        process = session.start_program(
+            [windows_path(os.path.join(program_folder, "brenvola-series.exe"))], cwd=work)
+        window = session.wait_for_window(WINDOW_TITLE, timeout=60)
+        time.sleep(2.0)  # first paint, and the first look at the drives
+        session.xdotool("windowfocus", "--sync", window, check=False)
+        session.xdotool("key", "--clearmodifiers", "alt+a")
+        dialog = session.wait_for_window(OPEN_DIALOG_TITLE, timeout=30)
+        time.sleep(1.0)
+        session.xdotool("windowfocus", "--sync", dialog, check=False)
+        session.xdotool("type", "--delay", "40", windows_path(os.path.join(work, "perfil.json")))
+        session.xdotool("key", "Return")
+        check(session.window_gone_within(OPEN_DIALOG_TITLE, 15), "the open dialog stayed open")
+        time.sleep(2.0)  # the rows compared with the profile
+        session.xdotool("windowfocus", "--sync", window, check=False)
+        session.xdotool("key", "--clearmodifiers", "alt+t")
+
+        images = {letter: os.path.join(work, "card-" + letter, "BRENVOLA.E2P") for letter in CARDS}
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and any(
+                read_file(images[letter]) != expected[letter] for letter in CARDS):
+            time.sleep(0.3)
+        for letter in CARDS:
+            written = read_file(images[letter])
+            check(written == expected[letter],
+                  "%s: holds %s bytes, not what brenvola-image set writes" % (
+                      letter.upper() + ":", "no" if written is None else len(written)))
+        time.sleep(1.0)  # the record's lines follow the writes
+        if screenshot_copy:
+            session.screenshot(screenshot_copy, window)
+
+        # Only the removable drives: no image on the system drive.
+        check(not os.path.exists(os.path.join(session.prefix, "drive_c", "BRENVOLA.E2P")),
+              "an image was written on C:")
+        records = glob.glob(os.path.join(session.prefix, "drive_c", "users", "*", "Documents",
+                                         "Brenvola", "gravacoes.jsonl"))
+        records = [os.path.realpath(record) for record in records]
+        check(all(record.startswith(home + os.sep) for record in records),
+              "the record is outside the test's home: %s" % records)
+        if check(len(records) == 1, "no record in the documents folder: %s" % records):
+            with open(records[0], "rb") as record:
+                text = record.read()
+            check(b"s3gredo" not in text, "the record holds the password")
+            lines = [json.loads(line) for line in text.decode("utf-8").splitlines()]
+            by_image = {line.get("image"): line for line in lines}
+            check(len(lines) == 2, "the record has %d lines, not 2" % len(lines))
+            sha = hashlib.sha256(PROFILE).hexdigest()
+            for letter, (_, label, serial) in CARDS.items():
+                line = by_image.get(letter.upper() + ":\\BRENVOLA.E2P")
+                if not check(line is not None, "no record line for %s:" % letter.upper()):
+                    continue
+                check(line.get("result") == "written", "%s: result %s" % (letter, line.get("result")))
+                check(line.get("label") == label, "%s: label %s" % (letter, line.get("label")))
+                check(line.get("serial", "").replace("-", "").lower() == serial,
+                      "%s: serial %s" % (letter, line.get("serial")))
+                check(line.get("profile") == "perfil.json" and line.get("profileSha256") == sha,
+                      "%s: profile %s %s" % (letter, line.get("profile"), line.get("profileSha256")))
+        # Closed as a user closes it: Alt+F4 on the window.
+        session.xdotool("windowfocus", "--sync", window, check=False)
+        session.xdotool("key", "--clearmodifiers", "alt+F4")
+        try:
+            check(process.wait(30) == 0, "brenvola-series ended with %s" % process.returncode)
+        except subprocess.TimeoutExpired:
+            check(False, "brenvola-series did not end when its window was closed")
+    finally:
+        if process is not None and process.poll() is None:
+            process.kill()
+        session.stop()
+        shutil.rmtree(home, ignore_errors=True)
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("series window on Wine ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
