@@ -10,9 +10,9 @@
 #include "image/image_file.h"
 #include "image/image_read.h"
 #include "image/setting_rules.h"
+#include "profile/profile_form.h"
 #include "series/background_work.h"
 #include "series/file_choice.h"
-#include "series/profile_text.h"
 #include "series/series_texts.h"
 #include "series/series_window.h"
 #include "series/series_wording.h"
@@ -168,7 +168,9 @@ void SeriesWindow::SaveProfileOf(const CardImage& read, bool secrets) {
                               .arg(QStringLiteral("não é uma imagem (%1 bytes)").arg(read.length)));
         return;
     }
-    const std::string text = ProfileText(ImageDecodeSettings(read.bytes), secrets);
+    const std::string text = ProfileObject(ImageDecodeSettings(read.bytes), secrets)
+                                 .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+                             "\n";
 
     const QString target = ChooseFileToSave(
         this, Tr(SeriesText::SaveProfileAs),
