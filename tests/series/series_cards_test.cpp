@@ -160,13 +160,7 @@ TEST_F(SeriesCards, CancellingTheConfirmationLeavesTheCardAsItWas) {
     const std::string customer = MakeCard("cliente", other);
     AddCard(customer);
     ASSERT_TRUE(WaitForState(customer, "difere em 3 configurações"));
-    boxes_->setWhileOpen([](QMessageBox& box) {
-        for (QAbstractButton* button : box.buttons()) {
-            if (button->text() == "Cancelar") {
-                button->click();
-            }
-        }
-    });
+    AnswerEveryBoxWith("Cancelar");
     Click(window().writeAllButton);
     ASSERT_EQ(boxes_->seen().size(), 1u);
     QTest::qWait(200);

@@ -56,13 +56,7 @@ TEST_F(SeriesRecord, EveryWriteGoodOrFailedIsOneJsonLineWithoutASecret) {
         AddCard(card);
         ASSERT_TRUE(WaitUntil([&] { return Cell(card, SeriesWindow::StateColumn) != "lendo…"; }));
     }
-    boxes_->setWhileOpen([](QMessageBox& box) {
-        for (QAbstractButton* button : box.buttons()) {
-            if (button->text() == "Gravar") {
-                button->click();
-            }
-        }
-    });
+    AnswerEveryBoxWith("Gravar");
     for (const std::string& card : {good, other, large}) {
         SelectRow(card);
         Click(window().writeButton);

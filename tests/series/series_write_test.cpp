@@ -145,13 +145,7 @@ TEST_P(SeriesWriteEquality, WritesWhatSetWritesOfTheSameProfile) {
     AddCard(series);
     ASSERT_TRUE(WaitUntil([&] { return Cell(series, SeriesWindow::StateColumn) != "lendo…"; }));
     // Whatever it asks, the user confirms.
-    boxes_->setWhileOpen([](QMessageBox& box) {
-        for (QAbstractButton* button : box.buttons()) {
-            if (button->text() == "Gravar") {
-                button->click();
-            }
-        }
-    });
+    AnswerEveryBoxWith("Gravar");
     SelectRow(series);
     Click(window().writeButton);
     EXPECT_TRUE(WaitForResult(series, QString::fromUtf8(start.result)))
@@ -269,13 +263,7 @@ TEST_P(SeriesAgainstWindow, WritesWhatTheDevicesWindowSavesOfTheSameValues) {
     ChooseProfile(profile);
     AddCard(series);
     ASSERT_TRUE(WaitUntil([&] { return Cell(series, SeriesWindow::StateColumn) != "lendo…"; }));
-    boxes_->setWhileOpen([](QMessageBox& box) {
-        for (QAbstractButton* button : box.buttons()) {
-            if (button->text() == "Gravar") {
-                button->click();
-            }
-        }
-    });
+    AnswerEveryBoxWith("Gravar");
     SelectRow(series);
     Click(window().writeButton);
     ASSERT_TRUE(WaitForResult(series, WrittenAndChecked))
@@ -298,13 +286,7 @@ TEST_F(SeriesTest, RewriteOfAnotherCustomersCardTellsWhatItChangedBesidesTheProf
     const std::string card = MakeCard("cliente", WithBadValues());
     AddCard(card);
     ASSERT_TRUE(WaitUntil([&] { return Cell(card, SeriesWindow::StateColumn) != "lendo…"; }));
-    boxes_->setWhileOpen([](QMessageBox& box) {
-        for (QAbstractButton* button : box.buttons()) {
-            if (button->text() == "Gravar") {
-                button->click();
-            }
-        }
-    });
+    AnswerEveryBoxWith("Gravar");
     Click(window().writeAllButton);
     ASSERT_TRUE(WaitForResult(card, WrittenAndChecked))
         << Cell(card, SeriesWindow::ResultColumn).toStdString();

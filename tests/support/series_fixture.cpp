@@ -1,11 +1,13 @@
 #include "series_fixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -158,6 +160,16 @@ bool SeriesTest::WaitForState(const std::string& folder, const QString& state) {
 bool SeriesTest::WaitForResult(const std::string& folder, const QString& result) {
     return WaitUntil([&] {
         return window().WritesRunning() == 0 && Cell(folder, SeriesWindow::ResultColumn) == result;
+    });
+}
+
+void SeriesTest::AnswerEveryBoxWith(const QString& caption) {
+    boxes_->setWhileOpen([caption](QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->text() == caption) {
+                button->click();
+            }
+        }
     });
 }
 

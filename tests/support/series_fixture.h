@@ -79,6 +79,9 @@ protected:
     // Waits until the card's result column reads result (writes finished).
     bool WaitForResult(const std::string& folder, const QString& result);
     void Click(QWidget* widget);
+    // Whatever the window asks from now on, the user clicks the button so
+    // captioned ("Gravar", "Cancelar").
+    void AnswerEveryBoxWith(const QString& button);
     void SelectRow(const std::string& folder);
 
     std::string RecordPath() const;
