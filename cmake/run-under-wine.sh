@@ -43,6 +43,15 @@ output="$(mktemp -d)"
 trap 'rm -rf "$output"' EXIT
 status=0
 "$wine" "$@" >"$output/out" 2>"$output/err" || status=$?
+# Wine has ended a program at its start with status 1 and no output at all,
+# once in a first run on two processors, while a test program was listed.
+# A program run here always says something when it fails, so a failure
+# without a word is started once more, and said.
+if ((status != 0)) && [[ ! -s "$output/out" && ! -s "$output/err" ]]; then
+    echo "run-under-wine.sh: $1 ended with status $status and no output; starting it once more" >&2
+    status=0
+    "$wine" "$@" >"$output/out" 2>"$output/err" || status=$?
+fi
 cat "$output/out"
 cat "$output/err" >&2
 exit "$status"
