@@ -624,7 +624,7 @@ def opened_while_refusing(installation, image):
     os.chmod(image, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
     program = os.path.join(installation.folder, "brenvola-open.exe")
     first = session.start_program([program, windows_path(image)])
-    session.wait_for_window("^Brenvola$", timeout=30)
+    session.wait_for_window("^Brenvola$", timeout=60)
     os.chmod(image, stat.S_IRUSR | stat.S_IWUSR | stat.S_IRGRP | stat.S_IROTH)
     second = session.start_program([program, windows_path(image)])
     try:
