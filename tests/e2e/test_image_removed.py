@@ -65,11 +65,17 @@ class ImageRemoved(EndToEndCase):
                 remove(self.image_path)
                 gone_at = time.monotonic()
                 seen = set()
+                most_boxes = 0
 
                 def ended():
+                    nonlocal most_boxes
                     if run.has_ended():
                         return True
-                    seen.update(tuple(texts) for texts in run.box_texts_now())
+                    texts_now = run.box_texts_now()
+                    most_boxes = max(most_boxes, len(texts_now))
+                    # A box read while the program tears it down has lost its
+                    # labels already; what it showed was read before.
+                    seen.update(tuple(texts) for texts in texts_now if texts)
                     return False
 
                 wait_until(ended, END_LIMIT, "the program to end")
@@ -78,6 +84,7 @@ class ImageRemoved(EndToEndCase):
                 self.assertEqual(run.process.returncode, 0)
                 expected_boxes = {(box_text,)} if box_text else set()
                 self.assertLessEqual(seen, expected_boxes, "the watch shows no message")
+                self.assertLessEqual(most_boxes, len(expected_boxes), "the watch shows no box")
                 # Nothing is written on the way out: no new image appears.
                 if remove is delete:
                     self.assertFalse(os.path.exists(self.image_path))
