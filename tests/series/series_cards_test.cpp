@@ -224,8 +224,7 @@ TEST_F(SeriesCards, ACardThatHangsTurnsItsRowUnreadableWhileTheWindowKeepsAnswer
     EXPECT_NE(Cell(fifo, SeriesWindow::StateColumn), "lendo…");
 
     // Writing it is refused rather than left waiting.
-    SelectRow(hanging);
-    Click(window().writeButton);
+    WriteRow(hanging);
     EXPECT_EQ(Cell(hanging, SeriesWindow::ResultColumn),
               "não gravado: o cartão ainda não foi lido");
     reader->Release();
@@ -243,15 +242,13 @@ TEST_F(SeriesCards, AnotherCopyHoldingTheCardMakesTheWriteSayInUseAndLeavesTheIm
         std::uint8_t image[2048];
         std::uint64_t size = 0;
         ASSERT_FALSE(other.Take(ImageIn(card).c_str(), false, 0, image, size).Failed());
-        SelectRow(card);
-        Click(window().writeButton);
+        WriteRow(card);
         EXPECT_TRUE(WaitForResult(card, "em uso"))
             << Cell(card, SeriesWindow::ResultColumn).toStdString();
         EXPECT_EQ(ReadFileBytes(ImageIn(card)), ErasedImage());
     }
     // Once the other copy is done, the card is written.
-    SelectRow(card);
-    Click(window().writeButton);
+    WriteRow(card);
     EXPECT_TRUE(WaitForResult(card, WrittenAndChecked))
         << Cell(card, SeriesWindow::ResultColumn).toStdString();
 }

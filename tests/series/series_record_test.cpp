@@ -54,12 +54,11 @@ TEST_F(SeriesRecord, EveryWriteGoodOrFailedIsOneJsonLineWithoutASecret) {
     const std::string large = MakeCard("grande", ImageBytes(5000, 0x41));
     for (const std::string& card : {good, other, large}) {
         AddCard(card);
-        ASSERT_TRUE(WaitUntil([&] { return Cell(card, SeriesWindow::StateColumn) != "lendo…"; }));
+        ASSERT_TRUE(WaitUntilRead(card));
     }
     AnswerEveryBoxWith("Gravar");
     for (const std::string& card : {good, other, large}) {
-        SelectRow(card);
-        Click(window().writeButton);
+        WriteRow(card);
         ASSERT_TRUE(WaitUntil([&] {
             return window().WritesRunning() == 0 &&
                    !Cell(card, SeriesWindow::ResultColumn).isEmpty() &&

@@ -143,11 +143,10 @@ TEST_P(SeriesWriteEquality, WritesWhatSetWritesOfTheSameProfile) {
     Open();
     ChooseProfile(profile);
     AddCard(series);
-    ASSERT_TRUE(WaitUntil([&] { return Cell(series, SeriesWindow::StateColumn) != "lendo…"; }));
+    ASSERT_TRUE(WaitUntilRead(series));
     // Whatever it asks, the user confirms.
     AnswerEveryBoxWith("Gravar");
-    SelectRow(series);
-    Click(window().writeButton);
+    WriteRow(series);
     EXPECT_TRUE(WaitForResult(series, QString::fromUtf8(start.result)))
         << Cell(series, SeriesWindow::ResultColumn).toStdString();
 
@@ -262,10 +261,9 @@ TEST_P(SeriesAgainstWindow, WritesWhatTheDevicesWindowSavesOfTheSameValues) {
     Open();
     ChooseProfile(profile);
     AddCard(series);
-    ASSERT_TRUE(WaitUntil([&] { return Cell(series, SeriesWindow::StateColumn) != "lendo…"; }));
+    ASSERT_TRUE(WaitUntilRead(series));
     AnswerEveryBoxWith("Gravar");
-    SelectRow(series);
-    Click(window().writeButton);
+    WriteRow(series);
     ASSERT_TRUE(WaitForResult(series, WrittenAndChecked))
         << Cell(series, SeriesWindow::ResultColumn).toStdString();
     const ImageBytes fromWindow = ReadFileBytes(ImageIn(typed));
@@ -285,7 +283,7 @@ TEST_F(SeriesTest, RewriteOfAnotherCustomersCardTellsWhatItChangedBesidesTheProf
     ChooseProfile(WriteProfile("perfil.json", Profile));
     const std::string card = MakeCard("cliente", WithBadValues());
     AddCard(card);
-    ASSERT_TRUE(WaitUntil([&] { return Cell(card, SeriesWindow::StateColumn) != "lendo…"; }));
+    ASSERT_TRUE(WaitUntilRead(card));
     AnswerEveryBoxWith("Gravar");
     Click(window().writeAllButton);
     ASSERT_TRUE(WaitForResult(card, WrittenAndChecked))

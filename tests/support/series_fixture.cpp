@@ -157,6 +157,10 @@ bool SeriesTest::WaitForState(const std::string& folder, const QString& state) {
     return WaitUntil([&] { return Cell(folder, SeriesWindow::StateColumn) == state; });
 }
 
+bool SeriesTest::WaitUntilRead(const std::string& folder) {
+    return WaitUntil([&] { return Cell(folder, SeriesWindow::StateColumn) != "lendo…"; });
+}
+
 bool SeriesTest::WaitForResult(const std::string& folder, const QString& result) {
     return WaitUntil([&] {
         return window().WritesRunning() == 0 && Cell(folder, SeriesWindow::ResultColumn) == result;
@@ -184,6 +188,11 @@ void SeriesTest::SelectRow(const std::string& folder) {
     QTableView* table = window().cardTable;
     const QRect cell = table->visualRect(table->model()->index(row, SeriesWindow::PlaceColumn));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+void SeriesTest::WriteRow(const std::string& folder) {
+    SelectRow(folder);
+    Click(window().writeButton);
 }
 
 } // namespace brenvola

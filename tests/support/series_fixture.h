@@ -76,6 +76,9 @@ protected:
     QString Tip(const std::string& folder, int column);
     // Waits until the card's state column reads state.
     bool WaitForState(const std::string& folder, const QString& state);
+    // Waits until the card's first reading is done (its state no longer
+    // "lendo…").
+    bool WaitUntilRead(const std::string& folder);
     // Waits until the card's result column reads result (writes finished).
     bool WaitForResult(const std::string& folder, const QString& result);
     void Click(QWidget* widget);
@@ -83,6 +86,8 @@ protected:
     // captioned ("Gravar", "Cancelar").
     void AnswerEveryBoxWith(const QString& button);
     void SelectRow(const std::string& folder);
+    // Chooses the card's row and clicks "Gravar", as the user does.
+    void WriteRow(const std::string& folder);
 
     std::string RecordPath() const;
 
