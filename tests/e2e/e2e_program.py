@@ -4,6 +4,7 @@ answer its message boxes, see it end."""
 
 import subprocess
 import time
+from dataclasses import dataclass, field
 
 import e2e_access as access
 from e2e_input import press_close_box
@@ -17,6 +18,15 @@ STEP_TIMEOUT = 15.0
 CONTROL_TIMEOUT = 3.0
 EDIT_ROLES = ("text", "password text")
 MASKED_MAX_LENGTH = 15
+
+
+@dataclass
+class SeenUntilEnd:
+    """What a program showed while it was watched to its end."""
+
+    box_texts: set = field(default_factory=set)
+    most_boxes: int = 0
+    window: bool = False
 
 
 class RunningProgram:
@@ -219,6 +229,24 @@ class RunningProgram:
 
     def box_texts_now(self):
         return [access.box_texts(box) for box in self.boxes()]
+
+    def watch_to_the_end(self, limit=STEP_TIMEOUT):
+        """Waits for the program to end; returns what it showed meanwhile.
+        A box read while the program tears it down has lost its labels
+        already: it counts as a box, and its texts were read before."""
+        seen = SeenUntilEnd()
+
+        def ended():
+            if self.has_ended():
+                return True
+            texts_now = self.box_texts_now()
+            seen.most_boxes = max(seen.most_boxes, len(texts_now))
+            seen.box_texts.update(tuple(texts) for texts in texts_now if texts)
+            seen.window = seen.window or self.window_shown()
+            return False
+
+        wait_until(ended, limit, "the program to end")
+        return seen
 
     def wait_for_box(self):
         """Waits for exactly one message box; returns (box, its texts)."""

@@ -10,29 +10,12 @@ sys.dont_write_bytecode = True
 import e2e_controls as ui  # noqa: E402
 import e2e_case  # noqa: E402
 from e2e_case import EndToEndCase, main  # noqa: E402
-from e2e_program import STEP_TIMEOUT, RunningProgram  # noqa: E402
-from e2e_waits import wait_until  # noqa: E402
+from e2e_program import RunningProgram  # noqa: E402
 
 
 def program_path():
     """The program under test, as given on the command line."""
     return e2e_case.PROGRAM
-
-
-def watch_until_end(run):
-    """Waits for the end of the program; returns every box text and whether
-    the window appeared meanwhile."""
-    seen = {"boxes": set(), "window": False}
-
-    def ended():
-        if run.has_ended():
-            return True
-        seen["boxes"].update(tuple(texts) for texts in run.box_texts_now())
-        seen["window"] = seen["window"] or run.window_shown()
-        return False
-
-    wait_until(ended, STEP_TIMEOUT, "the program to end")
-    return seen
 
 
 class FileErrors(EndToEndCase):
@@ -46,10 +29,11 @@ class FileErrors(EndToEndCase):
         self.assertFalse(run.window_shown())
 
         run.dismiss_box(box)
-        seen = watch_until_end(run)
+        seen = run.watch_to_the_end()
         self.assertEqual(run.process.returncode, 0)
-        self.assertFalse(seen["window"], "the window must never be shown")
-        self.assertLessEqual(seen["boxes"], {tuple(texts)})
+        self.assertFalse(seen.window, "the window must never be shown")
+        self.assertLessEqual(seen.box_texts, {tuple(texts)})
+        self.assertLessEqual(seen.most_boxes, 1)
         self.assertTrue(os.path.isdir(self.image_path))
 
     def test_image_that_cannot_be_written_ends_the_program_after_one_message(self):
@@ -76,9 +60,10 @@ class FileErrors(EndToEndCase):
         self.assertEqual(len(texts), 1)
         self.assertIn(texts[0], ui.FILE_ERRORS)
         run.dismiss_box(box)
-        seen = watch_until_end(run)
+        seen = run.watch_to_the_end()
         self.assertEqual(run.process.returncode, 0)
-        self.assertLessEqual(seen["boxes"], {tuple(texts)}, "no success message after it")
+        self.assertLessEqual(seen.box_texts, {tuple(texts)}, "no success message after it")
+        self.assertLessEqual(seen.most_boxes, 1, "no second message after it")
 
     def test_fifo_in_place_of_the_image_ends_the_program_before_the_window(self):
         # A FIFO is no image file: refused at once, without waiting for a
@@ -90,9 +75,9 @@ class FileErrors(EndToEndCase):
         self.assertIn(texts[0], ui.FILE_ERRORS)
         self.assertFalse(run.window_shown())
         run.dismiss_box(box)
-        seen = watch_until_end(run)
+        seen = run.watch_to_the_end()
         self.assertEqual(run.process.returncode, 0)
-        self.assertFalse(seen["window"], "the window must never be shown")
+        self.assertFalse(seen.window, "the window must never be shown")
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@ sys.dont_write_bytecode = True
 
 import e2e_controls as ui  # noqa: E402
 from e2e_case import EndToEndCase, main  # noqa: E402
-from e2e_waits import wait_until  # noqa: E402
 
 # The watch looks once a second; this bound only keeps a broken watch from
 # hanging the test on a loaded machine.
@@ -64,27 +63,13 @@ class ImageRemoved(EndToEndCase):
 
                 remove(self.image_path)
                 gone_at = time.monotonic()
-                seen = set()
-                most_boxes = 0
-
-                def ended():
-                    nonlocal most_boxes
-                    if run.has_ended():
-                        return True
-                    texts_now = run.box_texts_now()
-                    most_boxes = max(most_boxes, len(texts_now))
-                    # A box read while the program tears it down has lost its
-                    # labels already; what it showed was read before.
-                    seen.update(tuple(texts) for texts in texts_now if texts)
-                    return False
-
-                wait_until(ended, END_LIMIT, "the program to end")
+                seen = run.watch_to_the_end(END_LIMIT)
                 print(f"{case}: ended {time.monotonic() - gone_at:.2f} s after", file=sys.stderr)
 
                 self.assertEqual(run.process.returncode, 0)
                 expected_boxes = {(box_text,)} if box_text else set()
-                self.assertLessEqual(seen, expected_boxes, "the watch shows no message")
-                self.assertLessEqual(most_boxes, len(expected_boxes), "the watch shows no box")
+                self.assertLessEqual(seen.box_texts, expected_boxes, "the watch shows no message")
+                self.assertLessEqual(seen.most_boxes, len(expected_boxes), "the watch shows no box")
                 # Nothing is written on the way out: no new image appears.
                 if remove is delete:
                     self.assertFalse(os.path.exists(self.image_path))
