@@ -150,8 +150,7 @@ TEST(CardList, AnImageIsReadAgainOnlyWhenItsFileChanged) {
     // the stamp differs.
     ImageBytes image = ErasedImage();
     PutText(image, Address::Apn, "zap.vivo.com.br");
-    PutCardImage(folder, image);
-    AgeCardImage(folder, 2);
+    ReplaceCardImageSettled(folder, image, 2);
     ASSERT_TRUE(watched.WaitForState(folder, CardStateKind::SameAsProfile));
     EXPECT_EQ(*reads.count, 2);
 

@@ -26,4 +26,13 @@ void AgeCardImage(const std::string& folder, int hours) {
     fs::last_write_time(image, fs::last_write_time(image) - std::chrono::hours(hours));
 }
 
+void ReplaceCardImageSettled(const std::string& folder, const ImageBytes& bytes, int hours) {
+    const fs::path image = fs::u8path(CardImagePath(folder));
+    fs::path next = image;
+    next += ".new";
+    WriteFileBytes(next.u8string(), bytes);
+    fs::last_write_time(next, fs::last_write_time(next) - std::chrono::hours(hours));
+    fs::rename(next, image);
+}
+
 } // namespace brenvola
