@@ -8,6 +8,7 @@
 
 #include "cards/card_file.h"
 #include "cards/card_image_read.h"
+#include "common/detached_thread.h"
 
 namespace brenvola {
 
@@ -341,7 +342,7 @@ void CardList::Shared::StartRead(Entry& entry, std::int64_t now) {
     entry.reading = slot;
     std::weak_ptr<Shared> list = weak_from_this();
     auto read = options.readImage ? options.readImage : ReadCardImage;
-    std::thread([list, slot, read, path = entry.card.imagePath] {
+    StartDetachedThread([list, slot, read, path = entry.card.imagePath] {
         CardImageRead result = read(path);
         if (auto shared = list.lock()) {
             std::lock_guard<std::mutex> guard(shared->mutex);
@@ -350,7 +351,7 @@ void CardList::Shared::StartRead(Entry& entry, std::int64_t now) {
             shared->readsFinished = true;
             shared->wake.notify_all();
         }
-    }).detach();
+    });
 }
 
 void CardList::Shared::FoldFinishedReads() {

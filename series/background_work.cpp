@@ -1,6 +1,6 @@
 #include "series/background_work.h"
 
-#include <thread>
+#include "common/detached_thread.h"
 
 namespace brenvola {
 
@@ -27,7 +27,7 @@ std::function<void(std::function<void()>)> BackgroundWork::Poster() const {
 void BackgroundWork::Start(std::function<std::function<void()>()> job) {
     // Detached: a write held up by a card that hangs must not hold up the
     // program's end either.
-    std::thread([mailbox = mailbox_, job = std::move(job)] { mailbox->Post(job()); }).detach();
+    StartDetachedThread([mailbox = mailbox_, job = std::move(job)] { mailbox->Post(job()); });
 }
 
 } // namespace brenvola
