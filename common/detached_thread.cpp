@@ -1,10 +1,17 @@
 #include "common/detached_thread.h"
 
+#include <chrono>
 #include <future>
 #include <thread>
 #include <utility>
 
 namespace brenvola {
+
+namespace {
+
+constexpr auto StartBound = std::chrono::milliseconds(500);
+
+} // namespace
 
 void StartDetachedThread(std::function<void()> work) {
     std::promise<void> running;
@@ -13,7 +20,9 @@ void StartDetachedThread(std::function<void()> work) {
         running.set_value();
         work();
     });
-    started.wait();
+    // A thread that does not start within the bound is detached all the
+    // same: its caller is held up half a second at most.
+    started.wait_for(StartBound);
     thread.detach();
 }
 
