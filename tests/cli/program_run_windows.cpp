@@ -63,11 +63,24 @@ int RunProgram(const std::vector<std::string>& command, const ProgramLimits&,
     startup.hStdOutput = output;
     startup.hStdError = errors;
     PROCESS_INFORMATION process{};
-    const bool started = input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
-                         errors != INVALID_HANDLE_VALUE &&
-                         CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
-    const DWORD startError = GetLastError();
+    const bool opened = input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
+                        errors != INVALID_HANDLE_VALUE;
+    bool started = false;
+    DWORD startError = opened ? 0 : GetLastError();
+    // Wine under a full machine has failed a start with ERROR_INTERNAL_ERROR
+    // while many programs started at once; the program never ran, so it is
+    // started once more.
+    for (int attempt = 0; opened && !started && attempt < 2; ++attempt) {
+        if (attempt > 0) {
+            Sleep(200);
+        }
+        started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                 &startup, &process);
+        startError = started ? 0 : GetLastError();
+        if (startError != ERROR_INTERNAL_ERROR) {
+            break;
+        }
+    }
     for (const HANDLE handle : {input, output, errors}) {
         if (handle != INVALID_HANDLE_VALUE) {
             CloseHandle(handle);
