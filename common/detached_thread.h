@@ -8,7 +8,7 @@ namespace brenvola {
 // held up by a card that hangs must hold up neither its caller nor the
 // program's end. Returns once the thread runs (or after half a second at
 // most); it is detached only then, because under Wine a thread detached
-// before it first ran was seen to stay unstarted for minutes.
+// before it first ran was seen to stay unstarted for over a minute.
 void StartDetachedThread(std::function<void()> work);
 
 } // namespace brenvola
