@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/image_error.h"
+#include "image/image_identity.h"
 #include "profile/profile_compare.h"
 
 namespace brenvola {
@@ -31,6 +32,17 @@ enum class CardStateKind {
     ReadOnly,      // the card or the file cannot be written: held tells what it holds
     InUse,         // another program or run holds the image (its lock, or no sharing)
     Unreadable,    // the read failed or outlasted the deadline: error
+    NoCard,        // a reader's folder with no card mounted on it: the folder lies on
+                   // the computer's own disk (it was seen holding a card before)
+};
+
+// Every kind above, in order: what a kind means is looked up over this list
+// by the tests, so a kind missing here fails them.
+inline constexpr CardStateKind CardStateKinds[] = {
+    CardStateKind::Reading,       CardStateKind::NoImage,  CardStateKind::Erased,
+    CardStateKind::SameAsProfile, CardStateKind::Differs,  CardStateKind::HasValues,
+    CardStateKind::NotAnImage,    CardStateKind::ReadOnly, CardStateKind::InUse,
+    CardStateKind::Unreadable,    CardStateKind::NoCard,
 };
 
 struct CardState {
@@ -51,6 +63,9 @@ struct CardState {
     // and how many the file gave; empty when nothing was read.
     std::vector<std::uint8_t> image;
     std::size_t length = 0;
+    // The image file's identity when it was read (fileExists), for telling
+    // whether the card in the slot is still the one a result was about.
+    ImageFileIdentity identity;
 };
 
 struct Card {

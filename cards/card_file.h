@@ -4,6 +4,7 @@
 #include <string>
 
 #include "image/image_error.h"
+#include "image/image_identity.h"
 
 namespace brenvola {
 
@@ -11,11 +12,16 @@ namespace brenvola {
 struct CardFileStamp {
     bool exists = false;
     bool regular = false; // a regular file (not a FIFO, a device, a folder)
+    bool folder = false;  // a folder
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0; // nanoseconds since 1970 (whole seconds on Windows)
     std::int64_t changedNs = 0;  // status change time where the system keeps one
+
+    // The file as a card's identity (image_identity.h): the same numbers as
+    // the identity of a held image gives.
+    ImageFileIdentity Identity() const { return {device, inode, size, modifiedNs}; }
 
     bool SameFile(const CardFileStamp& other) const {
         return exists == other.exists && regular == other.regular && device == other.device &&
@@ -30,6 +36,11 @@ ImageError StampCardFile(const std::string& path, CardFileStamp& stamp);
 
 // Whether path (UTF-8) names an existing folder: one stat.
 bool CardFolderExists(const std::string& path);
+
+// The volume that folder (UTF-8) lies on, and whether it is a mount point
+// (its volume is not its parent's, on POSIX; a drive's root on Windows).
+// False when the folder cannot be looked at.
+bool CardFolderVolume(const std::string& folder, std::uint64_t& volume, bool& mountPoint);
 
 // Whether a new file may be made in folder (UTF-8): a read-only medium or a
 // folder the user may not change gives false.

@@ -27,6 +27,7 @@ ImageError StampCardFile(const std::string& path, CardFileStamp& stamp) {
     }
     stamp.exists = true;
     stamp.regular = S_ISREG(status.st_mode);
+    stamp.folder = S_ISDIR(status.st_mode);
     stamp.device = static_cast<std::uint64_t>(status.st_dev);
     stamp.inode = static_cast<std::uint64_t>(status.st_ino);
     stamp.size = static_cast<std::uint64_t>(status.st_size);
@@ -38,6 +39,18 @@ ImageError StampCardFile(const std::string& path, CardFileStamp& stamp) {
 bool CardFolderExists(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool CardFolderVolume(const std::string& folder, std::uint64_t& volume, bool& mountPoint) {
+    struct stat status {};
+    struct stat parent {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return false;
+    }
+    volume = static_cast<std::uint64_t>(status.st_dev);
+    mountPoint = ::stat((folder + "/..").c_str(), &parent) == 0 &&
+                 (parent.st_dev != status.st_dev || parent.st_ino == status.st_ino);
+    return true;
 }
 
 bool CardFolderWritable(const std::string& folder) {

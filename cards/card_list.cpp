@@ -59,7 +59,8 @@ bool SameState(const CardState& a, const CardState& b) {
     return a.kind == b.kind && a.held == b.held && a.fileExists == b.fileExists &&
            a.size == b.size && a.bytesChange == b.bytesChange && a.error.kind == b.error.kind &&
            a.error.code == b.error.code && a.timedOut == b.timedOut && a.length == b.length &&
-           a.image == b.image && SameDifferences(a.differences, b.differences);
+           a.image == b.image && a.identity == b.identity &&
+           SameDifferences(a.differences, b.differences);
 }
 
 // One read in flight, shared with the thread that does it.
@@ -78,6 +79,9 @@ struct Entry {
     CardFileStamp stamp;
     bool readAgain = true;
     bool placeReadOnly = false;
+    std::uint64_t volume = 0; // a folder's: the volume it lies on
+    bool noCard = false;      // a reader's folder with nothing mounted on it
+    bool writing = false;     // the caller writes it: not read meanwhile
     CardImageRead lastRead;
     std::shared_ptr<ReadSlot> reading;
 };
@@ -98,6 +102,7 @@ struct CardList::Shared : std::enable_shared_from_this<CardList::Shared> {
     std::vector<std::string> folders;
     std::optional<std::vector<SettingChange>> profile;
     std::vector<CardId> recheck;
+    std::vector<CardId> writing; // between BeginWrite and EndWrite
     std::vector<Card> cards;
     std::vector<CardChange> changes;
     std::function<void()> changesReady;
@@ -110,12 +115,14 @@ struct CardList::Shared : std::enable_shared_from_this<CardList::Shared> {
     std::unique_ptr<SystemCardSource> source;
     std::optional<std::vector<SettingChange>> lookerProfile;
     std::vector<CardChange> found;
+    // Folders seen with a volume mounted on them: without one, no card.
+    std::vector<std::string> mountFolders;
 
     std::thread looker;
 
     void Run();
     void Look(bool full, bool reclassify, const std::vector<std::string>& folders,
-              const std::vector<CardId>& recheck);
+              const std::vector<CardId>& recheck, const std::vector<CardId>& writingIds);
     void LookAt(Entry& entry, std::int64_t now);
     void StartRead(Entry& entry, std::int64_t now);
     void FoldFinishedReads();
@@ -155,9 +162,10 @@ void CardList::Shared::Run() {
         const std::vector<std::string> folderList = folders;
         std::vector<CardId> recheckList;
         recheckList.swap(recheck);
+        const std::vector<CardId> writingList = writing;
         lock.unlock();
 
-        Look(full, reclassify, folderList, recheckList);
+        Look(full, reclassify, folderList, recheckList, writingList);
 
         lock.lock();
         std::vector<Card> now;
@@ -198,12 +206,19 @@ std::vector<CardPlace> CardList::Shared::SystemPlaces() {
 }
 
 void CardList::Shared::Look(bool full, bool reclassify, const std::vector<std::string>& folders,
-                            const std::vector<CardId>& recheckIds) {
+                            const std::vector<CardId>& recheckIds,
+                            const std::vector<CardId>& writingIds) {
     const std::int64_t now = ClockNs();
     for (Entry& entry : entries) {
         if (std::find(recheckIds.begin(), recheckIds.end(), entry.card.id) != recheckIds.end()) {
             entry.readAgain = true;
         }
+        const bool writing =
+            std::find(writingIds.begin(), writingIds.end(), entry.card.id) != writingIds.end();
+        if (entry.writing && !writing) {
+            entry.readAgain = true; // what the write left
+        }
+        entry.writing = writing;
     }
     FoldFinishedReads();
     if (reclassify) {
@@ -221,20 +236,37 @@ void CardList::Shared::Look(bool full, bool reclassify, const std::vector<std::s
     for (CardPlace& place : SystemPlaces()) {
         wanted.emplace_back(std::move(place), CardOrigin::Removable);
     }
+    std::vector<std::pair<std::uint64_t, bool>> folderVolumes; // volume, no card
     for (const std::string& folder : folders) {
         wanted.emplace_back(CardPlace{folder, "", "", false}, CardOrigin::Folder);
+        std::uint64_t volume = 0;
+        bool mountPoint = false;
+        bool noCard = false;
+        if (CardFolderVolume(folder, volume, mountPoint)) {
+            const bool known =
+                std::find(mountFolders.begin(), mountFolders.end(), folder) != mountFolders.end();
+            if (mountPoint && !known) {
+                mountFolders.push_back(folder);
+            }
+            noCard = known && !mountPoint;
+        }
+        folderVolumes.emplace_back(volume, noCard);
     }
     for (Entry& entry : entries) {
         entry.seen = false;
     }
-    for (const auto& one : wanted) {
-        // Named, not bound: a lambda cannot take a structured binding in C++17.
-        const CardPlace& place = one.first;
-        const CardOrigin origin = one.second;
-        // Another card mounted at the same place between two looks is another card.
+    const std::size_t systemCount = wanted.size() - folders.size();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const CardPlace& place = wanted[i].first;
+        const CardOrigin origin = wanted[i].second;
+        const std::uint64_t volume = i < systemCount ? 0 : folderVolumes[i - systemCount].first;
+        const bool noCard = i >= systemCount && folderVolumes[i - systemCount].second;
+        // Another card mounted at the same place between two looks is another
+        // card: another volume, serial or label.
         auto known = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
             return entry.card.place == place.place && entry.card.origin == origin &&
-                   entry.card.serial == place.serial && entry.card.label == place.label;
+                   entry.card.serial == place.serial && entry.card.label == place.label &&
+                   entry.volume == volume && entry.noCard == noCard;
         });
         if (known != entries.end()) {
             known->seen = true;
@@ -243,6 +275,8 @@ void CardList::Shared::Look(bool full, bool reclassify, const std::vector<std::s
         }
         Entry entry;
         entry.seen = true;
+        entry.volume = volume;
+        entry.noCard = noCard;
         entry.placeReadOnly = place.readOnly;
         entry.card.origin = origin;
         entry.card.place = place.place;
@@ -282,6 +316,13 @@ void CardList::Shared::LookAt(Entry& entry, std::int64_t now) {
         entry.card.id = nextId++;
         found.push_back(CardChange{CardChangeKind::Added, entry.card});
     }
+    if (entry.noCard) {
+        // The folder lies on the computer's own disk: nothing in it is a card's.
+        CardState state;
+        state.kind = state.held = CardStateKind::NoCard;
+        SetState(entry, std::move(state));
+        return;
+    }
     const bool changed = !entry.stamped || !stamp.SameFile(entry.stamp);
     const std::int64_t age = now - entry.stamp.modifiedNs;
     // A time far ahead (a card written by a device with a wrong clock) is
@@ -294,6 +335,13 @@ void CardList::Shared::LookAt(Entry& entry, std::int64_t now) {
     const bool passing = entry.lastRead.inUse || failure == ImageErrorKind::InputOutput ||
                          failure == ImageErrorKind::Gone || failure == ImageErrorKind::System ||
                          failure == ImageErrorKind::InUse;
+    if (entry.writing) {
+        // The caller's own write: its hold would read as another program's.
+        if (changed) {
+            entry.readAgain = true;
+        }
+        return;
+    }
     if (entry.reading) {
         if (!entry.card.state.timedOut &&
             now - entry.reading->startedNs > options.readDeadlineMs * 1'000'000LL) {
@@ -320,7 +368,8 @@ void CardList::Shared::LookAt(Entry& entry, std::int64_t now) {
         read.exists = stamp.exists;
         read.error = error;
         if (stamp.exists && !stamp.regular) {
-            read.error = ImageError{ImageErrorKind::NotRegularFile, 0};
+            read.error = stamp.folder ? ImageError{ImageErrorKind::Folder, 0}
+                                      : ImageError{ImageErrorKind::NotRegularFile, 0};
         }
         if (!stamp.exists && !error.Failed()) {
             read.writable = CardFolderWritable(entry.card.place);
@@ -368,6 +417,10 @@ void CardList::Shared::FoldFinishedReads() {
             result = std::move(entry.reading->result);
         }
         entry.reading.reset();
+        if (entry.writing) {
+            entry.readAgain = true; // read during the caller's write: read again after it
+            continue;
+        }
         if (!result.exists && !result.writable && entry.card.origin == CardOrigin::Folder &&
             !CardFolderExists(entry.card.place)) {
             entry.gone = true; // its folder went during the read
@@ -390,7 +443,11 @@ void CardList::Shared::Settle(Entry& entry, const CardImageRead& read) {
     if (entry.placeReadOnly) {
         entry.lastRead.writable = false;
     }
-    SetState(entry, ClassifyCardRead(entry.lastRead, lookerProfile ? &*lookerProfile : nullptr));
+    CardState state = ClassifyCardRead(entry.lastRead, lookerProfile ? &*lookerProfile : nullptr);
+    if (entry.stamp.exists) {
+        state.identity = entry.stamp.Identity();
+    }
+    SetState(entry, std::move(state));
 }
 
 void CardList::Shared::SetState(Entry& entry, CardState state) {
@@ -482,6 +539,19 @@ void CardList::Refresh() {
 void CardList::Recheck(CardId id) {
     std::lock_guard<std::mutex> guard(shared_->mutex);
     shared_->recheck.push_back(id);
+    shared_->lookAsked = true;
+    shared_->wake.notify_all();
+}
+
+void CardList::BeginWrite(CardId id) {
+    std::lock_guard<std::mutex> guard(shared_->mutex);
+    shared_->writing.push_back(id);
+}
+
+void CardList::EndWrite(CardId id) {
+    std::lock_guard<std::mutex> guard(shared_->mutex);
+    auto& writing = shared_->writing;
+    writing.erase(std::remove(writing.begin(), writing.end(), id), writing.end());
     shared_->lookAsked = true;
     shared_->wake.notify_all();
 }

@@ -74,6 +74,12 @@ public:
     // write by the window), and look now.
     void Recheck(CardId id);
 
+    // The caller writes this card from now on: it is not read until
+    // EndWrite, so that the write's own hold is never taken for another
+    // program's; what it left is read then, whatever its stamp.
+    void BeginWrite(CardId id);
+    void EndWrite(CardId id);
+
     // What changed since the last call, in order.
     std::vector<CardChange> TakeChanges();
 

@@ -45,6 +45,8 @@ const char* RecordResultWord(ImageWriteOutcome outcome) {
         return "partly-written";
     case ImageWriteOutcome::VerifyFailed:
         return "verify-failed";
+    case ImageWriteOutcome::Changed:
+        return "changed";
     }
     return "unknown";
 }
@@ -115,6 +117,38 @@ RecordEntry RecordOfWrite(const ImageWriteResult& result) {
     return entry;
 }
 
+const char* const RecordNotReadWord = "not-read";
+const char* const RecordCopyFailedWord = "copy-failed";
+
+namespace {
+
+RecordEntry WithCard(RecordEntry entry, const Card& card, const RecordProfile& profile) {
+    entry.label = card.label;
+    entry.serial = card.serial;
+    entry.imagePath = card.imagePath;
+    entry.profileName = profile.name;
+    entry.profileSha256 = profile.sha256;
+    return entry;
+}
+
+} // namespace
+
+RecordEntry RecordOfCardWrite(const Card& card, const RecordProfile& profile,
+                              const ImageWriteResult& result) {
+    return WithCard(RecordOfWrite(result), card, profile);
+}
+
+RecordEntry RecordOfUnreadCard(const Card& card, const RecordProfile& profile) {
+    RecordEntry entry;
+    entry.result = RecordNotReadWord;
+    if (card.state.timedOut) {
+        entry.error = "timed-out";
+    } else {
+        entry.error = RecordErrorWord(card.state.error.kind);
+    }
+    return WithCard(std::move(entry), card, profile);
+}
+
 std::string RecordTimeNow() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
@@ -148,6 +182,10 @@ std::string RecordLine(const RecordEntry& entry) {
         line["firstDifference"] = entry.firstDifference;
     }
     line["settings"] = entry.settings;
+    if (!entry.copy.empty()) {
+        line["copy"] = entry.copy;
+        line["copySha256"] = entry.copySha256;
+    }
     // A label or path that is not UTF-8 keeps its place with U+FFFD.
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }

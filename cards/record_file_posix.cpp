@@ -101,4 +101,53 @@ ImageError AppendLineDurably(const std::string& path, const std::string& line) {
     return ImageOk;
 }
 
+ImageError WriteNewFileDurably(const std::string& path, const std::uint8_t* bytes,
+                               std::size_t count) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), flags, 0600);
+    bool madeFolder = false;
+    const std::size_t end = path.find_last_of('/');
+    if (fd < 0 && errno == ENOENT && end != std::string::npos && end > 0) {
+        if (::mkdir(path.substr(0, end).c_str(), 0700) != 0 && errno != EEXIST) {
+            return ImageErrorFromCode(errno);
+        }
+        madeFolder = true;
+        fd = ::open(path.c_str(), flags, 0600);
+    }
+    if (fd < 0) {
+        return ImageErrorFromCode(errno);
+    }
+    std::size_t done = 0;
+    int error = 0;
+    while (done < count && error == 0) {
+        const ssize_t written = ::write(fd, bytes + done, count - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            error = written < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        const ImageError synced = ImagePlatformSyncFolderOf(path.c_str());
+        if (!synced.Failed() && madeFolder) {
+            return ImagePlatformSyncFolderOf(path.substr(0, end).c_str());
+        }
+        if (!synced.Failed()) {
+            return ImageOk;
+        }
+        error = synced.code != 0 ? synced.code : EIO;
+    }
+    ::unlink(path.c_str());
+    return ImageErrorFromCode(error);
+}
+
 } // namespace brenvola

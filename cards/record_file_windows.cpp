@@ -80,4 +80,45 @@ ImageError AppendLineDurably(const std::string& path, const std::string& line) {
     return ImageOk;
 }
 
+ImageError WriteNewFileDurably(const std::string& path, const std::uint8_t* bytes,
+                               std::size_t count) {
+    std::wstring wide;
+    if (!WideFromUtf8(path, wide)) {
+        return ImageError{ImageErrorKind::System, EINVAL};
+    }
+    const int flags = _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY;
+    int fd = _wopen(wide.c_str(), flags, _S_IREAD | _S_IWRITE);
+    const std::size_t end = wide.find_last_of(L"\\/");
+    if (fd < 0 && errno == ENOENT && end != std::wstring::npos && end > 0) {
+        if (_wmkdir(wide.substr(0, end).c_str()) != 0 && errno != EEXIST) {
+            return ImageErrorFromCode(errno);
+        }
+        fd = _wopen(wide.c_str(), flags, _S_IREAD | _S_IWRITE);
+    }
+    if (fd < 0) {
+        return ImageErrorFromCode(errno);
+    }
+    std::size_t done = 0;
+    int error = 0;
+    while (done < count) {
+        const int written = _write(fd, bytes + done, static_cast<unsigned>(count - done));
+        if (written <= 0) {
+            error = written < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    if (error == 0 && _commit(fd) != 0) {
+        error = errno;
+    }
+    if (_close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        return ImageOk;
+    }
+    _wunlink(wide.c_str());
+    return ImageErrorFromCode(error);
+}
+
 } // namespace brenvola

@@ -133,6 +133,7 @@ SetOutcome SetOne(const std::string& path, const std::vector<SettingChange>& cha
         }
         return SetOutcome::NotWritten;
     case ImageWriteOutcome::NotWritten:
+    case ImageWriteOutcome::Changed: // set expects anything: never
         ReportFileError(path, "not written: " + reason);
         return SetOutcome::NotWritten;
     case ImageWriteOutcome::PartlyWritten:

@@ -68,6 +68,14 @@ void Wipe(std::uint8_t* bytes, std::size_t count) {
 
 } // namespace
 
+ImageError HeldImage::Identity(ImageFileIdentity& identity) const {
+    if (handle_ == NoHoldHandle) {
+        identity = saved_;
+        return savedKnown_ ? ImageOk : ImageErrorFromCode(EBADF);
+    }
+    return ImagePlatformHeldIdentity(handle_, identity);
+}
+
 HeldImage::~HeldImage() {
     Release();
 }
@@ -75,6 +83,7 @@ HeldImage::~HeldImage() {
 ImageError HeldImage::Take(const char* path, bool create, int waitMs, std::uint8_t* image,
                            std::uint64_t& size) {
     Release();
+    savedKnown_ = false;
     std::memset(image, 0x00, ImageSize);
     size = 0;
     if (*path == '\0') {
@@ -243,6 +252,8 @@ HeldSave HeldImage::SaveNew(const std::uint8_t* image) {
         return fail(error);
     }
     isNew_ = false;
+    // The file's identity as written, for Identity() once the handle is closed.
+    savedKnown_ = !ImagePlatformHeldIdentity(handle_, saved_).Failed();
     ImagePlatformCloseHold(handle_);
     handle_ = NoHoldHandle;
     return {HeldSaveResult::Saved, ImageOk};

@@ -6,6 +6,7 @@
 
 #include "image/image_error.h"
 #include "image/image_format.h"
+#include "image/image_identity.h"
 
 namespace brenvola {
 
@@ -66,6 +67,10 @@ public:
     // fails is removed, by its identity, never a file of the same name.
     HeldSave Save(const std::uint8_t* image);
 
+    // The held file's identity as it is now: after a save, the image as
+    // written, for telling later whether the file is still that one.
+    ImageError Identity(ImageFileIdentity& identity) const;
+
     // Releases the lock and closes the file; a new image not saved is removed.
     void Release();
 
@@ -76,6 +81,8 @@ private:
     bool isNew_ = false;
     bool writable_ = false;
     ImageError writeError_;
+    bool savedKnown_ = false; // a new image's identity, taken before its handle closed
+    ImageFileIdentity saved_;
     // What the file held, to be written back when a save fails part-way.
     std::uint64_t size_ = 0;
     std::uint8_t original_[ImageSize] = {};

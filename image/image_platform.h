@@ -6,6 +6,7 @@
 #include <string>
 
 #include "image/image_error.h"
+#include "image/image_identity.h"
 
 namespace brenvola {
 
@@ -83,6 +84,10 @@ ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle, ImageError& error);
 // removed or replaced since), and that file's length.
 ImageError ImagePlatformHeldFile(const char* path, ImageHoldHandle handle, bool& stillNamed,
                                  std::uint64_t& size);
+
+// The identity of handle's file as it is now (after a save: as written), the
+// same as StampCardFile gives for its path.
+ImageError ImagePlatformHeldIdentity(ImageHoldHandle handle, ImageFileIdentity& identity);
 
 // Reads up to count bytes from the start of handle's file: the number read,
 // less at its end, or -1 with error.

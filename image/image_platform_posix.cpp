@@ -209,6 +209,19 @@ ImageError ImagePlatformHeldFile(const char* path, ImageHoldHandle handle, bool&
     return ImageOk;
 }
 
+ImageError ImagePlatformHeldIdentity(ImageHoldHandle handle, ImageFileIdentity& identity) {
+    struct stat held {};
+    if (::fstat(static_cast<int>(handle), &held) != 0) {
+        return LastError();
+    }
+    identity.volume = static_cast<std::uint64_t>(held.st_dev);
+    identity.file = static_cast<std::uint64_t>(held.st_ino);
+    identity.size = static_cast<std::uint64_t>(held.st_size);
+    identity.modifiedNs =
+        static_cast<std::int64_t>(held.st_mtim.tv_sec) * 1000000000 + held.st_mtim.tv_nsec;
+    return ImageOk;
+}
+
 namespace {
 
 // Reads up to count bytes of fd from its start: the number read or -1.

@@ -4,6 +4,7 @@
 #include "image/image_platform.h"
 
 #include "image/image_file.h"
+#include "image/image_identity_windows.h"
 
 #include "common/wide_text.h"
 
@@ -319,6 +320,15 @@ ImageError ImagePlatformHeldFile(const char*, ImageHoldHandle handle, bool& stil
     }
     stillNamed = !info.DeletePending;
     size = static_cast<std::uint64_t>(info.EndOfFile.QuadPart);
+    return ImageOk;
+}
+
+ImageError ImagePlatformHeldIdentity(ImageHoldHandle handle, ImageFileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(AsHandle(handle), &info)) {
+        return ImageErrorFromCode(EIO);
+    }
+    identity = IdentityOf(info);
     return ImageOk;
 }
 

@@ -12,6 +12,7 @@ ReadBack ReadBackImage(const char* path, const std::uint8_t* expected) {
         return result;
     }
     const auto length = static_cast<std::size_t>(got);
+    result.bytes.assign(read, read + length);
     for (std::size_t i = 0; i < length; ++i) {
         if (read[i] != expected[i]) {
             result.firstDifference = i;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "image/image_error.h"
 #include "image/image_format.h"
@@ -15,6 +16,9 @@ struct ReadBack {
     // !same, no error: the first byte that differs, or the file's length
     // when it ends before the image does.
     std::size_t firstDifference = 0;
+    // What was read back, as many bytes as the file gave (at most ImageSize):
+    // what the card holds when the check failed.
+    std::vector<std::uint8_t> bytes;
 };
 
 // Reads path's first ImageSize bytes afresh, past what the system keeps of

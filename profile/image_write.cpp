@@ -7,9 +7,41 @@
 #include "image/image_read_back.h"
 #include "image/setting_rules.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace brenvola {
+
+bool MeetsExpectation(const ImageExpectation& expected, std::uint64_t size,
+                      const std::uint8_t* image) {
+    switch (expected.kind) {
+    case ImageExpectation::Kind::Anything:
+        return true;
+    case ImageExpectation::Kind::Blank:
+        return size == 0 ||
+               (size == ImageSize && std::all_of(image, image + ImageSize, [](std::uint8_t byte) {
+                    return byte == ErasedByte;
+                }));
+    case ImageExpectation::Kind::Exactly:
+        if (size != expected.size) {
+            return false;
+        }
+        return size == 0 || (expected.image.size() == ImageSize &&
+                             std::equal(image, image + ImageSize, expected.image.begin()));
+    }
+    return false;
+}
+
+namespace {
+
+// The result, with the file's identity as this write leaves it, taken while
+// the hold still keeps every other run away.
+ImageWriteResult& Held(const HeldImage& held, ImageWriteResult& result) {
+    result.identityKnown = !held.Identity(result.identity).Failed();
+    return result;
+}
+
+} // namespace
 
 ImageWriteResult WriteImageChanges(const std::string& path,
                                    const std::vector<SettingChange>& changes,
@@ -31,7 +63,14 @@ ImageWriteResult WriteImageChanges(const std::string& path,
         // image.
         if (result.size != 0 && result.size != ImageSize && !options.anySize) {
             result.outcome = ImageWriteOutcome::NotAnImage;
-            return result;
+            return Held(held, result);
+        }
+        if (!MeetsExpectation(options.expected, result.size, image)) {
+            // Not what the user was shown (another card, another image): the
+            // caller reads it again.
+            result.before.assign(image, image + ImageSize);
+            result.outcome = ImageWriteOutcome::Changed;
+            return Held(held, result);
         }
         if (result.size == 0) {
             // No image yet: the first use starts from the erased memory.
@@ -43,7 +82,7 @@ ImageWriteResult WriteImageChanges(const std::string& path,
         result.problems = PrepareSave(values, image);
         if (!result.problems.empty()) {
             result.outcome = ImageWriteOutcome::Refused;
-            return result;
+            return Held(held, result);
         }
         result.after.assign(image, image + ImageSize);
         const HeldSave save = held.Save(image);
@@ -55,7 +94,7 @@ ImageWriteResult WriteImageChanges(const std::string& path,
                                  ? ImageWriteOutcome::PartlyWritten
                                  : ImageWriteOutcome::NotWritten;
             result.error = save.error;
-            return result;
+            return Held(held, result);
         }
         const std::size_t length =
             result.size < ImageSize ? static_cast<std::size_t>(result.size) : ImageSize;
@@ -63,14 +102,15 @@ ImageWriteResult WriteImageChanges(const std::string& path,
         result.outcome = ImageWriteOutcome::Written;
         if (options.verify) {
             // Read back while the hold still keeps other runs away.
-            const ReadBack back = ReadBackImage(path.c_str(), image);
+            ReadBack back = ReadBackImage(path.c_str(), image);
             if (!back.same) {
                 result.outcome = ImageWriteOutcome::VerifyFailed;
                 result.error = back.error;
                 result.firstDifference = back.firstDifference;
+                result.readBack = std::move(back.bytes);
             }
         }
-        return result;
+        return Held(held, result);
     }
 }
 

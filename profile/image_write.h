@@ -14,11 +14,25 @@
 
 namespace brenvola {
 
+// What a write must find under its hold before it writes anything: a write
+// that follows what a user was shown writes only over what was shown.
+struct ImageExpectation {
+    enum class Kind {
+        Anything, // whatever the file holds (brenvola-image set)
+        Blank,    // no image, an empty file or an erased image: nothing to lose
+        Exactly,  // the file's length and bytes as read before
+    };
+    Kind kind = Kind::Anything;
+    std::uint64_t size = 0;          // Exactly: the file's length (0: no image or an empty one)
+    std::vector<std::uint8_t> image; // Exactly: its first ImageSize bytes (0x00 after the end)
+};
+
 struct ImageWriteOptions {
     bool create = false;          // make a missing image, whole, as the first use does
     bool anySize = false;         // also write a file that is neither empty nor ImageSize bytes
     int waitMs = ImageHoldWaitMs; // for an image another run holds
     bool verify = false;          // read the image back after the save (ReadBackImage)
+    ImageExpectation expected;    // what the file must hold, checked under the hold
 };
 
 enum class ImageWriteOutcome {
@@ -31,7 +45,9 @@ enum class ImageWriteOutcome {
     PartlyWritten, // the save failed part-way and the file could not be put
                    // back: it holds neither image; error
     VerifyFailed,  // saved, but read back otherwise: firstDifference, or error
-                   // when the read-back itself failed
+                   // when the read-back itself failed; readBack holds what was read
+    Changed,       // the file did not hold what options.expected says: nothing
+                   // written; before holds what it held
 };
 
 struct ImageWriteResult {
@@ -47,7 +63,18 @@ struct ImageWriteResult {
     std::vector<std::uint8_t> before;
     std::vector<std::uint8_t> after;
     RewriteReport report; // Written and VerifyFailed: what the rewrite changed besides changes
+    // Once the image was held: the file's identity as this write left it
+    // (written or not), through the hold, for telling later whether a card
+    // still holds what the write left.
+    bool identityKnown = false;
+    ImageFileIdentity identity;
+    std::vector<std::uint8_t> readBack; // VerifyFailed: the bytes the check read
 };
+
+// Whether a file of size bytes whose first ImageSize bytes are image (0x00
+// after a shorter file's end) is what expected asks for.
+bool MeetsExpectation(const ImageExpectation& expected, std::uint64_t size,
+                      const std::uint8_t* image);
 
 // One image: held against other runs while it is read (HeldImage), changed,
 // checked as the window's save checks, written back through the same open

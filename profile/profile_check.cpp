@@ -53,4 +53,30 @@ SettingValues WithChanges(SettingValues values, const std::vector<SettingChange>
     return values;
 }
 
+std::vector<ServerProblem> ProblemsOnEveryCard(const std::vector<SettingChange>& changes) {
+    // The checks look at each server's address and port being empty or not:
+    // a problem met both when every server setting the profile leaves is
+    // empty and when every one is filled is met whatever a card holds.
+    std::vector<ServerProblem> filled;
+    std::vector<ServerProblem> empty;
+    for (const bool fill : {true, false}) {
+        SettingValues values;
+        for (const SettingLayout& setting : ImageLayout) {
+            values[setting.id].text = fill ? "1" : "";
+            values[setting.id].number = fill ? 1 : 0;
+        }
+        (fill ? filled : empty) = ServerProblemList(WithChanges(values, changes));
+    }
+    std::vector<ServerProblem> always;
+    for (const ServerProblem& problem : filled) {
+        for (const ServerProblem& other : empty) {
+            if (other.server == problem.server && other.message == problem.message) {
+                always.push_back(problem);
+                break;
+            }
+        }
+    }
+    return always;
+}
+
 } // namespace brenvola

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/image_layout.h"
+#include "image/server_checks.h"
 #include "profile/given_value.h"
 #include "profile/profile_file.h"
 #include "profile/profile_parse.h"
@@ -53,5 +54,10 @@ CheckedProfile CheckProfileFile(const std::string& path);
 // The values a profile sets, as the window would hold them (the rest from
 // the image's decoded values): what a write would store.
 SettingValues WithChanges(SettingValues values, const std::vector<SettingChange>& changes);
+
+// The save's problems that a write of these changes meets on every card,
+// whatever the card holds (a server the profile leaves without its address,
+// say): such a profile can never be written.
+std::vector<ServerProblem> ProblemsOnEveryCard(const std::vector<SettingChange>& changes);
 
 } // namespace brenvola

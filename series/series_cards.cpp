@@ -1,12 +1,18 @@
 // The cards: their rows as the list reports them, and the writes.
 
+#include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
 #include <mutex>
 
+#include "cards/card_copy.h"
 #include "cards/card_record.h"
+#include "cards/card_write_policy.h"
+#include "image/setting_rules.h"
 #include "series/background_work.h"
 #include "series/file_choice.h"
 #include "series/series_texts.h"
@@ -15,132 +21,181 @@
 
 namespace brenvola {
 
-namespace {
-
-// A cell's text and hover text; the cell's item is kept, and with it the
-// row's selection.
-void SetCell(QStandardItemModel* rows, int row, int column, const QString& text,
-             const QString& tip = QString()) {
-    QStandardItem* item = rows->item(row, column);
-    if (item == nullptr) {
-        item = new QStandardItem;
-        item->setEditable(false);
-        rows->setItem(row, column, item);
-    }
-    item->setText(text);
-    item->setToolTip(tip.isEmpty() ? text : tip);
-}
-
-// A card the automatic mode writes without asking: nothing on it to lose.
-bool IsBlank(const CardState& state) {
-    return state.kind == CardStateKind::NoImage || state.kind == CardStateKind::Erased;
-}
-
-// A card whose write would lose values of its own: the user decides.
-bool HoldsOtherValues(const CardState& state) {
-    return state.kind == CardStateKind::Differs || state.kind == CardStateKind::HasValues;
-}
-
-// A card whose state is not known: a write would wait on it or guess.
-bool NotRead(const CardState& state) {
-    return state.kind == CardStateKind::Reading || state.kind == CardStateKind::Unreadable;
-}
-
 // What a write's worker thread hands back.
-struct WriteOutcome {
+struct SeriesWindow::WriteOutcome {
     ImageWriteResult result;
+    KeptCopy copy;           // the copy kept before the write, if one was asked for
+    bool copyFailed = false; // asked for and not kept: nothing was written
     ImageError recordError;
 };
 
-} // namespace
+namespace {
 
-SeriesWindow::Row* SeriesWindow::FindRow(CardId id) {
-    for (Row& row : rows_) {
-        if (row.card.id == id) {
-            return &row;
-        }
-    }
-    return nullptr;
+// One record line at a time, whatever the number of cards written at once.
+std::mutex recordLock;
+
+ImageError AppendToRecord(const std::string& recordPath, const RecordEntry& entry) {
+    std::lock_guard<std::mutex> hold(recordLock);
+    // A documents folder the desktop has not made yet is made now.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::u8path(recordPath).parent_path(), ignored);
+    return AppendRecord(recordPath, entry);
 }
 
+// A write that failed in the medium itself: a card pulled gives these.
+bool MediumFailure(const ImageWriteResult& result) {
+    const ImageErrorKind kind = result.error.kind;
+    const bool medium = kind == ImageErrorKind::Gone || kind == ImageErrorKind::InputOutput ||
+                        kind == ImageErrorKind::Missing || kind == ImageErrorKind::FolderMissing;
+    // Only a write that may have left part of itself: what was there stays
+    // otherwise.
+    return medium && (result.outcome == ImageWriteOutcome::PartlyWritten ||
+                      result.outcome == ImageWriteOutcome::VerifyFailed);
+}
+
+} // namespace
+
 int SeriesWindow::RowOf(const std::string& place) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].card.place == place) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return cardRows->RowOfPlace(place);
+}
+
+QString SeriesWindow::CopiesFolder() const {
+    return QDir(QFileInfo(recordPath_).path()).filePath(QStringLiteral("cópias"));
 }
 
 QString SeriesWindow::SelectedCardFolder() const {
     const QModelIndexList selected = cardTable->selectionModel()->selectedRows();
-    if (!selected.isEmpty() && selected.first().row() < static_cast<int>(rows_.size())) {
-        return QString::fromStdString(
-            rows_[static_cast<std::size_t>(selected.first().row())].card.place);
+    if (!selected.isEmpty() && selected.first().row() < cardRows->Count()) {
+        return QString::fromStdString(cardRows->At(selected.first().row()).card.place);
     }
-    return rows_.empty() ? QDir::homePath() : QString::fromStdString(rows_.front().card.place);
+    return cardRows->Count() == 0 ? QDir::homePath()
+                                  : QString::fromStdString(cardRows->At(0).card.place);
 }
 
 void SeriesWindow::TakeCardChanges() {
+    // A card that leaves and another that comes at the same place in one
+    // look (a card swapped in a reader) keep the row's place in the table.
+    std::vector<int> leaving;
     for (CardChange& change : cards_->TakeChanges()) {
         if (change.kind == CardChangeKind::Removed) {
-            for (std::size_t i = 0; i < rows_.size(); ++i) {
-                if (rows_[i].card.id == change.card.id) {
-                    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
-                    cardRows->removeRow(static_cast<int>(i));
-                    break;
-                }
+            const int index = cardRows->RowOf(change.card.id);
+            if (index >= 0) {
+                leaving.push_back(index);
             }
             continue;
         }
-        Row* row = FindRow(change.card.id);
-        if (row == nullptr) {
-            rows_.push_back(Row{change.card, {}, {}, false, false});
-            cardRows->insertRow(cardRows->rowCount());
-            row = &rows_.back();
-        } else {
-            row->card = change.card;
-        }
-        const int index = static_cast<int>(row - rows_.data());
-        if (writeInsertedCheck->isChecked()) {
-            WriteAutomatically(*row);
-        }
-        ShowRow(index);
+        CardCame(change.card, leaving);
+    }
+    std::sort(leaving.begin(), leaving.end());
+    for (auto index = leaving.rbegin(); index != leaving.rend(); ++index) {
+        CardLeft(*index);
     }
     UpdateButtons();
 }
 
-void SeriesWindow::ShowRow(int index) {
-    const Row& row = rows_[static_cast<std::size_t>(index)];
-    const Card& card = row.card;
-    const QString label = QString::fromStdString(card.label);
-    SetCell(cardRows, index, PlaceColumn,
-            QDir::toNativeSeparators(QString::fromStdString(card.place)),
-            QDir::toNativeSeparators(QString::fromStdString(card.imagePath)));
-    SetCell(cardRows, index, LabelColumn, label.isEmpty() ? Tr(SeriesText::NoLabel) : label,
-            card.serial.empty()
-                ? QString()
-                : QStringLiteral("%1 (%2)").arg(label, QString::fromStdString(card.serial)));
-    SetCell(cardRows, index, StateColumn, CardStateText(card.state),
-            DifferenceLines(card.state.differences).join(QLatin1Char('\n')));
-    SetCell(cardRows, index, ResultColumn, row.writing ? Tr(SeriesText::Writing) : row.result);
-    QStringList details;
-    const QString stateDetails = CardStateDetails(card.state);
-    if (!stateDetails.isEmpty()) {
-        details << stateDetails;
+void SeriesWindow::CardCame(const Card& card, std::vector<int>& leaving) {
+    int index = cardRows->RowOf(card.id);
+    if (index < 0) {
+        // A new card: in the slot of one that left, or of one pulled during
+        // its write, or a row of its own.
+        CardRow row;
+        row.card = card;
+        auto gone = std::find_if(leaving.begin(), leaving.end(), [&](int i) {
+            const CardRow& left = cardRows->At(i);
+            return left.card.place == card.place && !left.Writing() && !left.mediumFailure;
+        });
+        int pulled = cardRows->RowOfPlace(card.place);
+        if (gone != leaving.end()) {
+            index = *gone;
+            leaving.erase(gone);
+            cardRows->Replace(index, std::move(row));
+        } else if (pulled >= 0 && cardRows->At(pulled).Pulled()) {
+            index = pulled;
+            cardRows->Replace(index, std::move(row));
+        } else {
+            index = cardRows->Append(std::move(row));
+        }
+    } else {
+        cardRows->Edit(index, [&](CardRow& row) { Reconsider(row, card); });
     }
-    details << row.notes;
-    QStringList tip = DifferenceLines(card.state.differences);
-    tip << row.notes;
-    SetCell(cardRows, index, DetailsColumn, details.join(QStringLiteral("; ")),
-            tip.join(QLatin1Char('\n')));
+    if (writeInsertedCheck->isChecked()) {
+        WriteAutomatically(index);
+    }
+}
+
+void SeriesWindow::Reconsider(CardRow& row, const Card& card) {
+    const bool sameImage = row.card.state.fileExists == card.state.fileExists &&
+                           row.card.state.identity == card.state.identity;
+    row.card = card;
+    if (row.Writing() || card.state.kind == CardStateKind::Reading) {
+        return;
+    }
+    if (row.written) {
+        // After this window's write the card is the one written only while
+        // its image is the one the write left.
+        if (!card.state.fileExists || *row.written != card.state.identity) {
+            NewInsertion(row);
+        }
+        return;
+    }
+    if (!sameImage) {
+        // Another card, or the card changed by someone else: what the row
+        // said was about another image. A change found by a write stays said.
+        const bool changed = row.resultKind == RowResultKind::Changed;
+        NewInsertion(row);
+        if (changed) {
+            row.resultKind = RowResultKind::Changed;
+            row.result = Tr(SeriesText::CardChanged);
+        }
+    }
+}
+
+void SeriesWindow::NewInsertion(CardRow& row) {
+    row.resultKind = RowResultKind::None;
+    row.result.clear();
+    row.notes.clear();
+    row.written.reset();
+    row.readBack.reset();
+    row.automatic = false;
+}
+
+void SeriesWindow::CardLeft(int index) {
+    const CardRow& row = cardRows->At(index);
+    // A card pulled in the middle of its write, or whose write failed in the
+    // medium just before it went, stays as a greyed row until it comes back
+    // or is cleared: it may hold half an image.
+    if (!row.Writing() && !(row.resultKind == RowResultKind::Failed && row.mediumFailure)) {
+        cardRows->Remove(index);
+        return;
+    }
+    cardRows->Edit(index, [](CardRow& pulled) {
+        pulled.card.id = 0; // no longer a card the list knows
+        if (!pulled.Writing()) {
+            pulled.resultKind = RowResultKind::Pulled;
+            pulled.result = Tr(SeriesText::PulledDuringWrite);
+        }
+    });
+}
+
+void SeriesWindow::ClearPulledClick() {
+    for (int i = cardRows->Count() - 1; i >= 0; --i) {
+        if (cardRows->At(i).Pulled()) {
+            cardRows->Remove(i);
+        }
+    }
+    UpdateButtons();
 }
 
 void SeriesWindow::UpdateButtons() {
     const bool profile = profile_.has_value();
     writeButton->setEnabled(profile && cardTable->selectionModel()->hasSelection());
-    writeAllButton->setEnabled(profile && !rows_.empty());
+    writeAllButton->setEnabled(profile && cardRows->Count() > 0);
     writeInsertedCheck->setEnabled(profile);
+    bool pulled = false;
+    for (int i = 0; i < cardRows->Count(); ++i) {
+        pulled = pulled || cardRows->At(i).Pulled();
+    }
+    clearPulledButton->setEnabled(pulled);
 }
 
 void SeriesWindow::AddFolderClick() {
@@ -153,15 +208,15 @@ void SeriesWindow::AddFolderClick() {
 void SeriesWindow::WriteClick() {
     std::vector<CardId> ids;
     for (const QModelIndex& index : cardTable->selectionModel()->selectedRows()) {
-        ids.push_back(rows_[static_cast<std::size_t>(index.row())].card.id);
+        ids.push_back(cardRows->At(index.row()).card.id);
     }
     WriteRows(ids);
 }
 
 void SeriesWindow::WriteAllClick() {
     std::vector<CardId> ids;
-    for (const Row& row : rows_) {
-        ids.push_back(row.card.id);
+    for (int i = 0; i < cardRows->Count(); ++i) {
+        ids.push_back(cardRows->At(i).card.id);
     }
     WriteRows(ids);
 }
@@ -171,23 +226,33 @@ void SeriesWindow::WriteInsertedToggled(bool on) {
     if (!on) {
         return;
     }
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        WriteAutomatically(rows_[i]);
-        ShowRow(static_cast<int>(i));
+    for (int i = 0; i < cardRows->Count(); ++i) {
+        WriteAutomatically(i);
     }
 }
 
-void SeriesWindow::WriteAutomatically(Row& row) {
+void SeriesWindow::WriteAutomatically(int index) {
+    const CardRow& row = cardRows->At(index);
     // Each insertion once: a card written, or held, is the user's from then on.
-    if (!profile_ || row.automatic || row.writing || NotRead(row.card.state)) {
+    if (!profile_ || row.automatic || row.Writing() || row.Pulled() || row.card.id == 0) {
         return;
     }
-    if (IsBlank(row.card.state)) {
-        row.automatic = true;
-        StartWrite(row);
-    } else if (HoldsOtherValues(row.card.state)) {
-        row.automatic = true;
-        row.result = Tr(SeriesText::Waiting);
+    switch (WriteRuleOf(row.card.state)) {
+    case CardWriteRule::Free:
+        cardRows->Edit(index, [](CardRow& held) { held.automatic = true; });
+        StartWrite(index, WritePlan{WriteExpectation(row.card.state), false, {}});
+        break;
+    case CardWriteRule::Confirm:
+        cardRows->Edit(index, [](CardRow& held) {
+            held.automatic = true;
+            held.resultKind = RowResultKind::Waiting;
+            held.result = Tr(SeriesText::Waiting);
+        });
+        break;
+    case CardWriteRule::Attempt:
+    case CardWriteRule::NotRead:
+    case CardWriteRule::Never:
+        break;
     }
 }
 
@@ -196,32 +261,64 @@ void SeriesWindow::WriteRows(const std::vector<CardId>& ids) {
         return;
     }
     for (CardId id : ids) {
-        Row* row = FindRow(id);
-        if (row == nullptr || row->writing) {
+        int index = cardRows->RowOf(id);
+        if (id == 0 || index < 0 || cardRows->At(index).Writing()) {
             continue;
         }
-        if (NotRead(row->card.state)) {
-            row->result = Tr(SeriesText::NotReadable);
-            ShowRow(static_cast<int>(row - rows_.data()));
+        const CardState state = cardRows->At(index).card.state;
+        WritePlan plan{WriteExpectation(state), false, {}};
+        switch (WriteRuleOf(state)) {
+        case CardWriteRule::NotRead:
+            RefuseUnread(index);
             continue;
-        }
-        if (HoldsOtherValues(row->card.state)) {
-            if (!ConfirmOverwrite(*row)) {
+        case CardWriteRule::Never:
+            cardRows->Edit(index, [](CardRow& row) {
+                row.resultKind = RowResultKind::Failed;
+                row.result = Tr(SeriesText::NoCardNotWritten);
+            });
+            continue;
+        case CardWriteRule::Confirm: {
+            const std::string place = cardRows->At(index).card.place;
+            if (!ConfirmOverwrite(cardRows->At(index), plan.clearSecrets)) {
                 continue;
             }
+            plan.keepCopy = true;
             // The rows may have changed while the user read the box.
-            row = FindRow(id);
-            if (row == nullptr || row->writing) {
+            index = cardRows->RowOf(id);
+            if (index < 0) {
+                // The card left meanwhile; one at the same place is another
+                // card, whose values were not shown.
+                const int now = cardRows->RowOfPlace(place);
+                if (now >= 0) {
+                    cardRows->Edit(now, [](CardRow& row) {
+                        row.resultKind = RowResultKind::Changed;
+                        row.result = Tr(SeriesText::CardChanged);
+                    });
+                } else {
+                    QMessageBox box(
+                        QMessageBox::NoIcon, Tr(SeriesText::BoxTitle),
+                        Tr(SeriesText::LeftBeforeWrite)
+                            .arg(QDir::toNativeSeparators(QString::fromStdString(place))),
+                        QMessageBox::Ok, this);
+                    box.exec();
+                }
                 continue;
             }
+            if (cardRows->At(index).Writing()) {
+                continue;
+            }
+            break;
         }
-        StartWrite(*row);
-        ShowRow(static_cast<int>(row - rows_.data()));
+        case CardWriteRule::Free:
+        case CardWriteRule::Attempt:
+            break;
+        }
+        StartWrite(index, std::move(plan));
     }
     UpdateButtons();
 }
 
-bool SeriesWindow::ConfirmOverwrite(const Row& row) {
+bool SeriesWindow::ConfirmOverwrite(const CardRow& row, std::vector<SettingId>& clearSecrets) {
     QString table = QStringLiteral("<table cellspacing=\"4\"><tr><th align=\"left\">%1</th>"
                                    "<th align=\"left\">%2</th><th align=\"left\">%3</th></tr>")
                         .arg(Tr(SeriesText::SettingColumn), Tr(SeriesText::CardValueColumn),
@@ -233,86 +330,204 @@ bool SeriesWindow::ConfirmOverwrite(const Row& row) {
                           shown.profile.toHtmlEscaped());
     }
     table += QStringLiteral("</table>");
-    const QString place = QDir::toNativeSeparators(QString::fromStdString(row.card.place));
-    QMessageBox box(QMessageBox::Question, Tr(SeriesText::ConfirmTitle),
-                    QStringLiteral("<p>%1</p>%2")
-                        .arg(Tr(SeriesText::ConfirmText).arg(place).toHtmlEscaped(), table),
+    const std::vector<SettingId> secrets = SecretsLeftOn(row.card.state, profile_->changes);
+    QString text =
+        QStringLiteral("<p>%1</p>%2")
+            .arg(Tr(SeriesText::ConfirmText)
+                     .arg(QDir::toNativeSeparators(QString::fromStdString(row.card.place)))
+                     .toHtmlEscaped(),
+                 table);
+    if (!secrets.empty()) {
+        text += QStringLiteral("<p>%1</p>").arg(Tr(SeriesText::SecretsOnCard).toHtmlEscaped());
+    }
+    QMessageBox box(QMessageBox::Question, Tr(SeriesText::ConfirmTitle), text,
                     QMessageBox::NoButton, this);
     box.setTextFormat(Qt::RichText);
+    QCheckBox* clear = nullptr;
+    if (!secrets.empty()) {
+        // The previous customer's SIM data goes to the next device only if
+        // the installer keeps it on purpose.
+        clear = new QCheckBox(Tr(SeriesText::ClearSecrets), &box);
+        clear->setObjectName(QStringLiteral("clearSecretsCheck"));
+        clear->setChecked(true);
+        box.setCheckBox(clear);
+    }
     QPushButton* write = box.addButton(Tr(SeriesText::ConfirmWrite), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(Tr(SeriesText::Cancel), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();
-    return box.clickedButton() == write;
+    if (box.clickedButton() != write) {
+        return false;
+    }
+    if (clear != nullptr && clear->isChecked()) {
+        clearSecrets = secrets;
+    }
+    return true;
 }
 
-void SeriesWindow::StartWrite(Row& row) {
-    row.writing = true;
-    row.result.clear();
-    row.notes.clear();
-    ++writesRunning_;
-    const CardId id = row.card.id;
-    const std::string imagePath = row.card.imagePath;
-    RecordEntry entry;
-    entry.label = row.card.label;
-    entry.serial = row.card.serial;
-    entry.imagePath = imagePath;
-    entry.profileName = profile_->name;
-    entry.profileSha256 = profile_->sha256;
+void SeriesWindow::RefuseUnread(int index) {
+    cardRows->Edit(index, [](CardRow& row) {
+        row.resultKind = RowResultKind::Failed;
+        row.result = Tr(SeriesText::NotReadable);
+    });
+    // Every write asked for is in the record, the refused ones too.
+    AppendRecordOffThread(RecordOfUnreadCard(cardRows->At(index).card,
+                                             RecordProfile{profile_->name, profile_->sha256}));
+}
+
+void SeriesWindow::AppendRecordOffThread(RecordEntry entry) {
     const std::string recordPath = QDir::toNativeSeparators(recordPath_).toStdString();
-    const std::vector<SettingChange> changes = profile_->changes;
+    work_->Run<ImageError>([recordPath, entry] { return AppendToRecord(recordPath, entry); },
+                           [this](const ImageError& error) {
+                               if (error.Failed()) {
+                                   ShowRecordFailure(FileErrorText(error));
+                               }
+                           });
+}
+
+void SeriesWindow::StartWrite(int index, WritePlan plan) {
+    const Card card = cardRows->At(index).card;
+    cardRows->Edit(index, [&](CardRow& row) {
+        row.writeId = card.id;
+        row.mediumFailure = false;
+        row.resultKind = RowResultKind::Writing;
+        row.result = Tr(SeriesText::Writing);
+        row.notes.clear();
+        row.written.reset();
+        row.readBack.reset();
+    });
+    ++writesRunning_;
+    cards_->BeginWrite(card.id);
+    const RecordProfile profile{profile_->name, profile_->sha256};
+    const std::string recordPath = QDir::toNativeSeparators(recordPath_).toStdString();
+    const std::string copies = QDir::toNativeSeparators(CopiesFolder()).toStdString();
+    std::vector<SettingChange> changes = profile_->changes;
+    for (SettingChange& clear : ClearingChanges(plan.clearSecrets)) {
+        changes.push_back(std::move(clear));
+    }
     ImageWriteOptions writeOptions;
     writeOptions.create = true;
     writeOptions.verify = true;
+    writeOptions.expected = std::move(plan.expected);
     // Another copy of the program on the same card: the one that holds it
     // writes, this one says so at once instead of waiting.
     writeOptions.waitMs = 0;
+    const bool keepCopy = plan.keepCopy;
     const auto write = options_.writeImage;
+    const CardId id = card.id;
     work_->Run<WriteOutcome>(
         [=]() {
             WriteOutcome outcome;
-            outcome.result = write(imagePath, changes, writeOptions);
-            RecordEntry written = RecordOfWrite(outcome.result);
-            written.label = entry.label;
-            written.serial = entry.serial;
-            written.imagePath = entry.imagePath;
-            written.profileName = entry.profileName;
-            written.profileSha256 = entry.profileSha256;
-            // One line at a time, whatever the number of cards written at once.
-            static std::mutex recordLock;
-            std::lock_guard<std::mutex> hold(recordLock);
-            // A documents folder the desktop has not made yet is made now.
-            std::error_code ignored;
-            std::filesystem::create_directories(std::filesystem::u8path(recordPath).parent_path(),
-                                                ignored);
-            outcome.recordError = AppendRecord(recordPath, written);
+            RecordEntry entry;
+            if (keepCopy) {
+                // The image shown and confirmed is kept before anything is
+                // written over it; the write checks that the card still holds it.
+                const std::string time = RecordTimeNow();
+                std::error_code ignored; // the folder of the record, made as the record's is
+                std::filesystem::create_directories(std::filesystem::u8path(copies).parent_path(),
+                                                    ignored);
+                outcome.copy = KeepCardCopy(copies, time, card, writeOptions.expected.image);
+                outcome.copyFailed = outcome.copy.error.Failed();
+            }
+            if (outcome.copyFailed) {
+                outcome.result.outcome = ImageWriteOutcome::NotTaken;
+                outcome.result.error = outcome.copy.error;
+                entry = RecordOfCardWrite(card, profile, outcome.result);
+                entry.result = RecordCopyFailedWord;
+            } else {
+                outcome.result = write(card.imagePath, changes, writeOptions);
+                entry = RecordOfCardWrite(card, profile, outcome.result);
+                if (keepCopy && outcome.result.outcome != ImageWriteOutcome::Changed) {
+                    entry.copy = outcome.copy.path;
+                    entry.copySha256 =
+                        QCryptographicHash::hash(
+                            QByteArray(
+                                reinterpret_cast<const char*>(writeOptions.expected.image.data()),
+                                static_cast<int>(writeOptions.expected.image.size())),
+                            QCryptographicHash::Sha256)
+                            .toHex()
+                            .toStdString();
+                }
+            }
+            outcome.recordError = AppendToRecord(recordPath, entry);
             return outcome;
         },
-        [this, id](const WriteOutcome& outcome) {
-            WriteDone(id, outcome.result, outcome.recordError);
-        });
+        [this, id](const WriteOutcome& outcome) { WriteDone(id, outcome); });
 }
 
-void SeriesWindow::WriteDone(CardId id, const ImageWriteResult& result,
-                             const ImageError& recordError) {
+void SeriesWindow::WriteDone(CardId id, const WriteOutcome& outcome) {
     --writesRunning_;
+    cards_->EndWrite(id);
     if (closeWhenWritten_ && writesRunning_ == 0) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
-    if (recordError.Failed()) {
-        ShowRecordFailure(FileErrorText(recordError));
+    if (outcome.recordError.Failed()) {
+        ShowRecordFailure(FileErrorText(outcome.recordError));
     }
-    Row* row = FindRow(id);
-    if (row == nullptr) {
-        return; // pulled meanwhile: the record has it
+    const ImageWriteResult& result = outcome.result;
+    int index = cardRows->RowOf(id);
+    bool pulled = false;
+    if (index < 0) {
+        // Pulled during the write: its row stayed, greyed, without the list's id.
+        for (int i = 0; i < cardRows->Count() && index < 0; ++i) {
+            const CardRow& row = cardRows->At(i);
+            if (row.card.id == 0 && row.Writing() && row.writeId == id) {
+                index = i;
+            }
+        }
+        pulled = index >= 0;
     }
-    row->writing = false;
-    row->result = WriteResultText(result);
-    row->notes = RewriteNoteTexts(result.report);
-    ShowRow(static_cast<int>(row - rows_.data()));
-    // What the card holds now.
-    cards_->Recheck(id);
+    if (index < 0) {
+        return; // the record has it
+    }
+    cardRows->Edit(index, [&](CardRow& row) {
+        row.writeId = 0;
+        row.mediumFailure = MediumFailure(result);
+        row.notes = RewriteNoteTexts(result.report);
+        if (outcome.copyFailed) {
+            row.resultKind = RowResultKind::Failed;
+            row.result = Tr(SeriesText::CopyNotKept).arg(FileErrorText(outcome.copy.error));
+        } else if (result.outcome == ImageWriteOutcome::Changed) {
+            row.resultKind = RowResultKind::Changed;
+            row.result = Tr(SeriesText::CardChanged);
+        } else if (pulled && !WriteSucceeded(result)) {
+            row.resultKind = RowResultKind::Pulled;
+            row.result = Tr(SeriesText::PulledDuringWrite);
+        } else {
+            row.resultKind = WriteSucceeded(result) ? RowResultKind::Done : RowResultKind::Failed;
+            row.result = WriteResultText(result);
+        }
+        if (!outcome.copy.path.empty() && result.outcome != ImageWriteOutcome::Changed) {
+            row.notes << Tr(SeriesText::CopyKept)
+                             .arg(QDir::toNativeSeparators(
+                                 QString::fromStdString(outcome.copy.path)));
+        }
+        if (result.outcome == ImageWriteOutcome::Changed) {
+            // Another image than shown: the card is read again as newly inserted.
+            row.automatic = false;
+        } else if (result.identityKnown) {
+            row.written = result.identity; // what this write left, good or failed
+        }
+        if (result.outcome == ImageWriteOutcome::VerifyFailed && !result.readBack.empty()) {
+            // What the check read is what the card holds, whatever a later
+            // read through the system's copy says.
+            CardImageRead read;
+            read.exists = true;
+            read.size = result.readBack.size();
+            read.length = result.readBack.size();
+            read.image = result.readBack;
+            read.image.resize(ImageSize, 0x00);
+            row.readBack = ClassifyCardRead(read, &profile_->changes);
+        }
+    });
+    if (pulled && cardRows->At(index).resultKind != RowResultKind::Pulled) {
+        // Done before it went: nothing more to tell of a card not there.
+        if (cardRows->At(index).resultKind == RowResultKind::Done) {
+            cardRows->Remove(index);
+        }
+    }
+    UpdateButtons();
 }
 
 } // namespace brenvola

@@ -78,11 +78,24 @@ bool SeriesWindow::OpenProfile(const QString& path) {
             checked = CheckProfileText(text);
         }
     }
+    QString refusal =
+        checked.ok || !checked.refusal ? QString() : ProfileRefusalText(*checked.refusal);
+    if (checked.ok) {
+        // A profile that every card's save would refuse is refused now, in
+        // the save's own words, not card after card.
+        QStringList problems;
+        for (const ServerProblem& problem : ProblemsOnEveryCard(checked.changes)) {
+            problems << QString::fromUtf8(problem.message.c_str());
+        }
+        if (!problems.isEmpty()) {
+            checked.ok = false;
+            refusal = problems.join(QStringLiteral("; "));
+        }
+    }
     if (!checked.ok) {
         // A refused profile leaves nothing to write, not even the one before.
         profile_.reset();
-        profileProblem->setText(QStringLiteral("%1: %2").arg(
-            info.fileName(), checked.refusal ? ProfileRefusalText(*checked.refusal) : QString()));
+        profileProblem->setText(QStringLiteral("%1: %2").arg(info.fileName(), refusal));
         profileProblem->show();
         ShowProfile();
         cards_->SetProfile(std::nullopt);
@@ -101,8 +114,8 @@ bool SeriesWindow::OpenProfile(const QString& path) {
     ShowProfile();
     cards_->SetProfile(profile_->changes);
     // A new profile: every card may be written automatically again.
-    for (Row& row : rows_) {
-        row.automatic = false;
+    for (int i = 0; i < cardRows->Count(); ++i) {
+        cardRows->Edit(i, [](CardRow& row) { row.automatic = false; });
     }
     return true;
 }

@@ -45,6 +45,19 @@ const char* const ConfirmWrite = "Gravar";
 const char* const Cancel = "Cancelar";
 
 const char* const Waiting = "aguardando confirmação: clique em Gravar";
+const char* const CardChanged = "o cartão mudou: confira de novo";
+const char* const LeftBeforeWrite = "O cartão %1 foi retirado antes da gravação: nada foi gravado.";
+const char* const NoCardNotWritten = "não gravado: nenhum cartão na leitora";
+const char* const PulledState = "retirado";
+const char* const PulledDuringWrite =
+    "cartão retirado durante a gravação: pode estar incompleto, grave de novo";
+const char* const ClearPulled = "&Limpar retirados";
+const char* const SecretsOnCard =
+    "O cartão tem PIN ou senha do cliente anterior, que o perfil não define.";
+const char* const ClearSecrets = "Apagar o &PIN e a senha do cartão";
+const char* const CopyKept = "cópia do cartão anterior: %1";
+const char* const CopyNotKept = "não gravado: a cópia do cartão não foi guardada (%1)";
+const char* const Empty = "(vazio)";
 const char* const NotReadable = "não gravado: o cartão ainda não foi lido";
 const char* const Writing = "gravando…";
 const char* const Reading = "lendo…";

@@ -54,6 +54,17 @@ extern const char* const ConfirmWrite;       // "Gravar"
 extern const char* const Cancel;             // "Cancelar"
 
 extern const char* const Waiting;            // a card held for confirmation
+extern const char* const CardChanged;        // a write that found another image than shown
+extern const char* const LeftBeforeWrite;    // a card that left while its box was open
+extern const char* const NoCardNotWritten;   // a write asked of a reader with no card
+extern const char* const PulledState;        // the state of a card pulled during its write
+extern const char* const PulledDuringWrite;  // its result
+extern const char* const ClearPulled;        // "Limpar retirados"
+extern const char* const SecretsOnCard;      // the confirmation's line on a card's PIN/password
+extern const char* const ClearSecrets;       // its check box
+extern const char* const CopyKept;           // "cópia do cartão anterior: %1"
+extern const char* const CopyNotKept;        // a write stopped for want of its copy
+extern const char* const Empty;              // "(vazio)": an empty secret
 extern const char* const NotReadable;        // a write refused for a card not read
 extern const char* const Writing;            // "gravando…"
 extern const char* const Reading;            // "lendo…"

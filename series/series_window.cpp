@@ -21,17 +21,10 @@ QPushButton* Button(const char* text, const char* name, QWidget* parent) {
     return button;
 }
 
-// A table of texts: a view and the model of its rows.
-QTableView* Table(const std::vector<const char*>& columns, const char* name, QWidget* parent,
-                  QStandardItemModel*& rows) {
+// A table view of rows, read-only, a row at a time.
+QTableView* Table(const char* name, QWidget* parent, QAbstractItemModel* rows) {
     auto* table = new QTableView(parent);
     table->setObjectName(QString::fromLatin1(name));
-    rows = new QStandardItemModel(0, static_cast<int>(columns.size()), table);
-    QStringList headers;
-    for (const char* column : columns) {
-        headers << Tr(column);
-    }
-    rows->setHorizontalHeaderLabels(headers);
     table->setModel(rows);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -40,6 +33,20 @@ QTableView* Table(const std::vector<const char*>& columns, const char* name, QWi
     table->setWordWrap(false);
     // Tab moves on to the next control, not the next cell.
     table->setTabKeyNavigation(false);
+    return table;
+}
+
+// A table of texts: a view and the model of its rows.
+QTableView* Table(const std::vector<const char*>& columns, const char* name, QWidget* parent,
+                  QStandardItemModel*& rows) {
+    rows = new QStandardItemModel(0, static_cast<int>(columns.size()), parent);
+    QStringList headers;
+    for (const char* column : columns) {
+        headers << Tr(column);
+    }
+    rows->setHorizontalHeaderLabels(headers);
+    QTableView* table = Table(name, parent, rows);
+    rows->setParent(table);
     return table;
 }
 
@@ -115,15 +122,15 @@ void SeriesWindow::BuildLayout() {
     profileLayout->addWidget(profileSettings);
 
     auto* cardsGroup = new QGroupBox(Tr(SeriesText::CardsGroup), this);
-    cardTable = Table({SeriesText::CardColumn, SeriesText::LabelColumn, SeriesText::StateColumn,
-                       SeriesText::ResultColumn, SeriesText::DetailsColumn},
-                      "cardTable", cardsGroup, cardRows);
+    cardRows = new CardRowsModel(cardsGroup);
+    cardTable = Table("cardTable", cardsGroup, cardRows);
     cardTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Every column as wide as what it holds; the details take the rest.
     for (const int column : {PlaceColumn, LabelColumn, StateColumn, ResultColumn}) {
         cardTable->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     addFolderButton = Button(SeriesText::AddFolder, "addFolderButton", cardsGroup);
+    clearPulledButton = Button(SeriesText::ClearPulled, "clearPulledButton", cardsGroup);
     writeButton = Button(SeriesText::Write, "writeButton", cardsGroup);
     writeAllButton = Button(SeriesText::WriteAll, "writeAllButton", cardsGroup);
     writeInsertedCheck = new QCheckBox(Tr(SeriesText::WriteInserted), cardsGroup);
@@ -134,6 +141,7 @@ void SeriesWindow::BuildLayout() {
     cardButtons->addWidget(writeAllButton);
     cardButtons->addWidget(writeInsertedCheck);
     cardButtons->addStretch();
+    cardButtons->addWidget(clearPulledButton);
     auto* cardsLayout = new QVBoxLayout(cardsGroup);
     cardsLayout->addWidget(cardTable);
     cardsLayout->addLayout(cardButtons);
@@ -168,6 +176,7 @@ void SeriesWindow::BindEvents() {
     connect(openProfileButton, &QPushButton::clicked, this, [this] { OpenProfileClick(); });
     connect(createProfileButton, &QPushButton::clicked, this, [this] { CreateProfileClick(); });
     connect(addFolderButton, &QPushButton::clicked, this, [this] { AddFolderClick(); });
+    connect(clearPulledButton, &QPushButton::clicked, this, [this] { ClearPulledClick(); });
     connect(writeButton, &QPushButton::clicked, this, [this] { WriteClick(); });
     connect(writeAllButton, &QPushButton::clicked, this, [this] { WriteAllClick(); });
     connect(changeRecordButton, &QPushButton::clicked, this, [this] { ChangeRecordClick(); });

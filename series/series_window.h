@@ -16,10 +16,12 @@
 
 #include "cards/card.h"
 #include "cards/card_list.h"
+#include "cards/card_record.h"
 #include "image/image_error.h"
 #include "image/image_format.h"
 #include "profile/image_write.h"
 #include "profile/profile_check.h"
+#include "series/card_rows.h"
 
 namespace brenvola {
 
@@ -61,8 +63,9 @@ public:
 
     // The cards: one row each.
     QTableView* cardTable = nullptr;
-    QStandardItemModel* cardRows = nullptr;
+    CardRowsModel* cardRows = nullptr;
     QPushButton* addFolderButton = nullptr;
+    QPushButton* clearPulledButton = nullptr;
     QPushButton* writeButton = nullptr;
     QPushButton* writeAllButton = nullptr;
     QCheckBox* writeInsertedCheck = nullptr;
@@ -73,13 +76,21 @@ public:
     QPushButton* changeRecordButton = nullptr;
     QPushButton* openRecordButton = nullptr;
 
-    enum CardColumn { PlaceColumn, LabelColumn, StateColumn, ResultColumn, DetailsColumn };
+    enum CardColumn {
+        PlaceColumn = CardRowsModel::PlaceColumn,
+        LabelColumn = CardRowsModel::LabelColumn,
+        StateColumn = CardRowsModel::StateColumn,
+        ResultColumn = CardRowsModel::ResultColumn,
+        DetailsColumn = CardRowsModel::DetailsColumn,
+    };
 
     // What "Abrir perfil…" does once a file is chosen; true when taken.
     bool OpenProfile(const QString& path);
     bool HasProfile() const { return profile_.has_value(); }
 
     QString RecordPath() const { return recordPath_; }
+    // Where the copies of overwritten images are kept: "cópias" beside the record.
+    QString CopiesFolder() const;
     void SetRecordPath(const QString& path);
 
     // The card list under the rows, for adding folders and looking now.
@@ -100,15 +111,6 @@ private:
         std::string name;   // the file's name, for the record
         std::string sha256; // of the file's bytes
         std::vector<SettingChange> changes;
-    };
-
-    // A card's row: the card as last seen and what the window did with it.
-    struct Row {
-        Card card;
-        QString result;    // the last write's result, or that it waits
-        QStringList notes; // what the last write changed besides the profile
-        bool writing = false;
-        bool automatic = false; // written (or held) once by the automatic mode
     };
 
     // A card's image as read for a profile.
@@ -134,20 +136,33 @@ private:
     void ChangeRecordClick();
     void OpenRecordClick();
 
+    struct WriteOutcome;
+    // A write asked for: what the card must still hold, whether a copy of it
+    // is kept first, and the secrets of the card's the user chose to clear.
+    struct WritePlan {
+        ImageExpectation expected;
+        bool keepCopy = false;
+        std::vector<SettingId> clearSecrets;
+    };
+
     void TakeCardChanges();
-    void ShowRow(int index);
-    void WriteAutomatically(Row& row);
+    void CardCame(const Card& card, std::vector<int>& leaving);
+    void CardLeft(int index);
+    void Reconsider(CardRow& row, const Card& card);
+    void NewInsertion(CardRow& row);
+    void ClearPulledClick();
+    void WriteAutomatically(int index);
     void WriteRows(const std::vector<CardId>& ids);
-    bool ConfirmOverwrite(const Row& row);
-    void StartWrite(Row& row);
-    void WriteDone(CardId id, const ImageWriteResult& result, const ImageError& recordError);
-    Row* FindRow(CardId id);
+    bool ConfirmOverwrite(const CardRow& row, std::vector<SettingId>& clearSecrets);
+    void RefuseUnread(int index);
+    void StartWrite(int index, WritePlan plan);
+    void WriteDone(CardId id, const WriteOutcome& outcome);
+    void AppendRecordOffThread(RecordEntry entry);
     void ShowRecordFailure(const QString& reason);
 
     SeriesOptions options_;
     std::optional<Profile> profile_;
     QString recordPath_;
-    std::vector<Row> rows_; // in the table's order
     int writesRunning_ = 0;
     bool closeWhenWritten_ = false;
     std::unique_ptr<BackgroundWork> work_;

@@ -152,10 +152,11 @@ QString Place(std::size_t line, std::size_t column) {
                        : QStringLiteral("linha %1, coluna %2: ").arg(Number(line), Number(column));
 }
 
+// The card is not there: its file or folder went. An I/O error of a card
+// still there is not this; whether the card went is told by its row.
 bool Pulled(const ImageError& error) {
-    return error.kind == ImageErrorKind::Gone || error.kind == ImageErrorKind::InputOutput ||
-           error.kind == ImageErrorKind::Missing || error.kind == ImageErrorKind::FolderMissing ||
-           error.kind == ImageErrorKind::LinkTargetMissing;
+    return error.kind == ImageErrorKind::Gone || error.kind == ImageErrorKind::Missing ||
+           error.kind == ImageErrorKind::FolderMissing;
 }
 
 // The words of a failed write that the user can act on.
@@ -188,7 +189,7 @@ QString FileErrorText(const ImageError& error) {
     case ImageErrorKind::Missing:
         return QStringLiteral("o arquivo não existe");
     case ImageErrorKind::NotRegularFile:
-        return QStringLiteral("não é um arquivo (é um dispositivo)");
+        return QStringLiteral("não é um arquivo comum (um dispositivo ou um canal)");
     case ImageErrorKind::Folder:
         return QStringLiteral("é uma pasta, não um arquivo");
     case ImageErrorKind::LinkTargetMissing:
@@ -214,7 +215,7 @@ QString FileErrorText(const ImageError& error) {
     case ImageErrorKind::NotSupported:
         return QStringLiteral("o sistema de arquivos do cartão não permite");
     case ImageErrorKind::InputOutput:
-        return QStringLiteral("erro de leitura ou gravação (cartão retirado?)");
+        return QStringLiteral("erro de leitura ou gravação no cartão");
     case ImageErrorKind::Gone:
         return QStringLiteral("o cartão foi retirado");
     case ImageErrorKind::System:
@@ -266,17 +267,22 @@ QString WriteResultText(const ImageWriteResult& result) {
         return QStringLiteral("não gravado: ") + problems.join(QStringLiteral("; "));
     }
     case ImageWriteOutcome::NotWritten:
+        // What the card held was put back: nothing of the write is on it.
         return WriteErrorText(result.error, true);
     case ImageWriteOutcome::PartlyWritten:
-        return WriteErrorText(result.error, true) +
-               QStringLiteral(": a imagem ficou incompleta, grave de novo");
+        return Pulled(result.error)
+                   ? QStringLiteral(
+                         "cartão retirado durante a gravação: a imagem ficou incompleta, "
+                         "grave de novo")
+                   : QStringLiteral("a imagem ficou incompleta (%1): grave de novo")
+                         .arg(FileErrorText(result.error));
     case ImageWriteOutcome::VerifyFailed:
         if (result.error.Failed()) {
-            return Pulled(result.error)
-                       ? QStringLiteral("cartão retirado durante a gravação")
-                       : QStringLiteral("conferência falhou: ") + FileErrorText(result.error);
+            return QStringLiteral("conferência falhou: ") + FileErrorText(result.error);
         }
         return QStringLiteral("conferência falhou: byte %1").arg(Number(result.firstDifference));
+    case ImageWriteOutcome::Changed:
+        return Tr(SeriesText::CardChanged);
     }
     return QString();
 }
@@ -355,6 +361,8 @@ QString CardStateText(const CardState& state) {
         return QStringLiteral("em uso por outro programa");
     case CardStateKind::Unreadable:
         return QStringLiteral("ilegível");
+    case CardStateKind::NoCard:
+        return QStringLiteral("nenhum cartão na leitora");
     }
     return QString();
 }
@@ -420,7 +428,7 @@ QStringList DifferenceLines(const std::vector<SettingDifference>& differences) {
 
 QString ListedValue(SettingId id, const SettingValue& value) {
     if (IsSecret(id)) {
-        return Tr(SeriesText::Hidden);
+        return value.text.empty() ? Tr(SeriesText::Empty) : Tr(SeriesText::Hidden);
     }
     if (LayoutOf(id).encoding == SettingEncoding::Flag) {
         return value.on ? QStringLiteral("sim") : QStringLiteral("não");

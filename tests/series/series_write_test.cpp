@@ -330,7 +330,11 @@ struct FailedWrite {
 const FailedWrite FailedWrites[] = {
     {"pulled_during_the_write", ImageWriteOutcome::NotWritten, ImageErrorKind::Gone,
      "cartão retirado durante a gravação", "not-written"},
-    {"pulled_half_written", ImageWriteOutcome::PartlyWritten, ImageErrorKind::InputOutput,
+    // An I/O error of a card still in its slot is no pull.
+    {"input_output_half_written", ImageWriteOutcome::PartlyWritten, ImageErrorKind::InputOutput,
+     "a imagem ficou incompleta (erro de leitura ou gravação no cartão): grave de novo",
+     "partly-written"},
+    {"pulled_half_written", ImageWriteOutcome::PartlyWritten, ImageErrorKind::Gone,
      "cartão retirado durante a gravação: a imagem ficou incompleta, grave de novo",
      "partly-written"},
     {"full", ImageWriteOutcome::NotWritten, ImageErrorKind::NoSpace, "cartão cheio", "not-written"},
@@ -339,7 +343,7 @@ const FailedWrite FailedWrites[] = {
     {"held_by_another_copy", ImageWriteOutcome::NotTaken, ImageErrorKind::InUse, "em uso",
      "not-taken"},
     {"pulled_during_the_check", ImageWriteOutcome::VerifyFailed, ImageErrorKind::Gone,
-     "cartão retirado durante a gravação", "verify-failed"},
+     "conferência falhou: o cartão foi retirado", "verify-failed"},
 };
 
 class SeriesFailedWrite : public SeriesTest, public testing::WithParamInterface<FailedWrite> {};
