@@ -1,5 +1,7 @@
 #include "profile/profile_check.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace brenvola {
@@ -54,9 +56,10 @@ SettingValues WithChanges(SettingValues values, const std::vector<SettingChange>
 }
 
 std::vector<ServerProblem> ProblemsOnEveryCard(const std::vector<SettingChange>& changes) {
-    // The checks look at each server's address and port being empty or not:
-    // a problem met both when every server setting the profile leaves is
-    // empty and when every one is filled is met whatever a card holds.
+    // Each server's checks look only at its own address and port being empty
+    // or not: a server that fails both with every setting the profile leaves
+    // empty and with every one filled fails whatever a card holds. Its
+    // problems are said as over a blank card.
     std::vector<ServerProblem> filled;
     std::vector<ServerProblem> empty;
     for (const bool fill : {true, false}) {
@@ -68,12 +71,12 @@ std::vector<ServerProblem> ProblemsOnEveryCard(const std::vector<SettingChange>&
         (fill ? filled : empty) = ServerProblemList(WithChanges(values, changes));
     }
     std::vector<ServerProblem> always;
-    for (const ServerProblem& problem : filled) {
-        for (const ServerProblem& other : empty) {
-            if (other.server == problem.server && other.message == problem.message) {
-                always.push_back(problem);
-                break;
-            }
+    for (const ServerProblem& problem : empty) {
+        const bool failsFilled =
+            std::any_of(filled.begin(), filled.end(),
+                        [&](const ServerProblem& other) { return other.server == problem.server; });
+        if (failsFilled) {
+            always.push_back(problem);
         }
     }
     return always;

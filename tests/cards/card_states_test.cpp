@@ -2,12 +2,15 @@
 // device's addresses, as the list of folders standing for cards reports it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "card_list_watch.h"
 #include "card_test_support.h"
+#include "cards/card_write_policy.h"
+#include "image/image_format.h"
 #include "image_bytes.h"
 #include "profile/profile_check.h"
 #include "work_folder.h"
@@ -167,4 +170,60 @@ TEST(CardStateDetails, AFifoOrAFolderNamedAsTheImageIsUnreadable) {
     const std::optional<Card> card = watched.WaitForState(folder, CardStateKind::Unreadable);
     ASSERT_TRUE(card);
     EXPECT_FALSE(card->state.timedOut);
+}
+
+// What may be written on a card in each state, written out here: a new state
+// fails this test until its rule is decided (add it to ExpectedRules).
+TEST(CardWritePolicy, EveryStateHasItsRuleAndAWriteExpectsWhatWasRead) {
+    struct Expected {
+        CardStateKind kind;
+        CardWriteRule rule;
+    };
+    const Expected ExpectedRules[] = {
+        {CardStateKind::Reading, CardWriteRule::NotRead},
+        {CardStateKind::NoImage, CardWriteRule::Free},
+        {CardStateKind::Erased, CardWriteRule::Free},
+        {CardStateKind::SameAsProfile, CardWriteRule::Attempt},
+        {CardStateKind::Differs, CardWriteRule::Confirm},
+        {CardStateKind::HasValues, CardWriteRule::Confirm},
+        {CardStateKind::NotAnImage, CardWriteRule::Attempt},
+        {CardStateKind::InUse, CardWriteRule::Attempt},
+        {CardStateKind::Unreadable, CardWriteRule::NotRead},
+        {CardStateKind::NoCard, CardWriteRule::Never},
+    };
+    for (const CardStateKind kind : CardStateKinds) {
+        if (kind == CardStateKind::ReadOnly) {
+            continue; // decided by what the card holds, below
+        }
+        const auto expected = std::find_if(std::begin(ExpectedRules), std::end(ExpectedRules),
+                                           [&](const Expected& e) { return e.kind == kind; });
+        ASSERT_NE(expected, std::end(ExpectedRules))
+            << "state " << static_cast<int>(kind) << " has no rule in ExpectedRules";
+        CardState state;
+        state.kind = state.held = kind;
+        EXPECT_EQ(WriteRuleOf(state), expected->rule) << static_cast<int>(kind);
+    }
+    // A read-only card made writable again: what it holds decides.
+    CardState readOnly;
+    readOnly.kind = CardStateKind::ReadOnly;
+    readOnly.held = CardStateKind::Differs;
+    readOnly.fileExists = true;
+    readOnly.size = ImageSize;
+    readOnly.image.assign(ImageSize, 0x41);
+    EXPECT_EQ(WriteRuleOf(readOnly), CardWriteRule::Confirm);
+    const ImageExpectation expected = WriteExpectation(readOnly);
+    EXPECT_EQ(expected.kind, ImageExpectation::Kind::Exactly);
+    EXPECT_TRUE(MeetsExpectation(expected, ImageSize, readOnly.image.data()));
+    std::vector<std::uint8_t> other = readOnly.image;
+    other[7] = 0x42;
+    EXPECT_FALSE(MeetsExpectation(expected, ImageSize, other.data())) << "another image";
+    EXPECT_FALSE(MeetsExpectation(expected, 0, other.data())) << "no image";
+    // A blank card's write finds it blank, or writes nothing.
+    CardState blank;
+    blank.kind = blank.held = CardStateKind::NoImage;
+    const ImageExpectation nothing = WriteExpectation(blank);
+    std::vector<std::uint8_t> erased(ImageSize, ErasedByte);
+    EXPECT_TRUE(MeetsExpectation(nothing, 0, erased.data()));
+    EXPECT_TRUE(MeetsExpectation(nothing, ImageSize, erased.data()));
+    EXPECT_FALSE(MeetsExpectation(nothing, ImageSize, other.data()));
 }

@@ -1,0 +1,218 @@
+// A row is one physical card: a result is always about the card in the slot
+// now, a confirmation writes only the image it listed, a copy of what is
+// overwritten is kept, and the previous customer's secrets go only on
+// purpose.
+#include <QCheckBox>
+#include <QMessageBox>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "image_bytes.h"
+#include "series_fixture.h"
+
+using namespace brenvola;
+
+namespace {
+
+const char* const Profile = R"json({"Serv0": "gprs.cliente.com.br", "Port0": "9000"})json";
+
+const QString WrittenAndChecked = QStringLiteral("gravado e conferido: pode retirar o cartão");
+const QString WaitingForConfirmation = QStringLiteral("aguardando confirmação: clique em Gravar");
+const QString CardChanged = QStringLiteral("o cartão mudou: confira de novo");
+
+ImageBytes CustomersCard(const std::string& server, const std::string& password) {
+    ImageBytes image = ErasedImage();
+    PutText(image, Address::Serv0, server);
+    PutText(image, Address::Port0, "7000");
+    PutText(image, Address::Senha, password);
+    return image;
+}
+
+// Another file in the image's place, as another card or another program
+// leaves it: a new file, renamed over the old one (or none at all).
+void ReplaceImage(const std::string& path, const ImageBytes* bytes) {
+    std::filesystem::remove(std::filesystem::u8path(path));
+    if (bytes != nullptr) {
+        WriteFileBytes(path + ".other", *bytes);
+        std::filesystem::rename(std::filesystem::u8path(path + ".other"),
+                                std::filesystem::u8path(path));
+    }
+}
+
+std::vector<std::string> RecordLines(const std::string& path) {
+    std::ifstream record(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(record, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool Has(const std::string& line, const std::string& part) {
+    return line.find(part) != std::string::npos;
+}
+
+// What the image of a written card is replaced by, and what its row then says.
+struct Replacement {
+    const char* name;
+    enum { Erased, Customer, Short, Removed } kind;
+    const char* result; // the row's result once the new card is seen
+    int records;        // record lines by then: a blank card is written again
+};
+
+const Replacement Replacements[] = {
+    {"erased", Replacement::Erased, "gravado e conferido: pode retirar o cartão", 2},
+    {"another_customers", Replacement::Customer, "aguardando confirmação: clique em Gravar", 1},
+    {"not_an_image", Replacement::Short, "", 1},
+    {"removed", Replacement::Removed, "gravado e conferido: pode retirar o cartão", 2},
+};
+
+class SeriesCardSwapped : public SeriesTest, public testing::WithParamInterface<Replacement> {};
+
+} // namespace
+
+TEST_P(SeriesCardSwapped, AfterAWriteTheRowTellsOfTheCardInTheSlotNow) {
+    const Replacement& replacement = GetParam();
+    Open();
+    ChooseProfile(WriteProfile("perfil.json", Profile));
+    window().writeInsertedCheck->setChecked(true);
+    const std::string card = MakeCard("leitora", ErasedImage());
+    AddCard(card);
+    ASSERT_TRUE(WaitForResult(card, WrittenAndChecked));
+    ASSERT_EQ(RecordLines(RecordPath()).size(), 1u);
+
+    const ImageBytes customer = CustomersCard("outro.cliente.net", "outra");
+    const ImageBytes shortFile(1120, 0x41);
+    switch (replacement.kind) {
+    case Replacement::Erased: {
+        const ImageBytes erased = ErasedImage();
+        ReplaceImage(ImageIn(card), &erased);
+        break;
+    }
+    case Replacement::Customer:
+        ReplaceImage(ImageIn(card), &customer);
+        break;
+    case Replacement::Short:
+        ReplaceImage(ImageIn(card), &shortFile);
+        break;
+    case Replacement::Removed:
+        ReplaceImage(ImageIn(card), nullptr);
+        break;
+    }
+    if (replacement.kind == Replacement::Short) {
+        EXPECT_TRUE(WaitForState(card, "não é uma imagem (1120 bytes)"));
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        return window().WritesRunning() == 0 &&
+               Cell(card, SeriesWindow::ResultColumn) == QString::fromUtf8(replacement.result) &&
+               RecordLines(RecordPath()).size() == static_cast<std::size_t>(replacement.records);
+    })) << "result: "
+        << Cell(card, SeriesWindow::ResultColumn).toStdString()
+        << ", record lines: " << RecordLines(RecordPath()).size();
+    if (replacement.kind == Replacement::Customer) {
+        EXPECT_EQ(ReadFileBytes(ImageIn(card)), customer) << "never overwritten unasked";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SeriesCardSwapped, testing::ValuesIn(Replacements),
+                         [](const testing::TestParamInfo<Replacement>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(SeriesTest, AConfirmedWriteFindingAnotherImageThanShownWritesNothing) {
+    Open();
+    ChooseProfile(WriteProfile("perfil.json", Profile));
+    const ImageBytes second = CustomersCard("segundo.cliente.net", "segunda");
+    const ImageBytes third = CustomersCard("terceiro.cliente.net", "terceira");
+    const std::string card = MakeCard("leitora", second);
+    AddCard(card);
+    ASSERT_TRUE(WaitUntilRead(card));
+    // While the box lists the second customer's values, the third's card
+    // takes its place; then the user confirms.
+    boxes_->setWhileOpen([&](QMessageBox& box) {
+        ReplaceImage(ImageIn(card), &third);
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->text() == "Gravar") {
+                button->click();
+            }
+        }
+    });
+    WriteRow(card);
+    EXPECT_TRUE(WaitUntil([&] {
+        return window().WritesRunning() == 0 &&
+               Cell(card, SeriesWindow::ResultColumn) == CardChanged;
+    })) << Cell(card, SeriesWindow::ResultColumn).toStdString();
+    EXPECT_EQ(ReadFileBytes(ImageIn(card)), third) << "the third card was never shown";
+    const std::vector<std::string> lines = RecordLines(RecordPath());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(Has(lines[0], "\"result\":\"changed\"")) << lines[0];
+    EXPECT_FALSE(Has(lines[0], "\"copy\"")) << "nothing overwritten, nothing to keep";
+}
+
+TEST_F(SeriesTest, OverwritingAnotherCustomersCardKeepsACopyAndClearsTheirSecretsUnlessKept) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "secrets kept" : "secrets cleared");
+        Open();
+        ChooseProfile(WriteProfile("perfil.json", Profile));
+        const ImageBytes other = CustomersCard("outro.cliente.net", "outra");
+        const std::string card = MakeCard(keep ? "mantidos" : "apagados", other);
+        AddCard(card);
+        ASSERT_TRUE(WaitUntilRead(card));
+        QString listed;
+        boxes_->setWhileOpen([&](QMessageBox& box) {
+            listed = box.text();
+            if (auto* clear = box.findChild<QCheckBox*>(QStringLiteral("clearSecretsCheck"))) {
+                clear->setChecked(!keep);
+            }
+            for (QAbstractButton* button : box.buttons()) {
+                if (button->text() == "Gravar") {
+                    button->click();
+                }
+            }
+        });
+        WriteRow(card);
+        ASSERT_TRUE(WaitForResult(card, WrittenAndChecked))
+            << Cell(card, SeriesWindow::ResultColumn).toStdString();
+        EXPECT_TRUE(listed.contains("PIN ou senha do cliente anterior")) << listed.toStdString();
+        EXPECT_FALSE(listed.contains("outra")) << "a secret is never shown";
+
+        const ImageBytes now = ReadFileBytes(ImageIn(card));
+        ImageBytes password(now.begin() + Address::Senha, now.begin() + Address::Senha + 5);
+        EXPECT_EQ(std::string(password.begin(), password.end()) == "outra", keep);
+
+        const std::vector<std::string> lines = RecordLines(RecordPath());
+        ASSERT_FALSE(lines.empty());
+        const std::string& line = lines.back();
+        EXPECT_TRUE(Has(line, "\"copy\":")) << line;
+        EXPECT_TRUE(Has(line, "\"copySha256\":\"")) << line;
+        EXPECT_FALSE(Has(line, "outra")) << "no secret in the record";
+        // The copy is the card's image as it was, beside the record.
+        const auto copies = std::filesystem::u8path(RecordPath()).parent_path() / u8"cópias";
+        std::vector<ImageBytes> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(copies)) {
+            kept.push_back(ReadFileBytes(entry.path().u8string()));
+            EXPECT_EQ(std::filesystem::status(entry.path()).permissions() &
+                          (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                      std::filesystem::perms::none)
+                << "a copy holds a PIN: its owner's only";
+        }
+        EXPECT_NE(std::find(kept.begin(), kept.end(), other), kept.end());
+        delete window_.data();
+    }
+}
+
+TEST_F(SeriesTest, AProfileThatNoCardCouldTakeIsRefusedWhenOpened) {
+    Open();
+    ChooseProfile(WriteProfile(
+        "vazio.json", R"json({"Serv0": "", "Serv1": "b.cliente.com.br", "Port1": "9000"})json"));
+    EXPECT_FALSE(window().HasProfile());
+    EXPECT_TRUE(
+        window().profileProblem->text().contains(QString::fromUtf8("Servidor 1 é obrigatório")))
+        << window().profileProblem->text().toStdString();
+    EXPECT_FALSE(window().writeAllButton->isEnabled());
+    // A profile that leaves the servers to the card is no such profile.
+    ChooseProfile(WriteProfile("apn.json", R"json({"Apn": "zap.vivo.com.br"})json"));
+    EXPECT_TRUE(window().HasProfile()) << window().profileProblem->text().toStdString();
+}
