@@ -14,11 +14,12 @@ import re
 import subprocess
 import sys
 
-GROUPS = ("image", "window", "program", "behaviour", "e2e", "packaging", "fuzz",
-          "cli_window", "cli", "console", "windows", "docs", "style")
+GROUPS = ("image", "profile", "cards", "window", "program", "behaviour", "e2e", "packaging",
+          "launcher", "fuzz", "cli_window", "cli", "series", "console", "windows", "docs",
+          "style")
 NAME = re.compile(r"`((?:%s)\.[^`\s]+)`" % "|".join(GROUPS))
 # A file the documents name (`windows.h`, `cli.cpp`) is no test.
-FILE_NAME = re.compile(r"\.(?:h|hpp|cpp|c|py|sh|txt|md|cmake|json|rc|nsi|in)$")
+FILE_NAME = re.compile(r"\.(?:h|hpp|cpp|c|py|sh|txt|md|cmake|json|rc|nsi|in|dict|scd|exe)$")
 ELIDED_START = re.compile(r"`…[^`]*`")
 
 
