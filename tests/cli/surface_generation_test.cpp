@@ -211,8 +211,13 @@ TEST(SurfaceGeneration, UpdateWritesNothingWhenItFails) {
     std::filesystem::create_directories(bash.parent_path());
     std::filesystem::create_directories(manual.parent_path());
     const std::string source = BRENVOLA_SOURCE_DIR;
-    const std::string bashText = FileText(source + "/cli/brenvola-image.bash");
-    const std::string manualText = FileText(source + "/man/brenvola-image.1.scd");
+    std::filesystem::copy_file(source + "/cli/brenvola-image.bash", bash);
+    std::filesystem::copy_file(source + "/man/brenvola-image.1.scd", manual);
+    // The files as the program makes them, even when the sources' are stale
+    // (a failure of their own).
+    ASSERT_EQ(RunSurface("--write", copy).status, 0);
+    const std::string bashText = FileText(bash);
+    const std::string manualText = FileText(manual);
     ASSERT_NE(bashText.find("show) printf"), std::string::npos);
     const std::string staleBash =
         std::string(bashText).replace(bashText.find("show) printf"), 4, "shew");
