@@ -54,7 +54,7 @@ for page in brenvola-image brenvola; do
 done
 # What the installed program says of itself, from its --help: its commands
 # and each command's options, with the name of each option's value.
-regenerate="regenerate the manual and the completion (cmake --build $build --target update_image_surface)"
+regenerate="regenerate the manual and the completion (cmake --build $build --target update_image_surface), then build"
 help_lines() { # help arguments...; section title last
     local title=${*: -1}
     "$program" "${@:1:$#-1}" --help | awk -v title="$title" '
