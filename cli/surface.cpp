@@ -309,8 +309,9 @@ std::string OptionParagraphs(const CLI::App& command, const Rows& rows) {
         if (row == nullptr) {
             continue;
         }
-        std::string paragraphs = std::string(row->manual);
-        paragraphs = ManualLead(*option, *row) + " " + paragraphs;
+        // A row without its paragraph is a problem of its own (RowProblems).
+        const std::string paragraphs =
+            ManualLead(*option, *row) + " " + (row->manual != nullptr ? row->manual : "");
         std::size_t from = 0;
         while (from < paragraphs.size()) {
             std::size_t to = paragraphs.find("\n\n", from);
@@ -360,14 +361,13 @@ std::vector<std::string> RowProblems(const CLI::App& program, const Rows& rows) 
     std::vector<std::string> problems;
     for (const OptionRow& row : rows) {
         const std::string option = std::string(row.command) + "'s " + row.names;
-        const CLI::App* command = nullptr;
-        for (const CLI::App* each : Commands(program)) {
-            command = each->get_name() == row.command ? each : command;
-        }
-        const auto named =
-            command != nullptr ? NamedOptions(*command) : std::vector<const CLI::Option*>{};
-        if (std::none_of(named.begin(), named.end(),
-                         [&](const CLI::Option* o) { return RowOf(rows, *command, *o) == &row; })) {
+        const std::vector<const CLI::App*> commands = Commands(program);
+        const bool added = std::any_of(commands.begin(), commands.end(), [&](const CLI::App* c) {
+            const std::vector<const CLI::Option*> named = NamedOptions(*c);
+            return std::any_of(named.begin(), named.end(),
+                               [&](const CLI::Option* o) { return RowOf(rows, *c, *o) == &row; });
+        });
+        if (!added) {
             problems.push_back("cli/option_rows.cpp: the row of " + option +
                                " is added to no command (AddRowOption in the command's file)");
         }
