@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cards/record_file.h"
+#include "common/version.h"
 #include "image/image_format.h"
 #include "image/image_layout.h"
 
@@ -186,6 +187,9 @@ std::string RecordLine(const RecordEntry& entry) {
         line["copy"] = entry.copy;
         line["copySha256"] = entry.copySha256;
     }
+    // Which Brenvola wrote the card: a fault found later is traced to its
+    // version.
+    line["version"] = BRENVOLA_VERSION;
     // A label or path that is not UTF-8 keeps its place with U+FFFD.
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }

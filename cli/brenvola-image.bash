@@ -3,8 +3,9 @@
 # letter case, with or without accents), and FILE arguments: files and
 # folders, a folder standing for the image in it.
 
-# The blocks marked "generated" come from brenvola-image itself: after a
-# change to its commands, options or settings, rebuild the target
+# The blocks marked "generated" come from brenvola-image itself (an option's
+# names and what completes its value from its row in cli/option_rows.cpp):
+# after a change to its commands, options or settings, rebuild the target
 # update_image_surface (cmake --build BUILD --target update_image_surface).
 
 # >>> generated: values

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/file_arguments.h"
 #include "cli/image_view.h"
+#include "cli/option_rows.h"
 #include "cli/setting_names.h"
 #include "cli/shown_argument.h"
 #include "cli/table.h"
@@ -74,7 +75,7 @@ Command AddDiffCommand(CLI::App& program) {
     auto options = std::make_shared<DiffOptions>();
     CLI::App* command =
         program.add_subcommand("diff", "The settings in which two images differ, side by side.");
-    command->add_flag("--secrets", options->secrets, "Also show Pin and Senha");
+    AddRowOption(*command, "--secrets", options->secrets);
     command->add_option("FILE_A", options->fileA, "The first image")->required();
     command->add_option("FILE_B", options->fileB, "The second image")->required();
     return {command, [options] {

@@ -1,11 +1,8 @@
 #include "cli/program.h"
+#include "common/version.h"
 
 #include <CLI/CLI.hpp>
 #include <string>
-
-#ifndef BRENVOLA_VERSION
-#define BRENVOLA_VERSION "unknown"
-#endif
 
 namespace brenvola {
 

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/file_error_text.h"
+#include "cli/option_rows.h"
 #include "cli/profile_text.h"
 #include "cli/rewrite_warning.h"
 #include "cli/set_option.h"
@@ -259,27 +260,12 @@ Command AddSetCommand(CLI::App& program) {
     auto options = std::make_shared<SetOptions>();
     CLI::App* command = program.add_subcommand(
         "set", "Load each image as the window does, change the given settings and save it.");
-    CLI::Option* profile =
-        command->add_option("--profile", options->profile,
-                            "A JSON object of settings, as show --json --secrets prints it; - "
-                            "reads standard input");
-    command
-        ->add_option("-s,--set", options->assignments,
-                     "KEY=VALUE, one setting (after the profile); may be repeated")
-        ->allow_extra_args(false);
-    command->add_flag("--create", options->create,
-                      "Make a missing image as the first use does (readable by its owner only)");
-    command->add_flag("--any-size", options->anySize,
-                      "Also write a file that is neither empty nor 2048 bytes long, as the window "
-                      "does: a short one is extended, a long one keeps its tail");
-    command->add_flag("-q,--quiet", options->quiet,
-                      "No warning about what the rewrite changed besides the given settings");
-    CLI::Option* wait =
-        command
-            ->add_option("--wait", options->wait,
-                         "How long to wait for an image another run holds before leaving it as "
-                         "it was (default 10, at most 86400)")
-            ->type_name("SECONDS");
+    CLI::Option* profile = AddRowOption(*command, "--profile", options->profile);
+    AddRowOption(*command, "--set", options->assignments)->allow_extra_args(false);
+    AddRowOption(*command, "--create", options->create);
+    AddRowOption(*command, "--any-size", options->anySize);
+    AddRowOption(*command, "--quiet", options->quiet);
+    CLI::Option* wait = AddRowOption(*command, "--wait", options->wait);
     command->add_option("FILE", options->files, FilesHelp());
     command->footer(SetHelpFooter());
     return {command, [options, profile, wait] {

@@ -4,6 +4,7 @@
 #include "cli/file_arguments.h"
 #include "cli/image_view.h"
 #include "cli/json_text.h"
+#include "cli/option_rows.h"
 #include "cli/setting_names.h"
 #include "cli/shown_argument.h"
 #include "cli/table.h"
@@ -108,10 +109,8 @@ Command AddShowCommand(CLI::App& program) {
     auto options = std::make_shared<ShowOptions>();
     CLI::App* command =
         program.add_subcommand("show", "Every setting as the window shows it after loading FILE.");
-    command->add_flag("--json", options->json,
-                      "One JSON object, the form that set takes; for several FILEs or a pattern "
-                      "one object per line with a \"file\" key");
-    command->add_flag("--secrets", options->secrets, "Also show Pin and Senha");
+    AddRowOption(*command, "--json", options->json);
+    AddRowOption(*command, "--secrets", options->secrets);
     command->add_option("FILE", options->files, FilesHelp());
     return {command, [options] {
                 // One profile for one plain FILE; JSON Lines for several, or

@@ -1,5 +1,6 @@
 #include "cli/surface.h"
 
+#include "cli/option_rows.h"
 #include "cli/setting_help.h"
 #include "image/image_layout.h"
 
@@ -12,29 +13,7 @@ namespace brenvola {
 
 namespace {
 
-// An option that takes a value: how the manual names the value and what the
-// completion offers for it (a function of cli/brenvola-image.bash).
-struct ValueOption {
-    const char* name; // its long name
-    const char* manual;
-    const char* completion;
-};
-const ValueOption ValueOptions[] = {
-    {"profile", "_PROFILE.json_|*-*", "_brenvola_image_profile"},
-    {"set", "_KEY_=_VALUE_", "_brenvola_image_setting \"$cur\" \"$settings\""},
-    {"wait", "_SECONDS_", "COMPREPLY=()"}, // a number: nothing to offer
-};
-
-const ValueOption* ValueOptionOf(const CLI::Option& option) {
-    for (const ValueOption& known : ValueOptions) {
-        for (const std::string& name : option.get_lnames()) {
-            if (name == known.name) {
-                return &known;
-            }
-        }
-    }
-    return nullptr;
-}
+using Rows = std::vector<OptionRow>;
 
 std::vector<const CLI::App*> Commands(const CLI::App& program) {
     return program.get_subcommands([](const CLI::App*) { return true; });
@@ -42,10 +21,6 @@ std::vector<const CLI::App*> Commands(const CLI::App& program) {
 
 bool IsHelp(const CLI::App& command, const CLI::Option* option) {
     return option == command.get_help_ptr();
-}
-
-bool TakesValue(const CLI::Option& option) {
-    return option.get_expected_max() > 0;
 }
 
 bool Repeats(const CLI::Option& option) {
@@ -87,14 +62,58 @@ std::string Lowered(std::string text) {
     return text;
 }
 
+// The row of a command's option; null when it has none.
+const OptionRow* RowOf(const Rows& rows, const CLI::App& command, const CLI::Option& option) {
+    const std::vector<std::string> names = option.get_lnames();
+    return names.empty() ? nullptr : FindOptionRow(rows, command.get_name(), "--" + names.front());
+}
+
+// A value's name as the manual writes it: "KEY=VALUE" as "_KEY_=_VALUE_",
+// "PROFILE.json|-" as "_PROFILE.json_|*-*" (a part without a letter is
+// typed as it is).
+std::string ManualValue(const std::string& value) {
+    std::string text;
+    std::size_t from = 0;
+    while (from <= value.size()) {
+        const std::size_t bar = std::min(value.find('|', from), value.size());
+        const std::string part = value.substr(from, bar - from);
+        text += from == 0 ? "" : "|";
+        if (std::none_of(part.begin(), part.end(),
+                         [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
+            text += "*" + part + "*";
+        } else {
+            std::size_t at = 0;
+            for (std::size_t equals; (equals = part.find('=', at)) != std::string::npos;
+                 at = equals + 1) {
+                text += "_" + part.substr(at, equals - at) + "_=";
+            }
+            text += "_" + part.substr(at) + "_";
+        }
+        from = bar + 1;
+    }
+    return text;
+}
+
+// "*-s*, *--set* _KEY_=_VALUE_": how the manual's paragraph of an option starts.
+std::string ManualLead(const CLI::Option& option, const OptionRow& row) {
+    std::string lead;
+    for (const std::string& name : TypedNames(option)) {
+        lead += (lead.empty() ? "*" : ", *") + name + "*";
+    }
+    return row.value != nullptr ? lead + " " + ManualValue(row.value) : lead;
+}
+
 // "[*--json*]", "[*-s* _KEY_=_VALUE_]...", "_FILE_A_", "[_FILE_...]".
-std::vector<std::string> SynopsisItems(const CLI::App& command) {
+std::vector<std::string> SynopsisItems(const CLI::App& command, const Rows& rows) {
     std::vector<std::string> items;
     for (const CLI::Option* option : NamedOptions(command)) {
+        const OptionRow* row = RowOf(rows, command, *option);
+        if (row == nullptr) {
+            continue; // a problem of its own (RowProblems)
+        }
         std::string item = "*" + ManualName(*option) + "*";
-        if (TakesValue(*option)) {
-            const ValueOption* value = ValueOptionOf(*option);
-            item += std::string(" ") + (value != nullptr ? value->manual : "_VALUE_");
+        if (row->value != nullptr) {
+            item += " " + ManualValue(row->value);
         }
         items.push_back("[" + item + "]" + (Repeats(*option) ? "..." : ""));
     }
@@ -207,12 +226,12 @@ std::string OptionsFunction(const CLI::App& program) {
     return text + "    esac\n}\n";
 }
 
-std::string OptionValueFunction(const CLI::App& program) {
+std::string OptionValueFunction(const CLI::App& program, const Rows& rows) {
     std::vector<std::pair<std::string, std::string>> cases; // names, completion
     for (const CLI::App* command : Commands(program)) {
         for (const CLI::Option* option : NamedOptions(*command)) {
-            const ValueOption* value = TakesValue(*option) ? ValueOptionOf(*option) : nullptr;
-            if (value == nullptr) {
+            const OptionRow* row = RowOf(rows, *command, *option);
+            if (row == nullptr || row->completion == nullptr) {
                 continue;
             }
             std::string names;
@@ -220,8 +239,8 @@ std::string OptionValueFunction(const CLI::App& program) {
                 names += (names.empty() ? "" : " | ") + name;
             }
             if (std::find(cases.begin(), cases.end(),
-                          std::make_pair(names, std::string(value->completion))) == cases.end()) {
-                cases.emplace_back(names, value->completion);
+                          std::make_pair(names, std::string(row->completion))) == cases.end()) {
+                cases.emplace_back(names, row->completion);
             }
         }
     }
@@ -233,36 +252,96 @@ std::string OptionValueFunction(const CLI::App& program) {
     return text + "    *) return 1 ;;\n    esac\n}\n";
 }
 
-// Where a line starts that begins with start, from position from on.
-std::size_t LineStarting(const std::string& text, const std::string& start, std::size_t from = 0) {
-    for (std::size_t at = from; at < text.size(); at = text.find('\n', at) + 1) {
-        if (text.compare(at, start.size(), start) == 0) {
-            return at;
-        }
-        if (text.find('\n', at) == std::string::npos) {
-            break;
+// A word that scdoc would read as markup at the start of a line: a list
+// item, a heading, a table or a comment.
+bool StartsBlock(const std::string& word) {
+    return word == "-" || word == "." || word == "|" || word == ":" ||
+           word.find_first_of("#;[") == 0;
+}
+
+// Whether a word leaves a *bold* span open: it holds an odd number of stars
+// not escaped by a backslash.
+bool OpensBold(const std::string& word, bool open) {
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] == '\\') {
+            ++i;
+        } else if (word[i] == '*') {
+            open = !open;
         }
     }
-    return std::string::npos;
+    return open;
+}
+
+// A paragraph indented by a tab, lines broken between words so that none
+// passes 80 columns (the tab counts 8) unless a word alone would; never
+// inside a *bold* span, and never before a word that would start markup.
+std::string IndentedParagraph(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    bool open = false;
+    for (std::string word; in >> word;) {
+        if (open && !words.empty()) {
+            words.back() += " " + word;
+        } else {
+            words.push_back(word);
+        }
+        open = OpensBold(word, open);
+    }
+    std::string out;
+    std::string line;
+    for (const std::string& word : words) {
+        if (!line.empty() && 8 + line.size() + 1 + word.size() > 80 && !StartsBlock(word)) {
+            out += "\t" + line + "\n";
+            line = word;
+        } else {
+            line += (line.empty() ? "" : " ") + word;
+        }
+    }
+    return line.empty() ? out : out + "\t" + line + "\n";
+}
+
+// Under COMMANDS, each of a command's options: its names and value, then its
+// row's paragraphs.
+std::string OptionParagraphs(const CLI::App& command, const Rows& rows) {
+    std::string text;
+    for (const CLI::Option* option : NamedOptions(command)) {
+        const OptionRow* row = RowOf(rows, command, *option);
+        if (row == nullptr) {
+            continue;
+        }
+        // A row without its paragraph is a problem of its own (RowProblems).
+        const std::string paragraphs =
+            ManualLead(*option, *row) + " " + (row->manual != nullptr ? row->manual : "");
+        std::size_t from = 0;
+        while (from < paragraphs.size()) {
+            std::size_t to = paragraphs.find("\n\n", from);
+            to = to == std::string::npos ? paragraphs.size() : to;
+            text +=
+                (text.empty() ? "" : "\n") + IndentedParagraph(paragraphs.substr(from, to - from));
+            from = to + 2;
+        }
+    }
+    return text;
 }
 
 } // namespace
 
-Blocks CompletionBlocks(const CLI::App& program) {
+Blocks CompletionBlocks(const CLI::App& program, const Rows& rows) {
     return {{"values", ValuesFunction()},
             {"options", OptionsFunction(program)},
-            {"option values", OptionValueFunction(program)},
+            {"option values", OptionValueFunction(program, rows)},
             {"words", WordsBlock(program)}};
 }
 
-Blocks ManualBlocks(const CLI::App& program) {
+Blocks ManualBlocks(const CLI::App& program, const Rows& rows) {
     Blocks blocks;
     std::string synopsis;
     for (const CLI::App* command : Commands(program)) {
-        const std::vector<std::string> items = SynopsisItems(*command);
+        const std::vector<std::string> items = SynopsisItems(*command, rows);
         synopsis +=
             Wrapped("*" + program.get_name() + "* *" + command->get_name() + "*", items) + "\n";
         blocks["command " + command->get_name()] = Wrapped("*" + command->get_name() + "*", items);
+        blocks["options " + command->get_name()] = OptionParagraphs(*command, rows);
     }
     std::vector<std::string> global;
     for (const CLI::Option* option : program.get_options()) {
@@ -278,48 +357,41 @@ Blocks ManualBlocks(const CLI::App& program) {
     return blocks;
 }
 
-std::vector<std::string> ManualOmissions(const CLI::App& program, const std::string& manual) {
-    std::vector<std::string> omissions;
-    for (const CLI::App* command : Commands(program)) {
-        // From the command's first line to the next command's or section.
-        const std::string marker = "; <<< generated: command " + command->get_name() + "\n";
-        const std::size_t from = manual.find(marker);
-        if (from == std::string::npos) {
-            omissions.push_back("man/brenvola-image.1.scd: describe " + command->get_name() +
-                                " under COMMANDS (with its \"; >>> generated: command " +
-                                command->get_name() + "\" block)");
-            continue;
+std::vector<std::string> RowProblems(const CLI::App& program, const Rows& rows) {
+    std::vector<std::string> problems;
+    for (const OptionRow& row : rows) {
+        const std::string option = std::string(row.command) + "'s " + row.names;
+        const std::vector<const CLI::App*> commands = Commands(program);
+        const bool added = std::any_of(commands.begin(), commands.end(), [&](const CLI::App* c) {
+            const std::vector<const CLI::Option*> named = NamedOptions(*c);
+            return std::any_of(named.begin(), named.end(),
+                               [&](const CLI::Option* o) { return RowOf(rows, *c, *o) == &row; });
+        });
+        if (!added) {
+            problems.push_back("cli/option_rows.cpp: the row of " + option +
+                               " is added to no command (AddRowOption in the command's file)");
         }
-        std::size_t to = std::min(LineStarting(manual, "; >>> generated: command ", from),
-                                  LineStarting(manual, "# ", from));
-        const std::string description = manual.substr(from, to - from);
+        if (row.value != nullptr && row.completion == nullptr) {
+            problems.push_back("cli/option_rows.cpp: give the row of " + option +
+                               " what completes its value");
+        }
+        if (row.help == nullptr || *row.help == '\0' || row.manual == nullptr ||
+            *row.manual == '\0') {
+            problems.push_back("cli/option_rows.cpp: give the row of " + option +
+                               " its help and its manual paragraph");
+        }
+    }
+    for (const CLI::App* command : Commands(program)) {
         for (const CLI::Option* option : NamedOptions(*command)) {
-            const std::vector<std::string> names = TypedNames(*option);
-            const bool told = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-                return description.find("*" + n + "*") != std::string::npos;
-            });
-            if (!told) {
-                omissions.push_back("man/brenvola-image.1.scd: say under COMMANDS what " +
-                                    command->get_name() + "'s " + names.back() + " does");
+            if (RowOf(rows, *command, *option) == nullptr) {
+                problems.push_back("cli/option_rows.cpp: give " + command->get_name() + "'s " +
+                                   TypedNames(*option).back() +
+                                   " a row (its names, value, completion, help and manual "
+                                   "paragraph) and add it with AddRowOption");
             }
         }
     }
-    return omissions;
-}
-
-std::vector<std::string> UnknownValueOptions(const CLI::App& program) {
-    std::vector<std::string> unknown;
-    for (const CLI::App* command : Commands(program)) {
-        for (const CLI::Option* option : NamedOptions(*command)) {
-            if (TakesValue(*option) && ValueOptionOf(*option) == nullptr) {
-                unknown.push_back("cli/surface.cpp: give " + command->get_name() + "'s " +
-                                  TypedNames(*option).back() +
-                                  " a row in ValueOptions (its value's name in the manual and "
-                                  "its completion)");
-            }
-        }
-    }
-    return unknown;
+    return problems;
 }
 
 std::string WithBlocks(const std::string& text, const std::string& comment, const Blocks& blocks,

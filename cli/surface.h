@@ -15,20 +15,26 @@ class App;
 
 namespace brenvola {
 
+struct OptionRow;
+
 // The blocks of a generated file by name, each its lines.
 using Blocks = std::map<std::string, std::string>;
 
+// Each takes the options' rows (OptionRows) for the options that program
+// has: their value's name, completion and manual paragraph.
+
 // cli/brenvola-image.bash: the setting words and values, the commands and
 // their options, what each option's value completes to.
-Blocks CompletionBlocks(const CLI::App& program);
+Blocks CompletionBlocks(const CLI::App& program, const std::vector<OptionRow>& rows);
 
-// man/brenvola-image.1.scd: the synopsis, each command's first line and the
-// SETTINGS table.
-Blocks ManualBlocks(const CLI::App& program);
+// man/brenvola-image.1.scd: the synopsis, each command's first line and its
+// options' paragraphs, the SETTINGS table.
+Blocks ManualBlocks(const CLI::App& program, const std::vector<OptionRow>& rows);
 
-// What the manual must say by hand: each command's options described under
-// COMMANDS. One line per omission, naming it.
-std::vector<std::string> ManualOmissions(const CLI::App& program, const std::string& manual);
+// An option of program without a row, a row whose option program lacks, a
+// row with a value and nothing to complete it or without its help or its
+// manual paragraph: one line each, naming what to change.
+std::vector<std::string> RowProblems(const CLI::App& program, const std::vector<OptionRow>& rows);
 
 // The generated file: text with every block between its marker lines
 // ("<comment> >>> generated: NAME" and "<comment> <<< generated: NAME")
@@ -37,9 +43,5 @@ std::vector<std::string> ManualOmissions(const CLI::App& program, const std::str
 // is.
 std::string WithBlocks(const std::string& text, const std::string& comment, const Blocks& blocks,
                        std::vector<std::string>& problems);
-
-// Options whose value is neither a flag nor FILE need a name in the manual
-// and a way to complete; one line per option that has neither.
-std::vector<std::string> UnknownValueOptions(const CLI::App& program);
 
 } // namespace brenvola

@@ -4,6 +4,7 @@
 //   brenvola-image-surface --write SOURCE_DIR
 //   brenvola-image-surface --check SOURCE_DIR "how to regenerate"
 
+#include "cli/option_rows.h"
 #include "cli/program.h"
 #include "cli/surface.h"
 
@@ -13,13 +14,14 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using namespace brenvola;
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+std::string Read(std::ifstream& in) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -60,32 +62,33 @@ int main(int argc, char** argv) {
 
     CLI::App program;
     SetUpProgram(program);
-    std::vector<std::string> problems = UnknownValueOptions(program);
+    std::vector<std::string> problems = RowProblems(program, OptionRows());
     const GeneratedFile files[] = {
-        {"cli/brenvola-image.bash", "#", CompletionBlocks(program)},
-        {"man/brenvola-image.1.scd", ";", ManualBlocks(program)},
+        {"cli/brenvola-image.bash", "#", CompletionBlocks(program, OptionRows())},
+        {"man/brenvola-image.1.scd", ";", ManualBlocks(program, OptionRows())},
     };
+    // Every file is worked out before any is written: a problem anywhere
+    // leaves every file as it was, never a half-made one.
+    std::vector<std::pair<std::string, std::string>> changed; // path, text
     bool stale = false;
     for (const GeneratedFile& file : files) {
         const std::string path = source + "/" + file.path;
-        const std::string text = Read(path);
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            problems.push_back(std::string(file.path) + ": cannot be read");
+            continue;
+        }
+        const std::string text = Read(in);
         std::vector<std::string> blockProblems;
         const std::string generated = WithBlocks(text, file.comment, file.blocks, blockProblems);
         for (const std::string& problem : blockProblems) {
             problems.push_back(std::string(file.path) + ": " + problem);
         }
-        if (std::string(file.path).rfind("man/", 0) == 0) {
-            for (const std::string& omission : ManualOmissions(program, generated)) {
-                problems.push_back(omission);
-            }
-        }
         if (generated == text) {
             continue;
         }
-        if (write) {
-            std::ofstream(path, std::ios::binary) << generated;
-            std::printf("%s: written\n", file.path);
-        } else {
+        changed.emplace_back(file.path, generated);
+        if (!write) {
             stale = true;
             std::fprintf(stderr,
                          "%s is not what brenvola-image generates (%s); regenerate it: %s\n",
@@ -94,6 +97,18 @@ int main(int argc, char** argv) {
     }
     for (const std::string& problem : problems) {
         std::fprintf(stderr, "%s\n", problem.c_str());
+    }
+    if (write && !problems.empty()) {
+        std::fprintf(stderr, "nothing written\n");
+    } else if (write) {
+        for (const auto& [path, text] : changed) {
+            std::ofstream out(source + "/" + path, std::ios::binary);
+            if (!(out << text) || !(out.flush())) {
+                std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
+                return 1;
+            }
+            std::printf("%s: written\n", path.c_str());
+        }
     }
     return stale || !problems.empty() ? 1 : 0;
 }

@@ -95,6 +95,10 @@ TEST(CardRecord, ALineParsedBackHoldsTheWriteAndNoSecret) {
     EXPECT_EQ(line.at("result"), "written");
     EXPECT_FALSE(line.contains("error"));
     EXPECT_EQ(line.at("settings"), nlohmann::json::array({"Serv0", "Pin"}));
+    // The version of the program that wrote it, as its --version says it.
+    EXPECT_TRUE(
+        std::regex_match(line.at("version").get<std::string>(), std::regex(R"(\d+\.\d+\.\d+)")))
+        << line.dump();
 }
 
 TEST(CardRecord, ARealWriteOverAnotherCustomersCardNamesTheSecretsItChangedButNotTheirValues) {

@@ -81,9 +81,6 @@ TEST_F(CliTest, ShowTableHasEveryLabelAndValue) {
     const CliResult run = RunCli({"show", "card.e2p"});
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> lines = Lines(run.out);
-    // The header and one line per setting; a saved image has no erased field.
-    ASSERT_EQ(lines.size(), 21u)
-        << run.out << "a setting was added or removed: write its line into rows, at its place";
     // Name, label, value, in that order on each line; the label is the
     // window's caption.
     namespace C = WindowText::Caption;
@@ -109,6 +106,18 @@ TEST_F(CliTest, ShowTableHasEveryLabelAndValue) {
         {"E1", C::E1, "Evento ao abrir"},
         {"E2", C::E2, "Evento ao fechar"},
     };
+    // The header and one line per setting (a saved image has no erased
+    // field), compared by the settings' names.
+    std::vector<std::string> shown;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        shown.push_back(lines[i].substr(0, lines[i].find(' ')));
+    }
+    std::vector<std::string> named;
+    for (const std::vector<std::string>& row : rows) {
+        named.push_back(row.front());
+    }
+    ASSERT_EQ(shown, named) << "a setting was added, removed or moved: write its line into "
+                               "rows of ShowTableHasEveryLabelAndValue, at its place";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string& line = lines[i + 1];
         std::size_t at = 0;

@@ -23,6 +23,11 @@ using namespace brenvola;
 
 namespace {
 
+// What to do when a generated file and the program disagree.
+constexpr const char* Regenerate =
+    "regenerate the completion and the manual (cmake --build BUILD --target "
+    "update_image_surface)";
+
 std::string SourceFile(const char* path) {
     std::ifstream in(std::string(BRENVOLA_SOURCE_DIR) + "/" + path, std::ios::binary);
     EXPECT_TRUE(in) << path;
@@ -110,12 +115,15 @@ std::map<std::string, std::string> RowCaptions(const ManualRow& row) {
         captions[row.names] = window;
         return captions;
     }
-    // The names count from 0 or 1 ("E1"), the captions from 1.
-    const std::string first = row.names.substr(0, range != std::string::npos ? range : pair);
+    // The names count from 0 or 1 ("E1"), the captions from 1; a range runs
+    // from its first name to its last, a pair is two.
+    const std::size_t mark = range != std::string::npos ? range : pair;
+    const std::string first = row.names.substr(0, mark);
+    const std::string last = row.names.substr(mark + (range != std::string::npos ? 4 : 2));
     const std::string stem = first.substr(0, first.size() - 1);
     const std::string captionStem = window.substr(0, window.find_first_of("0123456789"));
     const int from = first.back() - '0';
-    const int count = range != std::string::npos ? 4 : 2;
+    const int count = last.back() - '0' - from + 1;
     for (int i = 0; i < count; ++i) {
         captions[stem + std::to_string(from + i)] = captionStem + std::to_string(i + 1);
     }
@@ -133,11 +141,32 @@ TEST(CommandLineSurface, TheManualsSettingsTableIsTheSettingsTable) {
             captions[name] = caption;
         }
     }
-    ASSERT_EQ(described.size(), SettingCount);
+    // By name: each setting the table lacks or has beyond the settings table.
+    std::vector<std::string> lacking;
+    std::map<std::string, const ManualRow*> beyond = described;
+    for (const SettingField& field : WindowFields) {
+        const std::string name = LayoutOf(field.id).name;
+        if (beyond.erase(name) == 0) {
+            lacking.push_back(name);
+        }
+    }
+    std::vector<std::string> extra;
+    for (const auto& [name, row] : beyond) {
+        extra.push_back(name);
+    }
+    EXPECT_EQ(lacking, std::vector<std::string>{})
+        << "settings of image/image_layout.cpp that the SETTINGS table of "
+           "man/brenvola-image.1.scd lacks: "
+        << Regenerate;
+    EXPECT_EQ(extra, std::vector<std::string>{})
+        << "names in the SETTINGS table of man/brenvola-image.1.scd that are no setting: "
+        << Regenerate;
     for (const SettingField& field : WindowFields) {
         const std::string name = LayoutOf(field.id).name;
         SCOPED_TRACE(name);
-        ASSERT_EQ(described.count(name), 1u);
+        if (described.count(name) == 0) {
+            continue; // named above
+        }
         EXPECT_EQ(captions[name], field.caption);
         ExpectValuesOf(field.id, described[name]->values);
     }
@@ -166,7 +195,8 @@ TEST(CommandLineSurface, TheCompletionOffersEverySettingAndItsItems) {
     for (const SettingLayout& row : ImageLayout) {
         expected.push_back(std::string(row.name) + "=");
     }
-    EXPECT_EQ(CompletionWords(script, "settings"), expected);
+    EXPECT_EQ(CompletionWords(script, "settings"), expected)
+        << "cli/brenvola-image.bash's settings against image/image_layout.cpp's: " << Regenerate;
 
     // Each list's items, quoted, on its own case line.
     for (const SettingId id : {SettingId::Pgm, SettingId::E1, SettingId::Band}) {
@@ -175,7 +205,8 @@ TEST(CommandLineSurface, TheCompletionOffersEverySettingAndItsItems) {
             quoted += (quoted.empty() ? "" : " ") + ("\"" + std::string(*item) + "\"");
         }
         EXPECT_NE(script.find("printf '%s\\n' " + quoted + " ;;"), std::string::npos)
-            << LayoutOf(id).name;
+            << "cli/brenvola-image.bash does not offer " << LayoutOf(id).name << "'s items "
+            << quoted << ": " << Regenerate;
     }
 }
 

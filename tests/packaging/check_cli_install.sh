@@ -52,8 +52,42 @@ for page in brenvola-image brenvola; do
         grep -q "^$section" <<<"$text" || fail "$page(1) has no $section section"
     done
 done
+# What the installed program says of itself, from its --help: its commands
+# and each command's options, with the name of each option's value.
+regenerate="regenerate the manual and the completion (cmake --build $build --target update_image_surface), then build"
+help_lines() { # help arguments...; section title last
+    local title=${*: -1}
+    "$program" "${@:1:$#-1}" --help | awk -v title="$title" '
+        /^[^ ]/ { inside = ($0 == title) }
+        inside && /^  [^ ]/ { sub(/^  /, ""); sub(/  .*/, ""); print }'
+}
+commands=$(help_lines Subcommands:)
+[[ -n $commands ]] || fail "brenvola-image --help lists no command under Subcommands:"
+long_names() { # a help line's "-s,--set KEY=VALUE ...": --set
+    tr ',' '\n' <<<"${1%% *}" | grep -- '^--'
+}
+# "set --wait SECONDS": an option, and its value's name when it takes one.
+options=$(for command in $commands; do
+    while IFS= read -r line; do
+        value=${line#* }
+        [[ $value == "$line" || $value == ... ]] && value=
+        value=${value% ...}
+        for name in $(long_names "$line"); do
+            [[ $name == --help ]] || echo "$command $name${value:+ $value}"
+        done
+    done < <(help_lines "$command" Options:)
+done)
+
 image_page=$(MANWIDTH=200 man -l "$usr/share/man/man1/brenvola-image.1.gz" 2>/dev/null)
-for word in show check set diff --profile --create --secrets --json Serv0 TempoPgm Mode; do
+for command in $commands; do
+    grep -q -- "^ *brenvola-image $command\b" <<<"$image_page" ||
+        fail "brenvola-image(1) has no synopsis of $command, which --help lists: $regenerate"
+done
+while read -r command name value; do
+    grep -qF -- "$name${value:+ $value}" <<<"$image_page" ||
+        fail "brenvola-image(1) does not show $command's '$name${value:+ $value}' as '$command --help' does: $regenerate"
+done <<<"$options"
+for word in Serv0 TempoPgm Mode; do
     grep -q -- "$word" <<<"$image_page" || fail "brenvola-image(1) does not mention $word"
 done
 
@@ -79,12 +113,27 @@ expect_completion() { # expected words | the words typed
     got=$(completes "$@" | sort | tr '\n' ' ')
     [[ $got == "$expected " ]] || fail "completing '$*': got '$got', expected '$expected'"
 }
-expect_completion "check diff set show" brenvola-image ""
+# The words offered against those --help lists, each missing or extra one
+# by name.
+expect_offers() { # what --help lists | the words typed
+    local listed=$1 got missing extra
+    shift
+    got=$(completes "$@" | sort -u)
+    listed=$(tr ' ' '\n' <<<"$listed" | grep . | sort -u)
+    missing=$(comm -23 <(echo "$listed") <(echo "$got") | tr '\n' ' ')
+    extra=$(comm -13 <(echo "$listed") <(echo "$got") | tr '\n' ' ')
+    [[ -z $missing ]] || fail "completing '$*' does not offer ${missing% }, which --help lists: $regenerate"
+    [[ -z $extra ]] || fail "completing '$*' offers ${extra% }, which --help does not list: $regenerate"
+}
+expect_offers "$commands" brenvola-image ""
+expect_offers "$(help_lines Options: | while read -r line; do long_names "$line"; done)" \
+    brenvola-image --
+for command in $commands; do
+    expect_offers "--help $(awk -v c="$command" '$1 == c { print $2 }' <<<"$options")" \
+        brenvola-image "$command" a.E2P --
+done
 expect_completion "set show" brenvola-image s
-expect_completion "--help --version" brenvola-image --
-expect_completion "--help --json --secrets" brenvola-image show --
 expect_completion "--create" brenvola-image set --c
-expect_completion "--help --secrets" brenvola-image diff a.E2P --
 expect_completion "Senha= Serv0= Serv1= Serv2= Serv3=" brenvola-image set -s Se
 expect_completion "TempoPgm=" brenvola-image set --set T
 expect_completion "Senha= Serv0= Serv1= Serv2= Serv3=" brenvola-image set -s se
@@ -108,6 +157,15 @@ else
         ./usr/share/man/man1/brenvola.1.gz ./usr/share/bash-completion/completions/brenvola-image; do
         grep -q " $f\$" <<<"$contents" || fail "$f not in the package"
     done
+    # One version: the program's, the package's and the changelog's newest.
+    version=$("$program" --version)
+    version=${version#brenvola-image }
+    package_version=$(dpkg-deb -f "$deb" Version)
+    [[ $package_version == "$version" ]] ||
+        fail "the package is $package_version, brenvola-image --version says $version"
+    newest=$(zcat "$usr/share/doc/brenvola/changelog.gz" 2>/dev/null | sed -n '1s/^brenvola (\([^)]*\)).*/\1/p')
+    [[ $newest == "$version" ]] ||
+        fail "packaging/changelog's newest entry is '$newest', brenvola-image --version says $version: add an entry for $version"
 fi
 
 if ((failures)); then
