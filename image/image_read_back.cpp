@@ -7,8 +7,9 @@ namespace brenvola {
 ReadBack ReadBackImage(const char* path, const std::uint8_t* expected) {
     ReadBack result;
     std::uint8_t read[ImageSize] = {};
-    const long got = ImagePlatformReadBack(path, read, ImageSize, result.error);
+    const long got = ImagePlatformReadBack(path, read, ImageSize, result.way, result.error);
     if (got < 0) {
+        result.way = ReadBackWay::NotRead;
         return result;
     }
     const auto length = static_cast<std::size_t>(got);
