@@ -6,8 +6,8 @@
 //       the processor time of the idle seconds.
 //   brenvola_cards_bench write FOLDER ROUNDS
 //       one profile written and read back on FOLDER/BRENVOLA.E2P, alternated
-//       with open, one 2048-byte write, fsync, one read back and close:
-//       prints the medians and their ratio.
+//       with open, one 2048-byte write, fsync, one read back past the cache
+//       and close: prints the medians and their ratio.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -88,13 +88,18 @@ int Idle(const fs::path& folder, int cards, int seconds) {
     return 0;
 }
 
-// open, one 2048-byte write, fsync, one read back, close.
+// open, one 2048-byte write, fsync, one read back past the cache (O_DIRECT
+// on the same descriptor, aligned; where the file system refuses it, a drop
+// of the cached pages first), close.
 bool Floor(const std::string& path, const std::vector<std::uint8_t>& image) {
     const int fd = ::open(path.c_str(), O_RDWR);
-    std::uint8_t back[2048];
-    const bool ok = fd >= 0 && ::pwrite(fd, image.data(), image.size(), 0) == 2048 &&
-                    ::fsync(fd) == 0 && ::pread(fd, back, sizeof back, 0) == 2048 &&
-                    std::memcmp(back, image.data(), 2048) == 0;
+    alignas(4096) static std::uint8_t back[4096];
+    bool ok = fd >= 0 && ::pwrite(fd, image.data(), image.size(), 0) == 2048 && ::fsync(fd) == 0;
+    if (ok && ::fcntl(fd, F_SETFL, O_DIRECT) != 0) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    }
+    ok = ok && ::pread(fd, back, sizeof back, 0) == 2048 &&
+         std::memcmp(back, image.data(), 2048) == 0;
     return ::close(fd) == 0 && ok;
 }
 
