@@ -355,9 +355,13 @@ namespace {
 DWORD SectorSize(HANDLE handle, const std::wstring& widePath) {
     FILE_STORAGE_INFO storage{};
     if (GetFileInformationByHandleEx(handle, FileStorageInfo, &storage, sizeof storage)) {
-        const DWORD physical = storage.PhysicalBytesPerSectorForPerformance;
-        return std::max<DWORD>(storage.LogicalBytesPerSector, physical);
+        const DWORD sector = std::max<DWORD>(storage.LogicalBytesPerSector,
+                                             storage.PhysicalBytesPerSectorForPerformance);
+        if (sector != 0) {
+            return sector;
+        }
     }
+    // Wine 8 has no storage information (ERROR_CALL_NOT_IMPLEMENTED).
     wchar_t volume[MAX_PATH + 1];
     DWORD sectorsPerCluster = 0;
     DWORD bytesPerSector = 0;
