@@ -33,7 +33,8 @@ constexpr std::size_t LieOffset = 1000;
 // for the object's life. Why it could not be had is in skip.
 class LyingMount {
 public:
-    explicit LyingMount(bool refuseDirect) {
+    // mode: "", "refuse-direct" or "refuse-direct-reads" (lying_file_system.cpp).
+    explicit LyingMount(const std::string& mode) {
         const char* program = BRENVOLA_LYING_FILE_SYSTEM;
         if (*program == '\0') {
             skip = "the lying file system was not built: libfuse3-dev was missing at configure";
@@ -54,7 +55,7 @@ public:
             const int log = ::open("mount.log", O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(log, STDERR_FILENO);
             ::execl(program, program, backing.c_str(), mount_.c_str(),
-                    refuseDirect ? "refuse-direct" : nullptr, nullptr);
+                    mode.empty() ? nullptr : mode.c_str(), nullptr);
             ::_exit(127);
         }
         // Mounted once the folder is on another device; a bounded wait.
@@ -104,7 +105,7 @@ Bytes ReadThroughTheCache(const char* path) {
 
 struct LyingCase {
     const char* what;
-    bool refuseDirect;    // the file system refuses O_DIRECT
+    const char* mode;     // how the file system takes O_DIRECT: "" as any other
     bool mappedElsewhere; // another program keeps the file's pages in memory
     ReadBackWay way;
 };
@@ -114,7 +115,7 @@ class ReadBackOnALyingFileSystem : public TempDirTest,
 
 TEST_P(ReadBackOnALyingFileSystem, SeesWhatTheMediumKept) {
     const LyingCase& c = GetParam();
-    const LyingMount mount(c.refuseDirect);
+    const LyingMount mount(c.mode);
     if (!mount.skip.empty()) {
         GTEST_SKIP() << mount.skip;
     }
@@ -158,11 +159,13 @@ TEST_P(ReadBackOnALyingFileSystem, SeesWhatTheMediumKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadBackOnALyingFileSystem,
-    ::testing::Values(LyingCase{"PastTheCache", false, false, ReadBackWay::Direct},
-                      LyingCase{"PastTheCacheWhileAnotherProgramMapsTheFile", false, true,
+    ::testing::Values(LyingCase{"PastTheCache", "", false, ReadBackWay::Direct},
+                      LyingCase{"PastTheCacheWhileAnotherProgramMapsTheFile", "", true,
                                 ReadBackWay::Direct},
-                      LyingCase{"AfterTheCacheDropWhereDirectReadsAreRefused", true, false,
-                                ReadBackWay::AfterCacheDrop}),
+                      LyingCase{"AfterTheCacheDropWhereDirectOpensAreRefused", "refuse-direct",
+                                false, ReadBackWay::AfterCacheDrop},
+                      LyingCase{"AfterTheCacheDropWhereDirectReadsFail", "refuse-direct-reads",
+                                false, ReadBackWay::AfterCacheDrop}),
     [](const ::testing::TestParamInfo<LyingCase>& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -5,10 +5,12 @@
 // cache says the write is there and only a read that reaches the file system
 // itself sees what the medium holds.
 //
-//   lying_file_system BACKING MOUNTPOINT [refuse-direct]
+//   lying_file_system BACKING MOUNTPOINT [refuse-direct | refuse-direct-reads]
 //
 // Runs in the foreground, one thread, until unmounted. With refuse-direct,
-// an open with O_DIRECT fails with EINVAL, as on a file system without it.
+// an open with O_DIRECT fails with EINVAL, as on a file system without it;
+// with refuse-direct-reads the open succeeds and each read made with
+// O_DIRECT fails so, as on a device whose block is larger than the read.
 
 #define FUSE_USE_VERSION 31
 
@@ -30,6 +32,7 @@ namespace {
 
 std::string backing;
 bool refuseDirect = false;
+bool refuseDirectReads = false;
 
 std::string BackingPath(const char* path) {
     return backing + path;
@@ -66,6 +69,9 @@ int Open(const char* path, struct fuse_file_info* file) {
 
 int Read(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info* file) {
     (void)path;
+    if (refuseDirectReads && (file->flags & O_DIRECT)) {
+        return -EINVAL; // the flags of the read, not of the open
+    }
     const ssize_t n = ::pread(static_cast<int>(file->fh), buffer, size, offset);
     return n < 0 ? -errno : static_cast<int>(n);
 }
@@ -98,12 +104,16 @@ int Release(const char* path, struct fuse_file_info* file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4 || (argc == 4 && strcmp(argv[3], "refuse-direct") != 0)) {
-        fprintf(stderr, "usage: %s BACKING MOUNTPOINT [refuse-direct]\n", argv[0]);
+    const std::string mode = argc == 4 ? argv[3] : "";
+    if (argc < 3 || argc > 4 ||
+        (argc == 4 && mode != "refuse-direct" && mode != "refuse-direct-reads")) {
+        std::fprintf(stderr, "usage: %s BACKING MOUNTPOINT [refuse-direct | refuse-direct-reads]\n",
+                     argv[0]);
         return 2;
     }
     backing = argv[1];
-    refuseDirect = argc == 4;
+    refuseDirect = mode == "refuse-direct";
+    refuseDirectReads = mode == "refuse-direct-reads";
     fuse_operations operations{};
     operations.getattr = GetAttr;
     operations.open = Open;
