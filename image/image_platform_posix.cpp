@@ -285,9 +285,9 @@ long ReadAfterCacheDrop(int fd, std::uint8_t* buffer, std::size_t count) {
 
 long ImagePlatformReadBack(const char* path, std::uint8_t* buffer, std::size_t count,
                            ReadBackWay& way, ImageError& error) {
-    // Past the cache where the file system takes it; a file system that
-    // refuses O_DIRECT (EINVAL: tmpfs before Linux 6.6, some FUSE ones) is
-    // read after a drop of its cached pages.
+    // Past the cache where the file system takes it; one that refuses
+    // O_DIRECT (EINVAL: tmpfs on Debian 12's Linux 6.1, some FUSE file
+    // systems) is read after a drop of its cached pages.
     const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     way = ReadBackWay::Direct;
     int fd = ::open(path, flags | O_DIRECT);
