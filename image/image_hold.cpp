@@ -59,11 +59,18 @@ std::string TempPathBeside(const std::string& path, int attempt) {
            ".new";
 }
 
+// Clears bytes that held a PIN and a password. The compiler may not drop
+// the memset: the empty assembly after it may read the bytes.
 void Wipe(std::uint8_t* bytes, std::size_t count) {
+#if defined(__GNUC__)
+    std::memset(bytes, 0, count);
+    __asm__ __volatile__("" : : "r"(bytes) : "memory");
+#else
     volatile std::uint8_t* p = bytes;
     for (std::size_t i = 0; i < count; ++i) {
         p[i] = 0;
     }
+#endif
 }
 
 } // namespace

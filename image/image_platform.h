@@ -117,11 +117,14 @@ ImageError ImagePlatformMayWriteLength(std::uint64_t length);
 // on the file.
 ImageError ImagePlatformNameNew(const char* tempPath, const char* path, ImageHoldHandle handle);
 
+// How a read-back reached the bytes (image_read_back.h).
+enum class ReadBackWay : int;
+
 // Reads path's first count bytes afresh for a check of what its storage
 // holds: past the system's copy of the file in memory where the system
-// allows it. The number read, or -1 with error.
+// allows it, way saying how. The number read, or -1 with error.
 long ImagePlatformReadBack(const char* path, std::uint8_t* buffer, std::size_t count,
-                           ImageError& error);
+                           ReadBackWay& way, ImageError& error);
 
 // Releases the lock, if taken, and closes handle.
 void ImagePlatformCloseHold(ImageHoldHandle handle);

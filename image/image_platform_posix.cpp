@@ -3,7 +3,9 @@
 #include "image/image_platform.h"
 
 #include "image/image_file.h"
+#include "image/image_read_back.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -254,9 +256,58 @@ long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::si
     return got;
 }
 
+namespace {
+
+// The unit of a read past the cache: O_DIRECT wants the buffer, the offset
+// and the length in multiples of the device's logical block, which is 512 or
+// 4096 bytes on every card and disk.
+constexpr std::size_t DirectUnit = 4096;
+
+// Reads up to count bytes of fd from its start through one aligned block at
+// a time: the number read or -1.
+long ReadDirect(int fd, std::uint8_t* buffer, std::size_t count) {
+    alignas(DirectUnit) std::uint8_t block[DirectUnit];
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, block, DirectUnit, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        const std::size_t kept = std::min(static_cast<std::size_t>(n), count - got);
+        std::memcpy(buffer + got, block, kept);
+        got += kept;
+        if (static_cast<std::size_t>(n) < DirectUnit) {
+            break; // the file's end
+        }
+    }
+    return static_cast<long>(got);
+}
+
+// The read of the cache-drop way: what was written is synchronised by now,
+// its pages in memory are clean, and dropping them makes the read come from
+// the medium, unless another program has them mapped.
+long ReadAfterCacheDrop(int fd, std::uint8_t* buffer, std::size_t count) {
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    return ReadFromStart(fd, buffer, count);
+}
+
+} // namespace
+
 long ImagePlatformReadBack(const char* path, std::uint8_t* buffer, std::size_t count,
-                           ImageError& error) {
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                           ReadBackWay& way, ImageError& error) {
+    // Past the cache where the file system takes it; one that refuses
+    // O_DIRECT (EINVAL: tmpfs on Debian 12's Linux 6.1, some FUSE file
+    // systems) is read after a drop of its cached pages.
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    way = ReadBackWay::Direct;
+    int fd = ::open(path, flags | O_DIRECT);
+    if (fd < 0 && errno == EINVAL) {
+        way = ReadBackWay::AfterCacheDrop;
+        fd = ::open(path, flags);
+    }
     if (fd < 0) {
         error = OpenFailure(path, errno);
         return -1;
@@ -264,10 +315,14 @@ long ImagePlatformReadBack(const char* path, std::uint8_t* buffer, std::size_t c
     if (!KeepRegularFile(fd, error)) {
         return -1;
     }
-    // What was written is synchronised by now: its pages in memory are
-    // clean, and dropping them makes the read below come from the medium.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    const long got = ReadFromStart(fd, buffer, count);
+    long got = way == ReadBackWay::Direct ? ReadDirect(fd, buffer, count)
+                                          : ReadAfterCacheDrop(fd, buffer, count);
+    if (got < 0 && way == ReadBackWay::Direct && errno == EINVAL &&
+        ::fcntl(fd, F_SETFL, flags & ~O_ACCMODE) == 0) {
+        // A device whose block is larger than the unit: read the other way.
+        way = ReadBackWay::AfterCacheDrop;
+        got = ReadAfterCacheDrop(fd, buffer, count);
+    }
     if (got < 0) {
         error = LastError();
     }

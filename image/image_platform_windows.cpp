@@ -5,9 +5,11 @@
 
 #include "image/image_file.h"
 #include "image/image_identity_windows.h"
+#include "image/image_read_back.h"
 
 #include "common/wide_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
@@ -355,16 +357,92 @@ long ImagePlatformReadHeld(ImageHoldHandle handle, std::uint8_t* buffer, std::si
     return static_cast<long>(got);
 }
 
+namespace {
+
+// The length of a transfer without the cache: a multiple of the volume's
+// sector, read from the handle, or from its volume where the system has no
+// storage information for a handle.
+DWORD SectorSize(HANDLE handle, const std::wstring& widePath) {
+    FILE_STORAGE_INFO storage{};
+    if (GetFileInformationByHandleEx(handle, FileStorageInfo, &storage, sizeof storage)) {
+        const DWORD sector = std::max<DWORD>(storage.LogicalBytesPerSector,
+                                             storage.PhysicalBytesPerSectorForPerformance);
+        if (sector != 0) {
+            return sector;
+        }
+    }
+    // Wine 8 has no storage information (ERROR_CALL_NOT_IMPLEMENTED).
+    wchar_t volume[MAX_PATH + 1];
+    DWORD sectorsPerCluster = 0;
+    DWORD bytesPerSector = 0;
+    DWORD freeClusters = 0;
+    DWORD clusters = 0;
+    if (GetVolumePathNameW(widePath.c_str(), volume, MAX_PATH + 1) &&
+        GetDiskFreeSpaceW(volume, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters) &&
+        bytesPerSector != 0) {
+        return bytesPerSector;
+    }
+    return 4096; // the largest sector of a card or disk
+}
+
+// Reads up to count bytes from the start of an unbuffered handle in whole
+// sectors into memory aligned for any sector (VirtualAlloc's granularity):
+// the number read, or -1 with systemError.
+long ReadUnbuffered(HANDLE handle, DWORD sector, std::uint8_t* buffer, std::size_t count,
+                    DWORD& systemError) {
+    const std::size_t length = (count + sector - 1) / sector * sector;
+    auto* aligned = static_cast<std::uint8_t*>(
+        VirtualAlloc(nullptr, length, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (aligned == nullptr) {
+        systemError = GetLastError();
+        return -1;
+    }
+    std::size_t got = 0;
+    long result = 0;
+    while (got < length) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(got);
+        DWORD n = 0;
+        if (!ReadFile(handle, aligned + got, static_cast<DWORD>(length - got), &n, &at)) {
+            systemError = GetLastError();
+            if (systemError != ERROR_HANDLE_EOF) {
+                result = -1;
+            }
+            break;
+        }
+        got += n;
+        if (n == 0 || got % sector != 0) {
+            break; // the file's end
+        }
+    }
+    if (result == 0) {
+        result = static_cast<long>(std::min(got, count));
+        std::memcpy(buffer, aligned, static_cast<std::size_t>(result));
+    }
+    VirtualFree(aligned, 0, MEM_RELEASE);
+    return result;
+}
+
+} // namespace
+
 long ImagePlatformReadBack(const char* path, std::uint8_t* buffer, std::size_t count,
-                           ImageError& error) {
+                           ReadBackWay& way, ImageError& error) {
     std::wstring widePath;
     if (!WidePath(path, widePath, error)) {
         return -1;
     }
-    // A fresh handle on the name. FlushFileBuffers has sent the bytes to the
-    // medium; an unbuffered read would need sector-aligned buffers, so this
-    // read may come from the system's cache (see the developer notes).
-    HANDLE handle = OpenShared(widePath, GENERIC_READ, OPEN_EXISTING);
+    // A fresh handle on the name that bypasses the system's cache:
+    // FlushFileBuffers has sent the bytes to the medium, and an unbuffered
+    // read takes them from there. A volume that refuses it is read through
+    // the cache, and says so.
+    way = ReadBackWay::Direct;
+    HANDLE handle = CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+    const DWORD openError = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (openError == ERROR_INVALID_PARAMETER || openError == ERROR_NOT_SUPPORTED) {
+        way = ReadBackWay::Buffered;
+        handle = OpenShared(widePath, GENERIC_READ, OPEN_EXISTING);
+    }
     if (handle == INVALID_HANDLE_VALUE) {
         error = OpenFailure(GetLastError(), widePath, false);
         return -1;
@@ -373,7 +451,27 @@ long ImagePlatformReadBack(const char* path, std::uint8_t* buffer, std::size_t c
     if (held == NoHoldHandle) {
         return -1;
     }
-    const long got = ImagePlatformReadHeld(held, buffer, count, error);
+    long got = -1;
+    if (way == ReadBackWay::Direct) {
+        DWORD systemError = 0;
+        got = ReadUnbuffered(handle, SectorSize(handle, widePath), buffer, count, systemError);
+        if (got < 0 && systemError == ERROR_INVALID_PARAMETER) {
+            // The sector was not what the volume said: read through the cache.
+            CloseHandle(handle);
+            way = ReadBackWay::Buffered;
+            handle = OpenShared(widePath, GENERIC_READ, OPEN_EXISTING);
+            if (handle == INVALID_HANDLE_VALUE) {
+                error = OpenFailure(GetLastError(), widePath, false);
+                return -1;
+            }
+        } else if (got < 0) {
+            error = TransferFailure(systemError);
+        }
+    }
+    if (way == ReadBackWay::Buffered) {
+        got =
+            ImagePlatformReadHeld(reinterpret_cast<ImageHoldHandle>(handle), buffer, count, error);
+    }
     CloseHandle(handle);
     return got;
 }

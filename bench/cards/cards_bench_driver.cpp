@@ -6,8 +6,9 @@
 //       the processor time of the idle seconds.
 //   brenvola_cards_bench write FOLDER ROUNDS
 //       one profile written and read back on FOLDER/BRENVOLA.E2P, alternated
-//       with open, one 2048-byte write, fsync, one read back and close:
-//       prints the medians and their ratio.
+//       with open, one 2048-byte write, fsync, one read back past the cache
+//       and close: prints the medians and their ratio, and those of the
+//       write's own system calls with no work between them.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,7 +22,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cards/card_image_read.h"
@@ -88,13 +91,40 @@ int Idle(const fs::path& folder, int cards, int seconds) {
     return 0;
 }
 
-// open, one 2048-byte write, fsync, one read back, close.
+// open, one 2048-byte write, fsync, one read back past the cache (O_DIRECT
+// on the same descriptor, aligned; where the file system refuses it, a drop
+// of the cached pages first), close.
 bool Floor(const std::string& path, const std::vector<std::uint8_t>& image) {
     const int fd = ::open(path.c_str(), O_RDWR);
-    std::uint8_t back[2048];
-    const bool ok = fd >= 0 && ::pwrite(fd, image.data(), image.size(), 0) == 2048 &&
-                    ::fsync(fd) == 0 && ::pread(fd, back, sizeof back, 0) == 2048 &&
-                    std::memcmp(back, image.data(), 2048) == 0;
+    alignas(4096) static std::uint8_t back[4096];
+    bool ok = fd >= 0 && ::pwrite(fd, image.data(), image.size(), 0) == 2048 && ::fsync(fd) == 0;
+    if (ok && ::fcntl(fd, F_SETFL, O_DIRECT) != 0) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    }
+    ok = ok && ::pread(fd, back, sizeof back, 0) == 2048 &&
+         std::memcmp(back, image.data(), 2048) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// The system calls of the core's write with its checks, with no work
+// between them: the hold's open, type check, lock, check that the name still
+// holds the file and read; the write and its sync; the read-back's own open
+// by name past the cache, type check and read; both closes.
+bool CallsAlone(const std::string& path, const std::vector<std::uint8_t>& image) {
+    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    alignas(4096) static std::uint8_t back[4096];
+    struct stat held {};
+    struct stat named {};
+    const int fd = ::open(path.c_str(), O_RDWR | flags);
+    bool ok = fd >= 0 && ::fstat(fd, &held) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+              ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+              ::pread(fd, back, 2048, 0) == 2048 &&
+              ::pwrite(fd, image.data(), image.size(), 0) == 2048 && ::fsync(fd) == 0;
+    const int readBack = ::open(path.c_str(), O_RDONLY | O_DIRECT | flags);
+    ok = ok && readBack >= 0 && ::fstat(readBack, &named) == 0 &&
+         ::pread(readBack, back, sizeof back, 0) == 2048 &&
+         std::memcmp(back, image.data(), 2048) == 0;
+    ok = ::close(readBack) == 0 && ok;
     return ::close(fd) == 0 && ok;
 }
 
@@ -112,12 +142,15 @@ int Write(const fs::path& folder, int rounds) {
     fs::create_directories(folder);
     const std::string card = (folder / "BRENVOLA.E2P").string();
     const std::string floor = (folder / "floor.E2P").string();
+    const std::string calls = (folder / "calls.E2P").string();
     PutErased(card);
     PutErased(floor);
+    PutErased(calls);
     ImageWriteOptions options;
     options.verify = true;
     std::vector<double> ours;
     std::vector<double> least;
+    std::vector<double> callsAlone;
     std::vector<std::uint8_t> written;
     for (int round = 0; round < rounds; ++round) {
         const auto start = Clock::now();
@@ -136,12 +169,21 @@ int Write(const fs::path& folder, int rounds) {
             return 1;
         }
         const auto end = Clock::now();
+        if (!CallsAlone(calls, written)) {
+            std::perror(calls.c_str());
+            return 1;
+        }
+        const auto callsEnd = Clock::now();
         ours.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
         least.push_back(std::chrono::duration<double, std::micro>(end - floorStart).count());
+        callsAlone.push_back(std::chrono::duration<double, std::micro>(callsEnd - end).count());
     }
     const double a = Median(ours);
     const double b = Median(least);
-    std::printf("write and verify %.0f us floor %.0f us ratio %.2f\n", a, b, a / b);
+    const double c = Median(callsAlone);
+    std::printf("write and verify %.0f us floor %.0f us ratio %.2f; its system calls alone %.0f us "
+                "(%.2f)\n",
+                a, b, a / b, c, c / b);
     return 0;
 }
 

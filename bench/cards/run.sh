@@ -3,8 +3,8 @@
 # brenvola-series costs with 16 cards and nothing changing (system calls per
 # card per second from strace -c over a short and a long idle run, reads, and
 # processor time), then one card's write and read-back against the floor of
-# open, one 2048-byte write, fsync, one read back and close, on a tmpfs
-# folder and on the disk.
+# open, one 2048-byte write, fsync, one read back past the cache and close,
+# on a tmpfs folder and on the disk.
 #
 # Usage: bench/cards/run.sh [ROUNDS]   (default 200 writes)
 # BENCH_BUILD names the build folder (default build-bench); BENCH_TMPFS and
