@@ -13,9 +13,11 @@ namespace brenvola {
 // never asking at all). The drive is never powered off: a card reader's
 // other slots may hold mounted cards, and the next card of the series goes
 // into the same reader. Windows: a removable drive's volume is locked,
-// dismounted and its medium ejected where an ordinary user may; where the
-// system declines, the card written with the "Quick removal" policy is
-// already safe to pull and nothing more is said.
+// dismounted and its medium ejected. A lock refused while another program
+// holds a file of the card is "busy"; where the system declines otherwise
+// (no access for an ordinary user, a reader that cannot eject), the card,
+// flushed under the "Quick removal" policy, is safe to pull and nothing more
+// is said.
 
 enum class EjectOutcome {
     Ejected,       // the system let go of the card: "ejetado: pode retirar o cartão"

@@ -96,7 +96,8 @@ EjectResult EjectCard(const std::string& place, const std::string& serial) {
         return {EjectOutcome::NotEjected, EjectFailure::Busy, WindowsError("lock", lockError)};
     }
     if (!Control(volume.get(), FSCTL_DISMOUNT_VOLUME, nullptr, 0)) {
-        return {EjectOutcome::NotEjected, EjectFailure::Refused,
+        // Refused: the flushed card may be pulled as it is.
+        return {EjectOutcome::NotApplicable, EjectFailure::None,
                 WindowsError("dismount", GetLastError())};
     }
     // Dismounted under the lock: flushed and let go of, whatever the medium does.
