@@ -3,7 +3,6 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QMap>
 #include <QVariantMap>
@@ -142,8 +141,8 @@ EjectResult EjectCard(const std::string& place, const std::string& serial) {
     }
     all.endMap();
     if (!found) {
-        // Not a volume the disks service mounted: a folder, or another
-        // program's mount, left as it is.
+        // No volume of the disks service mounted there: a folder the user
+        // added, left as it is.
         return {EjectOutcome::NotApplicable, EjectFailure::None, {}};
     }
     if (!serial.empty() &&
