@@ -73,3 +73,17 @@ const char* const RecordFailed = "O registro não foi gravado (%1): o cartão es
 const char* const RecordMissing = "Ainda não há registro: %1";
 
 } // namespace brenvola::SeriesText
+
+// The eject after a good verification.
+namespace brenvola::SeriesText {
+
+const char* const EjectAfterVerification = "&Ejetar o cartão depois de conferido";
+const char* const Ejected = "ejetado: pode retirar o cartão";
+const char* const NotEjected = "não ejetado: %1";
+const char* const EjectBusy = "em uso por outro programa";
+const char* const EjectRefused = "recusado pelo sistema";
+const char* const EjectNoAnswer = "o sistema não respondeu";
+const char* const EjectUnavailable = "o sistema não oferece a ejeção";
+const char* const EjectOtherCard = "há outro cartão no lugar";
+
+} // namespace brenvola::SeriesText

@@ -85,4 +85,18 @@ inline QString Tr(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// The eject after a good verification (series/card_eject.h).
+namespace SeriesText {
+
+extern const char* const EjectAfterVerification; // "Ejetar o cartão depois de conferido"
+extern const char* const Ejected;                // "ejetado: pode retirar o cartão"
+extern const char* const NotEjected;             // "não ejetado: %1", %1 why
+extern const char* const EjectBusy;              // another program holds the volume
+extern const char* const EjectRefused;           // the system refused
+extern const char* const EjectNoAnswer;          // the system did not answer
+extern const char* const EjectUnavailable;       // no service that ejects
+extern const char* const EjectOtherCard;         // another card is at the place now
+
+} // namespace SeriesText
+
 } // namespace brenvola
