@@ -113,7 +113,8 @@ desktop)
     out=$(desktop-file-validate "$entry" 2>&1)
     [[ $? -eq 0 && -z $out ]] || fail "desktop-file-validate brenvola-series: $out"
     [[ $(key Exec) == "brenvola-series %f" ]] || fail "the series entry's Exec is '$(key Exec)'"
-    [[ -x $usr/bin/$(key Exec) ]] || fail "the series entry names a program that is not installed"
+    exec_line=$(key Exec)
+    [[ -x $usr/bin/${exec_line%% *} ]] || fail "the series entry names a program that is not installed"
     [[ -z $(key NoDisplay) ]] || fail "the series entry is hidden from the menus"
     [[ $(key 'Name\[pt_BR\]') == "Brenvola: gravação em série" ]] ||
         fail "the series entry's Portuguese name is '$(key 'Name\[pt_BR\]')'"
