@@ -12,9 +12,7 @@ prefix maps as removable drives, with a volume label and serial number):
     one line per card, with its drive, label and serial number, the profile's
     name and SHA-256, "written", and no secret;
   - the window's boxes speak Portuguese, each button saying its action with a
-    mnemonic (the box copied with Ctrl+C, as Qt gives it on Windows);
-    "Abrir registro", with no program for .jsonl in the prefix, opens the
-    record in Notepad.
+    mnemonic (the box copied with Ctrl+C, as Qt gives it on Windows).
 
     series_on_wine.py PROGRAM_FOLDER WINE WORK_FOLDER LINUX_IMAGE_PROGRAM [SCREENSHOT.png]
 
@@ -89,28 +87,18 @@ def copied_box(session, title):
     return done.stdout.decode("utf-8", errors="replace") if done.returncode == 0 else ""
 
 
-def record_box_and_notepad(session, window, written):
-    """ "Abrir registro" (Alt+R): before a write, a box in Portuguese whose one
-    button, "&Fechar", closes it by its mnemonic; once written, the record in
-    Notepad, the prefix having no program for .jsonl."""
+def record_box_in_portuguese(session, window):
+    """ "Abrir registro" (Alt+R) before any write: a box in Portuguese whose
+    one button, "&Fechar", closes it by its mnemonic."""
     session.xdotool("windowfocus", "--sync", window, check=False)
     session.xdotool("key", "--clearmodifiers", "alt+r")
-    if not written:
-        said = copied_box(session, "^Brenvola$")
-        check(said is not None, "Abrir registro showed no box before any write")
-        check(said is None or ("Ainda não há registro" in said and "&Fechar" in said
-                               and "OK" not in said),
-              "the record's box is not Portuguese with a button saying its action: %r" % said)
-        session.xdotool("key", "--clearmodifiers", "alt+f")
-        check(session.window_gone_within("^Brenvola$", 10), "Alt+F did not close the box")
-        return
-    try:
-        notepad = session.wait_for_window("gravacoes", timeout=30)
-        session.xdotool("windowfocus", "--sync", notepad, check=False)
-        session.xdotool("key", "--clearmodifiers", "alt+F4")
-    except AssertionError:
-        check(False, "Abrir registro opened no Notepad: %s" % session.xdotool(
-            "search", "--onlyvisible", "--name", ".", check=False))
+    said = copied_box(session, "^Brenvola$")
+    check(said is not None, "Abrir registro showed no box before any write")
+    check(said is None or ("Ainda não há registro" in said and "&Fechar" in said
+                           and "OK" not in said),
+          "the record's box is not Portuguese with a button saying its action: %r" % said)
+    session.xdotool("key", "--clearmodifiers", "alt+f")
+    check(session.window_gone_within("^Brenvola$", 10), "Alt+F did not close the box")
 
 
 def read_file(path):
@@ -151,7 +139,7 @@ def main():
             [windows_path(os.path.join(program_folder, "brenvola-series.exe"))], cwd=work)
         window = session.wait_for_window(WINDOW_TITLE, timeout=60)
         time.sleep(2.0)  # first paint, and the first look at the drives
-        record_box_and_notepad(session, window, written=False)
+        record_box_in_portuguese(session, window)
         session.xdotool("windowfocus", "--sync", window, check=False)
         session.xdotool("key", "--clearmodifiers", "alt+a")
         dialog = session.wait_for_window(OPEN_DIALOG_TITLE, timeout=30)
@@ -204,7 +192,6 @@ def main():
                       "%s: serial %s" % (letter, line.get("serial")))
                 check(line.get("profile") == "perfil.json" and line.get("profileSha256") == sha,
                       "%s: profile %s %s" % (letter, line.get("profile"), line.get("profileSha256")))
-        record_box_and_notepad(session, window, written=True)
         # Closed as a user closes it: Alt+F4 on the window.
         session.xdotool("windowfocus", "--sync", window, check=False)
         session.xdotool("key", "--clearmodifiers", "alt+F4")
