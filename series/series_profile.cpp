@@ -4,7 +4,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSaveFile>
 
 #include "image/image_file.h"
@@ -13,6 +12,7 @@
 #include "profile/profile_form.h"
 #include "series/background_work.h"
 #include "series/file_choice.h"
+#include "series/series_boxes.h"
 #include "series/series_texts.h"
 #include "series/series_window.h"
 #include "series/series_wording.h"
@@ -39,11 +39,6 @@ QString SaveErrorText(QFileDevice::FileError error) {
     default:
         return QStringLiteral("erro ao gravar o arquivo");
     }
-}
-
-void ShowMessage(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, Tr(SeriesText::BoxTitle), text, QMessageBox::Ok, parent);
-    box.exec();
 }
 
 } // namespace
@@ -153,7 +148,7 @@ void SeriesWindow::CreateProfileClick() {
     // Only a regular file, as for a profile; read off this thread, as every
     // card is: a card that hangs holds up its read, not the window.
     if (!QFileInfo(imagePath).isFile()) {
-        ShowMessage(
+        ShowNote(
             this,
             Tr(SeriesText::CardNotRead).arg(FileErrorText({ImageErrorKind::NotRegularFile, 0})));
         return;
@@ -173,12 +168,12 @@ void SeriesWindow::CreateProfileClick() {
 void SeriesWindow::SaveProfileOf(const CardImage& read, bool secrets) {
     createProfileButton->setEnabled(true);
     if (read.error.Failed()) {
-        ShowMessage(this, Tr(SeriesText::CardNotRead).arg(FileErrorText(read.error)));
+        ShowNote(this, Tr(SeriesText::CardNotRead).arg(FileErrorText(read.error)));
         return;
     }
     if (read.length != ImageSize) {
-        ShowMessage(this, Tr(SeriesText::CardNotRead)
-                              .arg(QStringLiteral("não é uma imagem (%1 bytes)").arg(read.length)));
+        ShowNote(this, Tr(SeriesText::CardNotRead)
+                           .arg(QStringLiteral("não é uma imagem (%1 bytes)").arg(read.length)));
         return;
     }
     const std::string text = ProfileObject(ImageDecodeSettings(read.bytes), secrets)
@@ -205,10 +200,10 @@ void SeriesWindow::SaveProfileOf(const CardImage& read, bool secrets) {
     if (!saved) {
         const QString reason = SaveErrorText(file.error());
         file.cancelWriting();
-        ShowMessage(this, Tr(SeriesText::ProfileNotSaved).arg(reason));
+        ShowNote(this, Tr(SeriesText::ProfileNotSaved).arg(reason));
         return;
     }
-    ShowMessage(this, Tr(SeriesText::ProfileSaved).arg(QDir::toNativeSeparators(target)));
+    ShowNote(this, Tr(SeriesText::ProfileSaved).arg(QDir::toNativeSeparators(target)));
     // Made to be written: it is the profile from now on.
     OpenProfile(target);
 }

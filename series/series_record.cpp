@@ -1,13 +1,13 @@
 // The record of writes: where it is, changing it, handing it to the desktop.
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QPointer>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include "series/file_choice.h"
+#include "series/file_opening.h"
+#include "series/series_boxes.h"
 #include "series/series_texts.h"
 #include "series/series_window.h"
 
@@ -35,14 +35,19 @@ void SeriesWindow::ChangeRecordClick() {
 }
 
 void SeriesWindow::OpenRecordClick() {
+    const QString shownPath = QDir::toNativeSeparators(recordPath_);
     if (!QFileInfo(recordPath_).isFile()) {
-        QMessageBox box(QMessageBox::NoIcon, Tr(SeriesText::BoxTitle),
-                        Tr(SeriesText::RecordMissing).arg(QDir::toNativeSeparators(recordPath_)),
-                        QMessageBox::Ok, this);
-        box.exec();
+        ShowNote(this, Tr(SeriesText::RecordMissing).arg(shownPath));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(recordPath_));
+    // Where no program takes a .jsonl, the system's editor or the folder;
+    // where nothing came at all, the user is told where the record is.
+    QPointer<SeriesWindow> window(this);
+    ShowFileToUser(this, recordPath_, [window, shownPath](bool shown) {
+        if (!shown && window) {
+            ShowNote(window, Tr(SeriesText::RecordNotShown).arg(shownPath));
+        }
+    });
 }
 
 void SeriesWindow::ShowRecordFailure(const QString& reason) {

@@ -72,6 +72,13 @@ const std::vector<FileFilter> RecordFilters = {{"Registro", "*.jsonl"}, {"Todos 
 const char* const RecordFailed = "O registro não foi gravado (%1): o cartão está gravado.";
 const char* const RecordMissing = "Ainda não há registro: %1";
 
+const char* const CloseNote = "&Fechar";
+const char* const WriteOverButton = "&Gravar por cima";
+const char* const CancelButton = "&Cancelar";
+const char* const WaitButton = "&Aguardar as gravações";
+const char* const RecordNotShown =
+    "Nenhum programa abriu o registro, nem a sua pasta. O registro está em: %1";
+
 } // namespace brenvola::SeriesText
 
 // The eject after a good verification.

@@ -80,6 +80,15 @@ extern const char* const RecordMissing; // "Ainda não há registro: %1"
 
 } // namespace SeriesText
 
+// The boxes' buttons, each saying what it does, and the record shown.
+namespace SeriesText {
+extern const char* const CloseNote;       // "&Fechar": the one button of a box that tells
+extern const char* const WriteOverButton; // "&Gravar por cima": the confirmation's yes
+extern const char* const CancelButton;    // "&Cancelar": the confirmation's no
+extern const char* const WaitButton;      // "&Aguardar as gravações": a close held for writes
+extern const char* const RecordNotShown;  // nothing could open the record nor show its folder
+} // namespace SeriesText
+
 // A text of the table as Qt holds it.
 inline QString Tr(const char* text) {
     return QString::fromUtf8(text);

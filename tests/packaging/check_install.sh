@@ -112,8 +112,9 @@ desktop)
     entry=$usr/share/applications/brenvola-series.desktop
     out=$(desktop-file-validate "$entry" 2>&1)
     [[ $? -eq 0 && -z $out ]] || fail "desktop-file-validate brenvola-series: $out"
-    [[ $(key Exec) == brenvola-series ]] || fail "the series entry's Exec is '$(key Exec)'"
-    [[ -x $usr/bin/$(key Exec) ]] || fail "the series entry names a program that is not installed"
+    [[ $(key Exec) == "brenvola-series %f" ]] || fail "the series entry's Exec is '$(key Exec)'"
+    exec_line=$(key Exec)
+    [[ -x $usr/bin/${exec_line%% *} ]] || fail "the series entry names a program that is not installed"
     [[ -z $(key NoDisplay) ]] || fail "the series entry is hidden from the menus"
     [[ $(key 'Name\[pt_BR\]') == "Brenvola: gravação em série" ]] ||
         fail "the series entry's Portuguese name is '$(key 'Name\[pt_BR\]')'"
@@ -301,6 +302,8 @@ deb)
     for lib in libc6 libqt6widgets6 libqt6core6 libstdc++6; do
         [[ $depends == *"$lib (>="* ]] || fail "Depends lacks $lib: $depends"
     done
+    # Qt's own texts in Portuguese, loaded by brenvola-series.
+    [[ $depends == *qt6-translations-l10n* ]] || fail "Depends lacks qt6-translations-l10n: $depends"
     description=$(field Description)
     [[ $description == "GPRS communicator configuration editor"$'\n'* ]] ||
         fail "summary line: ${description%%$'\n'*}"

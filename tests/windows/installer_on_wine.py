@@ -19,6 +19,9 @@
     Portuguese and without starting the window, a file that is not the
     folder's BRENVOLA.E2P, a missing file, a folder, a read-only image, an
     image held by another program and an image in the program's own folder;
+    the series window's Start entry given a profile (as a file dropped on it)
+    opens the window with that profile, which "Gravar em todos" writes onto
+    the card in a removable drive;
     the Start entry's launcher asks for a card's BRENVOLA.E2P starting at the
     removable drive and starts the window there, and on a card without one
     asks before the window makes an erased image; a second open of a card
@@ -82,6 +85,7 @@ EXPECTED_FILES = {
     "licenses/MinGW-w64/copyright.txt",
     "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
     "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll",
+    "translations/qtbase_pt_BR.qm",
 }
 PROGRAMS = ("brenvola.exe", "brenvola-series.exe", "brenvola-open.exe",
             "linha-de-comando/brenvola-image.exe",
@@ -887,6 +891,44 @@ def opened_from_start(installation, card):
         session.wait_idle(timeout=30)
 
 
+def series_started_with_a_profile(installation, card):
+    """The series window's Start entry run with a profile's path, as Explorer
+    runs a shortcut a file is dropped on: the window opens with that profile
+    and "Gravar em todos" (Alt+T) writes it onto the card in E:."""
+    session = installation.session
+    # The record goes to the prefix's documents folder: a folder of its own,
+    # not the link to this machine's home that Wine makes.
+    documents = os.path.join(installation.user_folder, "Documents")
+    if os.path.islink(documents):
+        os.remove(documents)
+    os.makedirs(documents, exist_ok=True)
+    image = os.path.join(card, "BRENVOLA.E2P")
+    erased_image(image)
+    profile = os.path.join(session.work, "perfil loja.json")
+    with open(profile, "w") as out:
+        out.write('{"Serv0": "gprs.loja.com.br", "Port0": "9000"}\n')
+    series = session.start_program(["start", "/unix", installation.series_entry,
+                                    windows_path(profile)])
+    window = session.wait_for_window("^Brenvola: grava", timeout=60)
+    time.sleep(2.0)  # the first look at the drives
+    session.xdotool("windowfocus", "--sync", window, check=False)
+    session.xdotool("key", "--clearmodifiers", "alt+t")
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and b"gprs.loja.com.br" not in open(image, "rb").read():
+        time.sleep(0.3)
+    check(b"gprs.loja.com.br" in open(image, "rb").read(),
+          "the series window started from its Start entry with a profile did not write it")
+    record = os.path.join(documents, "Brenvola", "gravacoes.jsonl")
+    said = open(record, encoding="utf-8").read() if os.path.exists(record) else ""
+    check('"perfil loja.json"' in said, "the record does not name the profile: %r" % said)
+    session.xdotool("windowfocus", "--sync", window, check=False)
+    session.xdotool("key", "--clearmodifiers", "alt+F4")
+    check(session.window_gone_within("^Brenvola: grava", 30), "the series window did not close")
+    installation.ended(series, "start of the series Start entry")
+    os.remove(image)
+    installation.idle("the series window")
+
+
 def main():
     installer, wine, work, objdump, helpers, qt_script = sys.argv[1:7]
     session = WineSession(wine, work)
@@ -905,6 +947,7 @@ def main():
         opened_while_refusing(installation, image)
         opened_from_explorer(installation, installer, command, card, image)
         opened_from_start(installation, card)
+        series_started_with_a_profile(installation, card)
         image_program_running(installation, installer)
         installation.uninstall_quietly(cwd=installation.folder)
         for key in (CLASSES + r"\.e2p", CLASSES + "\\" + PROGID):

@@ -10,7 +10,9 @@ prefix maps as removable drives, with a volume label and serial number):
     Linux build writes of the same profile on the same starting image;
   - the record is in the user's documents folder, Brenvola\\gravacoes.jsonl:
     one line per card, with its drive, label and serial number, the profile's
-    name and SHA-256, "written", and no secret.
+    name and SHA-256, "written", and no secret;
+  - the window's boxes speak Portuguese, each button saying its action with a
+    mnemonic (the box copied with Ctrl+C, as Qt gives it on Windows).
 
     series_on_wine.py PROGRAM_FOLDER WINE WORK_FOLDER LINUX_IMAGE_PROGRAM [SCREENSHOT.png]
 
@@ -69,6 +71,36 @@ def expected_image(linux_program, work, start):
         return written.read()
 
 
+def copied_box(session, title):
+    """The texts of the window's message box titled title, as Ctrl+C copies
+    them (title, text, buttons); None when no such box came."""
+    try:
+        box = session.wait_for_window(title, timeout=30)
+    except AssertionError:
+        return None
+    time.sleep(1.0)
+    session.xdotool("windowfocus", "--sync", box, check=False)
+    session.xdotool("key", "--clearmodifiers", "ctrl+c")
+    time.sleep(0.5)
+    helper = os.path.join(os.environ.get("BRENVOLA_WINE_HELPERS", ""), "read_clipboard.exe")
+    done = session.run([helper], check=False)
+    return done.stdout.decode("utf-8", errors="replace") if done.returncode == 0 else ""
+
+
+def record_box_in_portuguese(session, window):
+    """ "Abrir registro" (Alt+R) before any write: a box in Portuguese whose
+    one button, "&Fechar", closes it by its mnemonic."""
+    session.xdotool("windowfocus", "--sync", window, check=False)
+    session.xdotool("key", "--clearmodifiers", "alt+r")
+    said = copied_box(session, "^Brenvola$")
+    check(said is not None, "Abrir registro showed no box before any write")
+    check(said is None or ("Ainda não há registro" in said and "&Fechar" in said
+                           and "OK" not in said),
+          "the record's box is not Portuguese with a button saying its action: %r" % said)
+    session.xdotool("key", "--clearmodifiers", "alt+f")
+    check(session.window_gone_within("^Brenvola$", 10), "Alt+F did not close the box")
+
+
 def read_file(path):
     try:
         with open(path, "rb") as data:
@@ -107,6 +139,7 @@ def main():
             [windows_path(os.path.join(program_folder, "brenvola-series.exe"))], cwd=work)
         window = session.wait_for_window(WINDOW_TITLE, timeout=60)
         time.sleep(2.0)  # first paint, and the first look at the drives
+        record_box_in_portuguese(session, window)
         session.xdotool("windowfocus", "--sync", window, check=False)
         session.xdotool("key", "--clearmodifiers", "alt+a")
         dialog = session.wait_for_window(OPEN_DIALOG_TITLE, timeout=30)
