@@ -352,8 +352,8 @@ bool SeriesWindow::ConfirmOverwrite(const CardRow& row, std::vector<SettingId>& 
         clear->setChecked(true);
         box.setCheckBox(clear);
     }
-    QPushButton* write = box.addButton(Tr(SeriesText::ConfirmWrite), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(Tr(SeriesText::Cancel), QMessageBox::RejectRole);
+    QPushButton* write = box.addButton(Tr(SeriesText::WriteOverButton), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(Tr(SeriesText::CancelButton), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();

@@ -41,8 +41,6 @@ const char* const ConfirmText = "O cartão %1 tem outros valores. Gravar o perfi
 const char* const CardValueColumn = "No cartão";
 const char* const ProfileValueColumn = "No perfil";
 const char* const SecretChanged = "alterado";
-const char* const ConfirmWrite = "Gravar";
-const char* const Cancel = "Cancelar";
 
 const char* const Waiting = "aguardando confirmação: clique em Gravar";
 const char* const CardChanged = "o cartão mudou: confira de novo";

@@ -50,8 +50,6 @@ extern const char* const ConfirmText;        // "%1 tem outros valores. Gravar o
 extern const char* const CardValueColumn;    // "No cartão"
 extern const char* const ProfileValueColumn; // "No perfil"
 extern const char* const SecretChanged;      // "alterado"
-extern const char* const ConfirmWrite;       // "Gravar"
-extern const char* const Cancel;             // "Cancelar"
 
 extern const char* const Waiting;            // a card held for confirmation
 extern const char* const CardChanged;        // a write that found another image than shown

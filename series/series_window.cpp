@@ -78,7 +78,10 @@ void SeriesWindow::closeEvent(QCloseEvent* event) {
         closeWhenWritten_ = true;
         event->ignore();
         QMessageBox box(QMessageBox::NoIcon, Tr(SeriesText::BoxTitle),
-                        Tr(SeriesText::ClosingAfterWrites), QMessageBox::Ok, this);
+                        Tr(SeriesText::ClosingAfterWrites), QMessageBox::NoButton, this);
+        QPushButton* wait = box.addButton(Tr(SeriesText::WaitButton), QMessageBox::AcceptRole);
+        box.setDefaultButton(wait);
+        box.setEscapeButton(wait);
         box.exec();
         return;
     }

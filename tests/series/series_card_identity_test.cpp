@@ -134,7 +134,7 @@ TEST_F(SeriesTest, AConfirmedWriteFindingAnotherImageThanShownWritesNothing) {
     boxes_->setWhileOpen([&](QMessageBox& box) {
         ReplaceImage(ImageIn(card), &third);
         for (QAbstractButton* button : box.buttons()) {
-            if (button->text() == "Gravar") {
+            if (button->text() == "&Gravar por cima") {
                 button->click();
             }
         }
@@ -167,7 +167,7 @@ TEST_F(SeriesTest, OverwritingAnotherCustomersCardKeepsACopyAndClearsTheirSecret
                 clear->setChecked(!keep);
             }
             for (QAbstractButton* button : box.buttons()) {
-                if (button->text() == "Gravar") {
+                if (button->text() == "&Gravar por cima") {
                     button->click();
                 }
             }

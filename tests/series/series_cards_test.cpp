@@ -119,7 +119,7 @@ TEST_F(SeriesCards, AutomaticModeWritesABlankCardAndHoldsACardWithOtherValuesFor
     boxes_->setWhileOpen([&](QMessageBox& box) {
         asked = box.text();
         for (QAbstractButton* button : box.buttons()) {
-            if (button->text() == "Gravar") {
+            if (button->text() == "&Gravar por cima") {
                 button->click();
             }
         }
@@ -127,7 +127,7 @@ TEST_F(SeriesCards, AutomaticModeWritesABlankCardAndHoldsACardWithOtherValuesFor
     Click(window().writeButton);
     ASSERT_EQ(boxes_->seen().size(), 1u);
     EXPECT_EQ(boxes_->seen()[0].title, "Gravar por cima de outros valores?");
-    EXPECT_EQ(boxes_->seen()[0].buttons, (QStringList{"Gravar", "Cancelar"}));
+    EXPECT_EQ(boxes_->seen()[0].buttons, (QStringList{"&Gravar por cima", "&Cancelar"}));
     EXPECT_TRUE(asked.contains(QString::fromStdString(
         "O cartão " + customer + " tem outros valores. Gravar o perfil por cima?")));
     EXPECT_TRUE(

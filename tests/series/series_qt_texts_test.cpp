@@ -193,7 +193,11 @@ TEST_F(SeriesQtTexts, TheFileAndFolderDialogsSpeakPortuguese) {
 
 TEST_F(SeriesQtTexts, TheQuestionBeforeReplacingAProfileAndTheBoxesAfterSpeakPortuguese) {
     Start();
-    const std::string card = MakeCard("cartao", ErasedImage());
+    // A card with a server: a profile made of an erased card could never be written.
+    ImageBytes image = ErasedImage();
+    PutText(image, Address::Serv0, "gprs.cliente.com.br");
+    PutText(image, Address::Port0, "9000");
+    const std::string card = MakeCard("cartao", image);
     const std::string existing = WriteProfile("perfil.json", "{}\n");
     // Qt's question before a file is replaced: answered as the user who wants it.
     boxes_->setWhileOpen([](QMessageBox& box) {

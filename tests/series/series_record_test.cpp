@@ -56,7 +56,7 @@ TEST_F(SeriesRecord, EveryWriteGoodOrFailedIsOneJsonLineWithoutASecret) {
         AddCard(card);
         ASSERT_TRUE(WaitUntilRead(card));
     }
-    AnswerEveryBoxWith("Gravar");
+    AnswerEveryBoxWith("Gravar por cima");
     for (const std::string& card : {good, other, large}) {
         WriteRow(card);
         ASSERT_TRUE(WaitUntil([&] {

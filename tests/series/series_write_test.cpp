@@ -145,7 +145,7 @@ TEST_P(SeriesWriteEquality, WritesWhatSetWritesOfTheSameProfile) {
     AddCard(series);
     ASSERT_TRUE(WaitUntilRead(series));
     // Whatever it asks, the user confirms.
-    AnswerEveryBoxWith("Gravar");
+    AnswerEveryBoxWith("Gravar por cima");
     WriteRow(series);
     EXPECT_TRUE(WaitForResult(series, QString::fromUtf8(start.result)))
         << Cell(series, SeriesWindow::ResultColumn).toStdString();
@@ -262,7 +262,7 @@ TEST_P(SeriesAgainstWindow, WritesWhatTheDevicesWindowSavesOfTheSameValues) {
     ChooseProfile(profile);
     AddCard(series);
     ASSERT_TRUE(WaitUntilRead(series));
-    AnswerEveryBoxWith("Gravar");
+    AnswerEveryBoxWith("Gravar por cima");
     WriteRow(series);
     ASSERT_TRUE(WaitForResult(series, WrittenAndChecked))
         << Cell(series, SeriesWindow::ResultColumn).toStdString();
@@ -284,7 +284,7 @@ TEST_F(SeriesTest, RewriteOfAnotherCustomersCardTellsWhatItChangedBesidesTheProf
     const std::string card = MakeCard("cliente", WithBadValues());
     AddCard(card);
     ASSERT_TRUE(WaitUntilRead(card));
-    AnswerEveryBoxWith("Gravar");
+    AnswerEveryBoxWith("Gravar por cima");
     Click(window().writeAllButton);
     ASSERT_TRUE(WaitForResult(card, WrittenAndChecked))
         << Cell(card, SeriesWindow::ResultColumn).toStdString();

@@ -170,7 +170,7 @@ bool SeriesTest::WaitForResult(const std::string& folder, const QString& result)
 void SeriesTest::AnswerEveryBoxWith(const QString& caption) {
     boxes_->setWhileOpen([caption](QMessageBox& box) {
         for (QAbstractButton* button : box.buttons()) {
-            if (button->text() == caption) {
+            if (QString(button->text()).remove(QLatin1Char('&')) == caption) {
                 button->click();
             }
         }

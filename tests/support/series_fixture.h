@@ -83,7 +83,7 @@ protected:
     bool WaitForResult(const std::string& folder, const QString& result);
     void Click(QWidget* widget);
     // Whatever the window asks from now on, the user clicks the button so
-    // captioned ("Gravar", "Cancelar").
+    // captioned, its mnemonic left out ("Gravar por cima", "Cancelar").
     void AnswerEveryBoxWith(const QString& button);
     void SelectRow(const std::string& folder);
     // Chooses the card's row and clicks "Gravar", as the user does.
