@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,12 @@ public:
         });
     }
 
+    // Waits up to ms for every work started to return (its done may still
+    // be on its way to the receiver): true when none runs any more. Callable
+    // from any thread; for an end of session that cannot wait for the
+    // receiver's events.
+    bool WaitUntilIdle(int ms) const;
+
     // Has action run on the receiver's thread; callable from any thread.
     std::function<void(std::function<void()>)> Poster() const;
 
@@ -39,7 +46,14 @@ private:
 
     void Start(std::function<std::function<void()>()> job);
 
+    struct Running {
+        std::mutex lock;
+        std::condition_variable idle;
+        int count = 0;
+    };
+
     std::shared_ptr<Mailbox> mailbox_;
+    std::shared_ptr<Running> running_ = std::make_shared<Running>();
 };
 
 } // namespace brenvola

@@ -234,7 +234,8 @@ void SeriesWindow::WriteInsertedToggled(bool on) {
 void SeriesWindow::WriteAutomatically(int index) {
     const CardRow& row = cardRows->At(index);
     // Each insertion once: a card written, or held, is the user's from then on.
-    if (!profile_ || row.automatic || row.Writing() || row.Pulled() || row.card.id == 0) {
+    if (!profile_ || ending_ || row.automatic || row.Writing() || row.Pulled() ||
+        row.card.id == 0) {
         return;
     }
     switch (WriteRuleOf(row.card.state)) {
@@ -257,7 +258,7 @@ void SeriesWindow::WriteAutomatically(int index) {
 }
 
 void SeriesWindow::WriteRows(const std::vector<CardId>& ids) {
-    if (!profile_) {
+    if (!profile_ || ending_) {
         return;
     }
     for (CardId id : ids) {

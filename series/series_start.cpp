@@ -1,7 +1,9 @@
 #include "series/series_start.h"
 
+#include <QPointer>
 #include <cstdio>
 
+#include "series/end_requests.h"
 #include "series/qt_translation.h"
 
 namespace brenvola {
@@ -42,6 +44,14 @@ SeriesStart StartSeries(const QStringList& arguments, SeriesOptions options) {
     }
     InstallQtTranslation();
     start.window = std::make_unique<SeriesWindow>(std::move(options));
+    QPointer<SeriesWindow> window = start.window.get();
+    WatchEndRequests(
+        [window] {
+            if (window) {
+                window->EndRequested();
+            }
+        },
+        [window](int ms) { return !window || window->FinishWrites(ms); });
     start.window->show();
     if (!files.isEmpty()) {
         start.window->OpenProfile(files.first());

@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "series/background_work.h"
+#include "series/end_requests.h"
 #include "series/series_texts.h"
 
 namespace brenvola {
@@ -86,6 +88,23 @@ void SeriesWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void SeriesWindow::EndRequested() {
+    if (ending_) {
+        return;
+    }
+    ending_ = true;
+    closeWhenWritten_ = true;
+    if (writesRunning_ == 0) {
+        close();
+        return;
+    }
+    QTimer::singleShot(EndRequestWaitMs, this, [this] { close(); });
+}
+
+bool SeriesWindow::FinishWrites(int ms) const {
+    return work_->WaitUntilIdle(ms);
 }
 
 SeriesWindow::~SeriesWindow() {

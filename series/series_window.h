@@ -100,6 +100,14 @@ public:
     // Writes in progress.
     int WritesRunning() const { return writesRunning_; }
 
+    // The system asks the program to end (end_requests.h): no new write
+    // starts, the cards in hand are finished and recorded, then the window
+    // closes, without a question (nobody may be there to answer it), or
+    // after EndRequestWaitMs for a card that hangs.
+    void EndRequested();
+    // Waits up to ms for the writes in hand, off the window's events.
+    bool FinishWrites(int ms) const;
+
 protected:
     // A write in progress is not cut off: the window closes once the last
     // one ends, or at a second close (a card that hangs).
@@ -165,6 +173,7 @@ private:
     QString recordPath_;
     int writesRunning_ = 0;
     bool closeWhenWritten_ = false;
+    bool ending_ = false; // the system asked the program to end
     std::unique_ptr<BackgroundWork> work_;
     std::unique_ptr<CardList> cards_;
 };
