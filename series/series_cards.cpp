@@ -15,6 +15,7 @@
 #include "image/setting_rules.h"
 #include "series/background_work.h"
 #include "series/file_choice.h"
+#include "series/series_boxes.h"
 #include "series/series_texts.h"
 #include "series/series_window.h"
 #include "series/series_wording.h"
@@ -188,7 +189,12 @@ void SeriesWindow::ClearPulledClick() {
 
 void SeriesWindow::UpdateButtons() {
     const bool profile = profile_.has_value();
-    writeButton->setEnabled(profile && cardTable->selectionModel()->hasSelection());
+    const bool selected = cardTable->selectionModel()->hasSelection();
+    const std::size_t waiting = WaitingCards().size();
+    writeButton->setText(selected || waiting == 0
+                             ? Tr(SeriesText::Write)
+                             : Tr(SeriesText::WriteWaiting).arg(static_cast<qulonglong>(waiting)));
+    writeButton->setEnabled(profile && (selected || waiting > 0));
     writeAllButton->setEnabled(profile && cardRows->Count() > 0);
     writeInsertedCheck->setEnabled(profile);
     bool pulled = false;
@@ -205,12 +211,23 @@ void SeriesWindow::AddFolderClick() {
     }
 }
 
+std::vector<CardId> SeriesWindow::WaitingCards() const {
+    std::vector<CardId> ids;
+    for (int i = 0; i < cardRows->Count(); ++i) {
+        if (cardRows->At(i).resultKind == RowResultKind::Waiting) {
+            ids.push_back(cardRows->At(i).card.id);
+        }
+    }
+    return ids;
+}
+
 void SeriesWindow::WriteClick() {
     std::vector<CardId> ids;
     for (const QModelIndex& index : cardTable->selectionModel()->selectedRows()) {
         ids.push_back(cardRows->At(index.row()).card.id);
     }
-    WriteRows(ids);
+    // Nothing chosen: the cards that wait for a confirmation, as the button says.
+    WriteRows(ids.empty() ? WaitingCards() : ids);
 }
 
 void SeriesWindow::WriteAllClick() {
@@ -229,6 +246,7 @@ void SeriesWindow::WriteInsertedToggled(bool on) {
     for (int i = 0; i < cardRows->Count(); ++i) {
         WriteAutomatically(i);
     }
+    UpdateButtons();
 }
 
 void SeriesWindow::WriteAutomatically(int index) {
@@ -261,91 +279,138 @@ void SeriesWindow::WriteRows(const std::vector<CardId>& ids) {
     if (!profile_ || ending_) {
         return;
     }
+    // The cards that lose nothing are written at once; those that hold
+    // values of their own wait for one question that lists them all.
+    std::vector<CardId> asked;
     for (CardId id : ids) {
-        int index = cardRows->RowOf(id);
+        const int index = cardRows->RowOf(id);
         if (id == 0 || index < 0 || cardRows->At(index).Writing()) {
             continue;
         }
-        const CardState state = cardRows->At(index).card.state;
-        WritePlan plan{WriteExpectation(state), false, {}};
+        const CardState& state = cardRows->At(index).card.state;
         switch (WriteRuleOf(state)) {
         case CardWriteRule::NotRead:
             RefuseUnread(index);
-            continue;
+            break;
         case CardWriteRule::Never:
             cardRows->Edit(index, [](CardRow& row) {
                 row.resultKind = RowResultKind::Failed;
                 row.result = Tr(SeriesText::NoCardNotWritten);
             });
-            continue;
-        case CardWriteRule::Confirm: {
-            const std::string place = cardRows->At(index).card.place;
-            if (!ConfirmOverwrite(cardRows->At(index), plan.clearSecrets)) {
-                continue;
-            }
-            plan.keepCopy = true;
-            // The rows may have changed while the user read the box.
-            index = cardRows->RowOf(id);
-            if (index < 0) {
-                // The card left meanwhile; one at the same place is another
-                // card, whose values were not shown.
-                const int now = cardRows->RowOfPlace(place);
-                if (now >= 0) {
-                    cardRows->Edit(now, [](CardRow& row) {
-                        row.resultKind = RowResultKind::Changed;
-                        row.result = Tr(SeriesText::CardChanged);
-                    });
-                } else {
-                    QMessageBox box(
-                        QMessageBox::NoIcon, Tr(SeriesText::BoxTitle),
-                        Tr(SeriesText::LeftBeforeWrite)
-                            .arg(QDir::toNativeSeparators(QString::fromStdString(place))),
-                        QMessageBox::Ok, this);
-                    box.exec();
-                }
-                continue;
-            }
-            if (cardRows->At(index).Writing()) {
-                continue;
-            }
             break;
-        }
+        case CardWriteRule::Confirm:
+            asked.push_back(id);
+            break;
         case CardWriteRule::Free:
         case CardWriteRule::Attempt:
+            StartWrite(index, WritePlan{WriteExpectation(state), false, {}});
             break;
         }
-        StartWrite(index, std::move(plan));
+    }
+    if (!asked.empty()) {
+        WriteConfirmed(asked);
     }
     UpdateButtons();
 }
 
-bool SeriesWindow::ConfirmOverwrite(const CardRow& row, std::vector<SettingId>& clearSecrets) {
+void SeriesWindow::WriteConfirmed(const std::vector<CardId>& ids) {
+    // What the box lists is what each write expects to find on its card.
+    std::vector<CardRow> shown;
+    for (CardId id : ids) {
+        shown.push_back(cardRows->At(cardRows->RowOf(id)));
+    }
+    bool clearSecrets = false;
+    if (!ConfirmOverwrite(shown, clearSecrets)) {
+        return;
+    }
+    QStringList left;
+    for (const CardRow& row : shown) {
+        // The rows may have changed while the user read the box.
+        const int index = cardRows->RowOf(row.card.id);
+        if (index < 0) {
+            // The card left meanwhile; one at the same place is another
+            // card, whose values were not shown.
+            const int now = cardRows->RowOfPlace(row.card.place);
+            if (now >= 0 && !cardRows->At(now).Writing()) {
+                cardRows->Edit(now, [](CardRow& changed) {
+                    changed.resultKind = RowResultKind::Changed;
+                    changed.result = Tr(SeriesText::CardChanged);
+                });
+            } else if (now < 0) {
+                left << QDir::toNativeSeparators(QString::fromStdString(row.card.place));
+            }
+            continue;
+        }
+        if (cardRows->At(index).Writing() || ending_) {
+            continue;
+        }
+        WritePlan plan{WriteExpectation(row.card.state), true, {}};
+        if (clearSecrets) {
+            plan.clearSecrets = SecretsLeftOn(row.card.state, profile_->changes);
+        }
+        StartWrite(index, std::move(plan));
+    }
+    if (!left.isEmpty()) {
+        ShowNote(this, Tr(SeriesText::LeftBeforeWrite).arg(left.join(QStringLiteral(", "))));
+    }
+}
+
+namespace {
+
+// A card's differences as the confirmation lists them: a table of the
+// setting, the card's value and the profile's (a secret only "alterado").
+QString DifferenceTable(const CardState& state) {
     QString table = QStringLiteral("<table cellspacing=\"4\"><tr><th align=\"left\">%1</th>"
                                    "<th align=\"left\">%2</th><th align=\"left\">%3</th></tr>")
                         .arg(Tr(SeriesText::SettingColumn), Tr(SeriesText::CardValueColumn),
                              Tr(SeriesText::ProfileValueColumn));
-    for (const SettingDifference& difference : row.card.state.differences) {
+    for (const SettingDifference& difference : state.differences) {
         const ShownDifference shown = ShowDifference(difference);
         table += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                      .arg(shown.caption.toHtmlEscaped(), shown.card.toHtmlEscaped(),
                           shown.profile.toHtmlEscaped());
     }
-    table += QStringLiteral("</table>");
-    const std::vector<SettingId> secrets = SecretsLeftOn(row.card.state, profile_->changes);
-    QString text =
-        QStringLiteral("<p>%1</p>%2")
-            .arg(Tr(SeriesText::ConfirmText)
-                     .arg(QDir::toNativeSeparators(QString::fromStdString(row.card.place)))
-                     .toHtmlEscaped(),
-                 table);
-    if (!secrets.empty()) {
+    return table + QStringLiteral("</table>");
+}
+
+QString CardName(const Card& card) {
+    const QString place = QDir::toNativeSeparators(QString::fromStdString(card.place));
+    return card.label.empty()
+               ? place
+               : QStringLiteral("%1 (%2)").arg(place, QString::fromStdString(card.label));
+}
+
+} // namespace
+
+bool SeriesWindow::ConfirmOverwrite(const std::vector<CardRow>& rows, bool& clearSecrets) {
+    QString text;
+    bool secrets = false;
+    if (rows.size() == 1) {
+        text = QStringLiteral("<p>%1</p>%2")
+                   .arg(Tr(SeriesText::ConfirmText)
+                            .arg(QDir::toNativeSeparators(
+                                QString::fromStdString(rows.front().card.place)))
+                            .toHtmlEscaped(),
+                        DifferenceTable(rows.front().card.state));
+    } else {
+        text = QStringLiteral("<p>%1</p>")
+                   .arg(Tr(SeriesText::ConfirmManyText).arg(rows.size()).toHtmlEscaped());
+        for (const CardRow& row : rows) {
+            text += QStringLiteral("<p><b>%1</b></p>%2")
+                        .arg(CardName(row.card).toHtmlEscaped(), DifferenceTable(row.card.state));
+        }
+    }
+    for (const CardRow& row : rows) {
+        secrets = secrets || !SecretsLeftOn(row.card.state, profile_->changes).empty();
+    }
+    if (secrets) {
         text += QStringLiteral("<p>%1</p>").arg(Tr(SeriesText::SecretsOnCard).toHtmlEscaped());
     }
     QMessageBox box(QMessageBox::Question, Tr(SeriesText::ConfirmTitle), text,
                     QMessageBox::NoButton, this);
     box.setTextFormat(Qt::RichText);
     QCheckBox* clear = nullptr;
-    if (!secrets.empty()) {
+    if (secrets) {
         // The previous customer's SIM data goes to the next device only if
         // the installer keeps it on purpose.
         clear = new QCheckBox(Tr(SeriesText::ClearSecrets), &box);
@@ -361,9 +426,7 @@ bool SeriesWindow::ConfirmOverwrite(const CardRow& row, std::vector<SettingId>& 
     if (box.clickedButton() != write) {
         return false;
     }
-    if (clear != nullptr && clear->isChecked()) {
-        clearSecrets = secrets;
-    }
+    clearSecrets = clear != nullptr && clear->isChecked();
     return true;
 }
 

@@ -32,12 +32,16 @@ const char* const DetailsColumn = "Detalhes";
 const char* const AddFolder = "A&dicionar pasta…";
 const char* const ChooseFolder = "Adicionar a pasta de um cartão";
 const char* const Write = "&Gravar";
+const char* const WriteWaiting = "&Gravar os que aguardam (%1)";
 const char* const WriteAll = "Gravar em &todos";
 const char* const WriteInserted = "Gravar a&utomaticamente os cartões inseridos";
 const char* const NoLabel = "(sem rótulo)";
 
 const char* const ConfirmTitle = "Gravar por cima de outros valores?";
 const char* const ConfirmText = "O cartão %1 tem outros valores. Gravar o perfil por cima?";
+const char* const ConfirmManyText =
+    "%1 cartões têm outros valores. Gravar o perfil por cima de todos? Cada um só é gravado se "
+    "ainda tiver o que está listado.";
 const char* const CardValueColumn = "No cartão";
 const char* const ProfileValueColumn = "No perfil";
 const char* const SecretChanged = "alterado";

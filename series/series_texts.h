@@ -41,12 +41,14 @@ extern const char* const DetailsColumn; // "Detalhes"
 extern const char* const AddFolder;     // "Adicionar pasta…"
 extern const char* const ChooseFolder;  // the folder dialog's title
 extern const char* const Write;         // "Gravar"
+extern const char* const WriteWaiting;  // "Gravar" when nothing is chosen and cards wait
 extern const char* const WriteAll;      // "Gravar em todos"
 extern const char* const WriteInserted; // "Gravar automaticamente os cartões inseridos"
 extern const char* const NoLabel;       // a volume without a label
 
 extern const char* const ConfirmTitle;       // the confirmation's title
 extern const char* const ConfirmText;        // "%1 tem outros valores. Gravar o perfil por cima?"
+extern const char* const ConfirmManyText;    // "%1 cartões têm outros valores…"
 extern const char* const CardValueColumn;    // "No cartão"
 extern const char* const ProfileValueColumn; // "No perfil"
 extern const char* const SecretChanged;      // "alterado"

@@ -161,7 +161,9 @@ private:
     void ClearPulledClick();
     void WriteAutomatically(int index);
     void WriteRows(const std::vector<CardId>& ids);
-    bool ConfirmOverwrite(const CardRow& row, std::vector<SettingId>& clearSecrets);
+    void WriteConfirmed(const std::vector<CardId>& ids);
+    std::vector<CardId> WaitingCards() const;
+    bool ConfirmOverwrite(const std::vector<CardRow>& rows, bool& clearSecrets);
     void RefuseUnread(int index);
     void StartWrite(int index, WritePlan plan);
     void WriteDone(CardId id, const WriteOutcome& outcome);

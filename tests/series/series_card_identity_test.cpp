@@ -30,17 +30,6 @@ ImageBytes CustomersCard(const std::string& server, const std::string& password)
     return image;
 }
 
-// Another file in the image's place, as another card or another program
-// leaves it: a new file, renamed over the old one (or none at all).
-void ReplaceImage(const std::string& path, const ImageBytes* bytes) {
-    std::filesystem::remove(std::filesystem::u8path(path));
-    if (bytes != nullptr) {
-        WriteFileBytes(path + ".other", *bytes);
-        std::filesystem::rename(std::filesystem::u8path(path + ".other"),
-                                std::filesystem::u8path(path));
-    }
-}
-
 std::vector<std::string> RecordLines(const std::string& path) {
     std::ifstream record(path);
     std::vector<std::string> lines;
@@ -88,17 +77,17 @@ TEST_P(SeriesCardSwapped, AfterAWriteTheRowTellsOfTheCardInTheSlotNow) {
     switch (replacement.kind) {
     case Replacement::Erased: {
         const ImageBytes erased = ErasedImage();
-        ReplaceImage(ImageIn(card), &erased);
+        ReplaceImage(card, &erased);
         break;
     }
     case Replacement::Customer:
-        ReplaceImage(ImageIn(card), &customer);
+        ReplaceImage(card, &customer);
         break;
     case Replacement::Short:
-        ReplaceImage(ImageIn(card), &shortFile);
+        ReplaceImage(card, &shortFile);
         break;
     case Replacement::Removed:
-        ReplaceImage(ImageIn(card), nullptr);
+        ReplaceImage(card, nullptr);
         break;
     }
     if (replacement.kind == Replacement::Short) {
@@ -132,7 +121,7 @@ TEST_F(SeriesTest, AConfirmedWriteFindingAnotherImageThanShownWritesNothing) {
     // While the box lists the second customer's values, the third's card
     // takes its place; then the user confirms.
     boxes_->setWhileOpen([&](QMessageBox& box) {
-        ReplaceImage(ImageIn(card), &third);
+        ReplaceImage(card, &third);
         for (QAbstractButton* button : box.buttons()) {
             if (button->text() == "&Gravar por cima") {
                 button->click();

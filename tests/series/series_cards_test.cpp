@@ -280,3 +280,85 @@ TEST_F(SeriesCards, ClosingDuringAWriteWaitsForItsEnd) {
     EXPECT_TRUE(WaitUntil([&] { return !window().isVisible(); }));
     EXPECT_NE(ReadFileBytes(ImageIn(card)), ErasedImage()) << "the write was cut off";
 }
+
+namespace {
+
+ImageBytes CustomerNumbered(int number) {
+    ImageBytes image = ErasedImage();
+    PutText(image, Address::Serv0, "cliente" + std::to_string(number) + ".net");
+    PutText(image, Address::Port0, "7000");
+    return image;
+}
+
+} // namespace
+
+TEST_F(SeriesCards, WritingManyCardsOfOtherCustomersAsksOnceAndWritesOnlyWhatTheListShowed) {
+    OpenWithProfile();
+    const std::string blank = MakeCard("branco", ErasedImage());
+    std::vector<std::string> customers;
+    for (int i = 1; i <= 3; ++i) {
+        customers.push_back(MakeCard("cliente" + std::to_string(i), CustomerNumbered(i)));
+    }
+    AddCard(blank);
+    for (const std::string& customer : customers) {
+        AddCard(customer);
+        ASSERT_TRUE(WaitForState(customer, "difere em 3 configurações"));
+    }
+    // While the list is open, the second customer's card is swapped for a fourth's.
+    const ImageBytes fourth = CustomerNumbered(4);
+    QString listed;
+    QString defaultButton;
+    boxes_->setWhileOpen([&](QMessageBox& box) {
+        listed = box.text();
+        defaultButton = box.defaultButton() != nullptr ? box.defaultButton()->text() : QString();
+        ReplaceImage(customers[1], &fourth);
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->text() == "&Gravar por cima") {
+                button->click();
+            }
+        }
+    });
+    Click(window().writeAllButton);
+    ASSERT_EQ(boxes_->seen().size(), 1u) << "one question for every card";
+    EXPECT_EQ(defaultButton, "&Cancelar");
+    EXPECT_TRUE(listed.contains("3 cartões têm outros valores")) << listed.toStdString();
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(listed.contains(QString::fromStdString("cliente" + std::to_string(i) + ".net")))
+            << "card " << i << " not listed";
+    }
+    for (const std::string& written : {blank, customers[0], customers[2]}) {
+        EXPECT_TRUE(WaitForResult(written, WrittenAndChecked))
+            << written << ": " << Cell(written, SeriesWindow::ResultColumn).toStdString();
+    }
+    EXPECT_TRUE(WaitForResult(customers[1], "o cartão mudou: confira de novo"))
+        << Cell(customers[1], SeriesWindow::ResultColumn).toStdString();
+    EXPECT_EQ(ReadFileBytes(ImageIn(customers[1])), fourth) << "never shown, never written";
+}
+
+TEST_F(SeriesCards, WriteWithNothingChosenWritesTheWaitingCardsAndAWaitingCardMadeBlankIsWritten) {
+    OpenWithProfile();
+    window().writeInsertedCheck->setChecked(true);
+    const std::string first = MakeCard("primeiro", CustomerNumbered(1));
+    const std::string second = MakeCard("segundo", CustomerNumbered(2));
+    const std::string third = MakeCard("terceiro", CustomerNumbered(3));
+    for (const std::string& card : {first, second, third}) {
+        AddCard(card);
+        ASSERT_TRUE(WaitForResult(card, "aguardando confirmação: clique em Gravar"));
+    }
+    // A waiting card that becomes blank has nothing left to lose.
+    const ImageBytes erased = ErasedImage();
+    ReplaceImage(third, &erased);
+    EXPECT_TRUE(WaitForResult(third, WrittenAndChecked))
+        << Cell(third, SeriesWindow::ResultColumn).toStdString();
+
+    EXPECT_FALSE(window().cardTable->selectionModel()->hasSelection());
+    EXPECT_EQ(window().writeButton->text(), "&Gravar os que aguardam (2)");
+    AnswerEveryBoxWith("Gravar por cima");
+    Click(window().writeButton);
+    EXPECT_EQ(boxes_->seen().size(), 1u);
+    for (const std::string& card : {first, second}) {
+        EXPECT_TRUE(WaitForResult(card, WrittenAndChecked))
+            << card << ": " << Cell(card, SeriesWindow::ResultColumn).toStdString();
+    }
+    EXPECT_EQ(window().writeButton->text(), "&Gravar");
+}

@@ -139,6 +139,16 @@ int SeriesTest::WaitForRow(const std::string& folder) {
     return window().RowOf(folder);
 }
 
+void SeriesTest::ReplaceImage(const std::string& folder, const ImageBytes* bytes) {
+    const std::string path = ImageIn(folder);
+    std::filesystem::remove(std::filesystem::u8path(path));
+    if (bytes != nullptr) {
+        WriteFileBytes(path + ".other", *bytes);
+        std::filesystem::rename(std::filesystem::u8path(path + ".other"),
+                                std::filesystem::u8path(path));
+    }
+}
+
 QString SeriesTest::Cell(const std::string& folder, int column) {
     const int row = window().RowOf(folder);
     return row < 0

@@ -61,6 +61,10 @@ protected:
     // its row.
     void AddCard(const std::string& folder);
     static std::string ImageIn(const std::string& folder);
+    // Another file in the card's image place, as another card or another
+    // program leaves it: a new file renamed over the old one, or none at all
+    // (null).
+    static void ReplaceImage(const std::string& folder, const ImageBytes* bytes);
 
     // A profile file in the work folder; its full path.
     std::string WriteProfile(const std::string& name, const std::string& text);
