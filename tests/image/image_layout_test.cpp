@@ -70,7 +70,7 @@ TEST(ImageLayoutTable, ListsCarryTheirItemCaptionsInPositionOrder) {
 TEST(ImageLayoutTable, SettingsNeitherOverlapNorLeaveTheFreeRanges) {
     std::vector<int> owner(ImageSize, -1);
     for (const SettingLayout& row : ImageLayout) {
-        ASSERT_LE(row.address + row.width, 722u) << row.name;
+        ASSERT_LE(row.address + row.width, ImageSize) << row.name << " runs past the image";
         for (unsigned a = row.address; a < row.address + row.width; ++a) {
             EXPECT_EQ(owner[a], -1) << row.name << " overlaps at " << a;
             owner[a] = static_cast<int>(row.id);
