@@ -258,7 +258,9 @@ void TFormVisual::buildDesign() {
 
     for (const LabelDesign& design : Labels) {
         if (design.buddy) {
-            (this->*design.member)->setBuddy(findChild<QWidget*>(QLatin1String(design.buddy)));
+            auto* label =
+                findChild<TLabel*>(QLatin1String(design.name), Qt::FindDirectChildrenOnly);
+            label->setBuddy(findChild<QWidget*>(QLatin1String(design.buddy)));
         }
     }
 

@@ -133,8 +133,10 @@ TEST_F(PrepareSaveTest, AnAcceptedSaveErasesAndEncodes) {
     EXPECT_EQ(std::memcmp(image + 188, "10.0.0.53", 10), 0); // Dns
     EXPECT_EQ(image[257], 0x00);                             // Ilive 10, big-endian
     EXPECT_EQ(image[258], 0x0A);
-    EXPECT_EQ(image[264], 0xFF); // a byte no setting owns is erased
-    EXPECT_EQ(image[ImageSize - 1], 0xFF);
+    for (const FreeRange& range : FreeRanges) { // bytes no setting owns are erased
+        EXPECT_EQ(image[range.first], 0xFF) << range.first;
+        EXPECT_EQ(image[range.last], 0xFF) << range.last;
+    }
 }
 
 } // namespace
