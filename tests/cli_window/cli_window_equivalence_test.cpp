@@ -94,8 +94,9 @@ TEST_F(EnteringWindow, EverySettingIsTypedOrCarriedOtherwise) {
                 return std::string(name) == row.name;
             }) == std::end(NotTyped)) {
             EXPECT_NE(Control(row.name), nullptr)
-                << row.name << " has no field or list to type into: "
-                << "tests/cli_window/cli_window_equivalence_test.cpp: add it to NotTyped";
+                << row.name << " has no field or list to type into: give it its row in "
+                << "Controls (window/visual_design.cpp), or, when the cases give it otherwise, "
+                << "add it to NotTyped (tests/cli_window/cli_window_equivalence_test.cpp)";
         }
     }
 }
