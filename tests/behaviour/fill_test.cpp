@@ -34,7 +34,9 @@ QString ShownIn(QWidget* control) {
         return "item " + QString::number(list->itemIndex());
     }
     auto* box = qobject_cast<QCheckBox*>(control);
-    return box == nullptr ? QStringLiteral("no control") : box->isChecked() ? "ticked" : "clear";
+    return box == nullptr     ? QStringLiteral("no control (window/visual_design.cpp: Controls)")
+           : box->isChecked() ? "ticked"
+                              : "clear";
 }
 
 QString Line(const char* name, const QString& shown) {

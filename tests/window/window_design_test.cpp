@@ -315,7 +315,8 @@ TEST_F(DesignedWindowTest, ControlsSitWhereDesignedWithTheirSettings) {
                                              << setting.name << " its caption under Caption";
         const SettingId id = *FindSetting(setting.name);
         QWidget* control = form().settingControl(id);
-        ASSERT_NE(control, nullptr);
+        ASSERT_NE(control, nullptr)
+            << "window/visual_design.cpp: give " << setting.name << " its row in Controls";
         EXPECT_EQ(control->accessibleName(), Text(expected.caption));
         if (auto* edit = qobject_cast<TEdit*>(control)) {
             EXPECT_EQ(edit->text(), "");
@@ -515,7 +516,8 @@ TEST_F(DesignedWindowTest, ScreenReaderNamesEveryControlAndEveryLabelsBuddy) {
                 expected = TextUnder(WindowText::All::Caption, setting.name);
             }
         }
-        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(expected, nullptr) << "tests/support/window_texts.json: give its setting's "
+                                        "caption under Caption, or a button's under Button";
         QWidget* widget = child;
         // Qt names a list after its value on this platform; its text field,
         // where the user types, carries the name.
