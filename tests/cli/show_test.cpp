@@ -81,7 +81,8 @@ TEST_F(CliTest, ShowJsonWithSecretsIsTheWholeProfile) {
     WriteFileBytes("card.e2p", FullImage());
     const CliResult run = RunCli({"show", "--json", "--secrets", "card.e2p"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, FullJson());
+    EXPECT_EQ(run.out, FullJson())
+        << "every setting of tests/support/device_memory.json, in address order";
     EXPECT_EQ(run.err, "");
 }
 

@@ -222,7 +222,8 @@ TEST_F(SeriesProfile,
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         // The form show --json prints: address order, ports as texts, the
         // two numbers as numbers, lists by caption, Mode as a boolean.
-        EXPECT_EQ(text, ProfileOfModelCard(secrets));
+        EXPECT_EQ(text, ProfileOfModelCard(secrets))
+            << "every setting of tests/support/device_memory.json, in address order";
         // The same as brenvola-image prints of the card, byte for byte.
         std::vector<std::string> show = {"show", "--json"};
         if (secrets) {

@@ -271,7 +271,8 @@ TEST_F(DesignedWindowTest, EveryLabelButtonAndSettingHasItsComponentAndNothingEl
         settingControls << control->objectName();
     }
     EXPECT_EQ(Sorted(NamesOf(others)), Sorted(settingControls))
-        << "every control but the buttons holds a setting, each its own";
+        << "every control but the buttons holds a setting of "
+           "tests/support/device_memory.json, each its own";
 }
 
 TEST_F(DesignedWindowTest, LabelsSitWhereDesignedWithTheirCaptions) {
