@@ -12,8 +12,10 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 inline void PrintTo(const QStringList& texts, std::ostream* out) {
     *out << '{';
+    const char* separator = " ";
     for (const QString& text : texts) {
-        *out << ' ' << '"' << text.toStdString() << '"';
+        *out << separator << '"' << text.toStdString() << '"';
+        separator = ", ";
     }
     *out << " }";
 }
