@@ -24,10 +24,10 @@ const char* const BandItems[] = {"PGSM", "DCS", "PCS", "EGSM DCS (Outras)", "GSM
 
 const char* const DefaultDnsServer = DefaultDnsText;
 
-// The device's configuration memory. Texts are one byte wider than the
-// longest text the window accepts, for the zero byte.
 namespace {
 
+// The device's configuration memory. Texts are one byte wider than the
+// longest text the window accepts, for the zero byte.
 // clang-format off
 constexpr SettingLayout LayoutRows[] = {
   // id           name        addr  wid   encoding        low  high  def  text            items

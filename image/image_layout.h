@@ -66,6 +66,7 @@ constexpr std::array<Row, SettingCount> OneRowPerSetting(const Row (&rows)[N]) {
     }
     return table;
 }
+
 const SettingLayout& LayoutOf(SettingId id);
 
 // The DNS server used where none is stored or typed.

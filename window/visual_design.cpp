@@ -56,8 +56,9 @@ const LabelDesign Labels[] = {
     {&TFormVisual::LabelRev, "LabelRev", 110, 400, 27, 16, "R01", false, nullptr},
 };
 
-// The window's member that names a control; none for a control of a setting
-// that the window's class does not name, which settingControl() reaches.
+// The window's member that names a control; none ({}) for a control of a
+// setting that the window's class does not name, which settingControl()
+// reaches.
 using ControlMember =
     std::variant<std::monostate, TEdit * TFormVisual::*, TComboBox * TFormVisual::*,
                  TButton * TFormVisual::*, TCheckBox * TFormVisual::*>;
@@ -76,7 +77,8 @@ struct ControlDesign {
     ControlMember member;
     const char* name;
     int left, top, width, height;
-    // A button's caption, or the text a list shows while it selects no item.
+    // A button's caption, or the text a list shows while it selects no item;
+    // nullptr elsewhere.
     const char* text;
     unsigned flags; // Flag values
     int itemIndex;  // lists only: the item selected at start, -1 for none
@@ -92,26 +94,27 @@ const char* AccessibleName(const ControlDesign& design) {
 // Creation order, which is also the focus order. A control that holds a
 // setting takes its caption, length and digits-only rule from the setting.
 const ControlDesign Controls[] = {
-    {&TFormVisual::EditServ0, "EditServ0", 34, 27, 320, 21, "", Flag::None, -1, S::Serv0},
-    {&TFormVisual::EditServ1, "EditServ1", 34, 54, 320, 21, "", Flag::None, -1, S::Serv1},
-    {&TFormVisual::EditServ2, "EditServ2", 34, 81, 320, 21, "", Flag::None, -1, S::Serv2},
-    {&TFormVisual::EditPort0, "EditPort0", 360, 27, 52, 21, "", Flag::None, -1, S::Port0},
-    {&TFormVisual::EditPort1, "EditPort1", 360, 54, 52, 21, "", Flag::None, -1, S::Port1},
-    {&TFormVisual::EditPort2, "EditPort2", 360, 81, 52, 21, "", Flag::None, -1, S::Port2},
-    {&TFormVisual::EditServ3, "EditServ3", 34, 108, 320, 21, "", Flag::None, -1, S::Serv3},
-    {&TFormVisual::EditPort3, "EditPort3", 360, 108, 52, 21, "", Flag::None, -1, S::Port3},
-    {&TFormVisual::EditPin, "EditPin", 8, 241, 90, 21, "", Flag::Hidden, -1, S::Pin},
-    {&TFormVisual::EditApn, "EditApn", 104, 241, 116, 21, "", Flag::None, -1, S::Apn},
-    {&TFormVisual::EditUser, "EditUser", 226, 241, 90, 21, "", Flag::None, -1, S::User},
-    {&TFormVisual::EditSenha, "EditSenha", 322, 241, 90, 21, "", Flag::Masked, -1, S::Senha},
-    {&TFormVisual::EditDns, "EditDns", 254, 135, 158, 21, "", Flag::None, -1, S::Dns},
-    {&TFormVisual::EditIlive, "EditIlive", 360, 162, 52, 21, "", Flag::None, -1, S::Ilive},
+    {&TFormVisual::EditServ0, "EditServ0", 34, 27, 320, 21, nullptr, Flag::None, -1, S::Serv0},
+    {&TFormVisual::EditServ1, "EditServ1", 34, 54, 320, 21, nullptr, Flag::None, -1, S::Serv1},
+    {&TFormVisual::EditServ2, "EditServ2", 34, 81, 320, 21, nullptr, Flag::None, -1, S::Serv2},
+    {&TFormVisual::EditPort0, "EditPort0", 360, 27, 52, 21, nullptr, Flag::None, -1, S::Port0},
+    {&TFormVisual::EditPort1, "EditPort1", 360, 54, 52, 21, nullptr, Flag::None, -1, S::Port1},
+    {&TFormVisual::EditPort2, "EditPort2", 360, 81, 52, 21, nullptr, Flag::None, -1, S::Port2},
+    {&TFormVisual::EditServ3, "EditServ3", 34, 108, 320, 21, nullptr, Flag::None, -1, S::Serv3},
+    {&TFormVisual::EditPort3, "EditPort3", 360, 108, 52, 21, nullptr, Flag::None, -1, S::Port3},
+    {&TFormVisual::EditPin, "EditPin", 8, 241, 90, 21, nullptr, Flag::Hidden, -1, S::Pin},
+    {&TFormVisual::EditApn, "EditApn", 104, 241, 116, 21, nullptr, Flag::None, -1, S::Apn},
+    {&TFormVisual::EditUser, "EditUser", 226, 241, 90, 21, nullptr, Flag::None, -1, S::User},
+    {&TFormVisual::EditSenha, "EditSenha", 322, 241, 90, 21, nullptr, Flag::Masked, -1, S::Senha},
+    {&TFormVisual::EditDns, "EditDns", 254, 135, 158, 21, nullptr, Flag::None, -1, S::Dns},
+    {&TFormVisual::EditIlive, "EditIlive", 360, 162, 52, 21, nullptr, Flag::None, -1, S::Ilive},
     {&TFormVisual::ButtonSalvar, "ButtonSalvar", 254, 391, 158, 25, "Salvar configuração",
      Flag::None, -1, std::nullopt},
     {&TFormVisual::ComboBoxPgm, "ComboBoxPgm", 110, 328, 90, 21, "Pulso", Flag::None, -1, S::Pgm},
     {&TFormVisual::ComboBoxE1, "ComboBoxE1", 254, 328, 158, 21, nullptr, Flag::None, 0, S::E1},
     {&TFormVisual::ComboBoxE2, "ComboBoxE2", 254, 355, 158, 21, nullptr, Flag::None, 0, S::E2},
-    {&TFormVisual::EditTempoPgm, "EditTempoPgm", 148, 355, 52, 21, "", Flag::None, -1, S::TempoPgm},
+    {&TFormVisual::EditTempoPgm, "EditTempoPgm", 148, 355, 52, 21, nullptr, Flag::None, -1,
+     S::TempoPgm},
     {&TFormVisual::ButtonVerLog, "ButtonVerLog", 8, 391, 75, 25, "Ver Log", Flag::None, -1,
      std::nullopt},
     {&TFormVisual::ComboBoxBand, "ComboBoxBand", 226, 195, 186, 21, "PGSM", Flag::Hidden, -1,
