@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QTest>
 #include <QTimer>
 
