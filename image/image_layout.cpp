@@ -24,10 +24,12 @@ const char* const BandItems[] = {"PGSM", "DCS", "PCS", "EGSM DCS (Outras)", "GSM
 
 const char* const DefaultDnsServer = DefaultDnsText;
 
+namespace {
+
 // The device's configuration memory. Texts are one byte wider than the
 // longest text the window accepts, for the zero byte.
 // clang-format off
-const std::array<SettingLayout, SettingCount> ImageLayout = {{
+constexpr SettingLayout LayoutRows[] = {
   // id           name        addr  wid   encoding        low  high  def  text            items
     {S::Serv0,    "Serv0",       0,  41,  E::Text,          0,    0,   0,  "",             nullptr},
     {S::Serv1,    "Serv1",      41,  41,  E::Text,          0,    0,   0,  "",             nullptr},
@@ -49,8 +51,12 @@ const std::array<SettingLayout, SettingCount> ImageLayout = {{
     {S::Band,     "Band",      689,   1,  E::ListPosition,  0,    4,   0,  nullptr,        BandItems},
     {S::Apn,      "Apn",       690,  31,  E::Text,          0,    0,   0,  "",             nullptr},
     {S::Mode,     "Mode",      721,   1,  E::Flag,          0,    1,   0,  nullptr,        nullptr},
-}};
+};
 // clang-format on
+
+} // namespace
+
+const std::array<SettingLayout, SettingCount> ImageLayout = OneRowPerSetting(LayoutRows);
 
 namespace {
 

@@ -54,6 +54,19 @@ struct SettingLayout {
 
 // One row per setting, in SettingId order.
 extern const std::array<SettingLayout, SettingCount> ImageLayout;
+
+// A table with one row per setting, from its rows: it does not compile with
+// a row missing or one too many.
+template <typename Row, std::size_t N>
+constexpr std::array<Row, SettingCount> OneRowPerSetting(const Row (&rows)[N]) {
+    static_assert(N == SettingCount, "give every setting its row in this table, and no more");
+    std::array<Row, SettingCount> table{};
+    for (std::size_t i = 0; i < N; ++i) {
+        table[i] = rows[i];
+    }
+    return table;
+}
+
 const SettingLayout& LayoutOf(SettingId id);
 
 // The DNS server used where none is stored or typed.

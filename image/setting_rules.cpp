@@ -32,10 +32,8 @@ int DigitsLength(SettingId id) {
     return digits;
 }
 
-} // namespace
-
 // clang-format off
-const std::array<SettingField, SettingCount> WindowFields = {{
+const SettingField WindowFieldRows[] = {
   // id           caption                                         length               digits secret
     {S::Serv0,    "Servidor 1",                                   TextLength(S::Serv0), false, false},
     {S::Port0,    "Porta 1",                                      TextLength(S::Port0), true,  false},
@@ -57,8 +55,12 @@ const std::array<SettingField, SettingCount> WindowFields = {{
     {S::TempoPgm, "Tempo em segundos",                            DigitsLength(S::TempoPgm), true, false},
     {S::E1,       "Entrada 1",                                    0,                    false, false},
     {S::E2,       "Entrada 2",                                    0,                    false, false},
-}};
+};
 // clang-format on
+
+} // namespace
+
+const std::array<SettingField, SettingCount> WindowFields = OneRowPerSetting(WindowFieldRows);
 
 const SettingField& FieldOf(SettingId id) {
     for (const SettingField& field : WindowFields) {

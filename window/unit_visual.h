@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
 
 #include "image/image_layout.h"
 
@@ -91,7 +92,8 @@ public:
     void TimerRemoveTimer(QObject* Sender);
     void ButtonVerLogClick(QObject* Sender);
 
-    // The control that holds a setting, as the design places it.
+    // The control that holds a setting, as the design places it: the one
+    // way to a setting's control, named by the class or not.
     QWidget* settingControl(SettingId id) const;
 
 private:
@@ -102,6 +104,8 @@ private:
     // The control of this window that had the focus last; a field is left
     // only when the focus moves from it to another control of this window.
     QPointer<QWidget> focusedControl_;
+    // Each setting's control, by SettingId, as the design makes them.
+    std::array<QWidget*, SettingCount> settingControls_{};
     // Drops the rest of a mouse press whose focus change showed a box.
     InterruptedPress* interruptedPress_ = nullptr;
 };

@@ -19,7 +19,7 @@ namespace brenvola {
 namespace {
 
 struct LabelDesign {
-    TLabel* TFormVisual::*member;
+    TLabel* TFormVisual::*member; // nullptr: a label the window's class does not name
     const char* name;
     int left, top, width, height;
     const char* caption; // nullptr: the caption of the setting its buddy holds, and ":"
@@ -56,13 +56,12 @@ const LabelDesign Labels[] = {
     {&TFormVisual::LabelRev, "LabelRev", 110, 400, 27, 16, "R01", false, nullptr},
 };
 
-using ControlMember = std::variant<TEdit * TFormVisual::*, TComboBox * TFormVisual::*,
-                                   TButton * TFormVisual::*, TCheckBox * TFormVisual::*>;
-
-// The lists show the captions of the settings they hold.
-const char* const* const PgmItems = LayoutOf(SettingId::Pgm).items;
-const char* const* const InputItems = LayoutOf(SettingId::E1).items;
-const char* const* const BandItems = LayoutOf(SettingId::Band).items;
+// The window's member that names a control; none ({}) for a control of a
+// setting that the window's class does not name, which settingControl()
+// reaches.
+using ControlMember =
+    std::variant<std::monostate, TEdit * TFormVisual::*, TComboBox * TFormVisual::*,
+                 TButton * TFormVisual::*, TCheckBox * TFormVisual::*>;
 
 using S = SettingId;
 
@@ -70,16 +69,19 @@ namespace Flag {
 enum : unsigned { None = 0, Hidden = 2, Masked = 4 };
 }
 
+// A control that holds a setting is of the kind its encoding asks for (a
+// field for a text or a number, a list for a list position, the check box
+// for a flag) and takes its caption, length, digits-only rule and a list's
+// items from the setting; a control without a setting is a button.
 struct ControlDesign {
     ControlMember member;
     const char* name;
     int left, top, width, height;
-    // A button's or the check box's caption (nullptr: its setting's), or the text an
-    // edit or a list starts with.
+    // A button's caption, or the text a list shows while it selects no item;
+    // nullptr elsewhere.
     const char* text;
-    unsigned flags;           // Flag values
-    const char* const* items; // lists only
-    int itemIndex;            // lists only: the item selected at start, -1 for none
+    unsigned flags; // Flag values
+    int itemIndex;  // lists only: the item selected at start, -1 for none
     std::optional<SettingId> setting;
 };
 
@@ -92,37 +94,32 @@ const char* AccessibleName(const ControlDesign& design) {
 // Creation order, which is also the focus order. A control that holds a
 // setting takes its caption, length and digits-only rule from the setting.
 const ControlDesign Controls[] = {
-    {&TFormVisual::EditServ0, "EditServ0", 34, 27, 320, 21, "", Flag::None, nullptr, -1, S::Serv0},
-    {&TFormVisual::EditServ1, "EditServ1", 34, 54, 320, 21, "", Flag::None, nullptr, -1, S::Serv1},
-    {&TFormVisual::EditServ2, "EditServ2", 34, 81, 320, 21, "", Flag::None, nullptr, -1, S::Serv2},
-    {&TFormVisual::EditPort0, "EditPort0", 360, 27, 52, 21, "", Flag::None, nullptr, -1, S::Port0},
-    {&TFormVisual::EditPort1, "EditPort1", 360, 54, 52, 21, "", Flag::None, nullptr, -1, S::Port1},
-    {&TFormVisual::EditPort2, "EditPort2", 360, 81, 52, 21, "", Flag::None, nullptr, -1, S::Port2},
-    {&TFormVisual::EditServ3, "EditServ3", 34, 108, 320, 21, "", Flag::None, nullptr, -1, S::Serv3},
-    {&TFormVisual::EditPort3, "EditPort3", 360, 108, 52, 21, "", Flag::None, nullptr, -1, S::Port3},
-    {&TFormVisual::EditPin, "EditPin", 8, 241, 90, 21, "", Flag::Hidden, nullptr, -1, S::Pin},
-    {&TFormVisual::EditApn, "EditApn", 104, 241, 116, 21, "", Flag::None, nullptr, -1, S::Apn},
-    {&TFormVisual::EditUser, "EditUser", 226, 241, 90, 21, "", Flag::None, nullptr, -1, S::User},
-    {&TFormVisual::EditSenha, "EditSenha", 322, 241, 90, 21, "", Flag::Masked, nullptr, -1,
-     S::Senha},
-    {&TFormVisual::EditDns, "EditDns", 254, 135, 158, 21, "", Flag::None, nullptr, -1, S::Dns},
-    {&TFormVisual::EditIlive, "EditIlive", 360, 162, 52, 21, "", Flag::None, nullptr, -1, S::Ilive},
+    {&TFormVisual::EditServ0, "EditServ0", 34, 27, 320, 21, nullptr, Flag::None, -1, S::Serv0},
+    {&TFormVisual::EditServ1, "EditServ1", 34, 54, 320, 21, nullptr, Flag::None, -1, S::Serv1},
+    {&TFormVisual::EditServ2, "EditServ2", 34, 81, 320, 21, nullptr, Flag::None, -1, S::Serv2},
+    {&TFormVisual::EditPort0, "EditPort0", 360, 27, 52, 21, nullptr, Flag::None, -1, S::Port0},
+    {&TFormVisual::EditPort1, "EditPort1", 360, 54, 52, 21, nullptr, Flag::None, -1, S::Port1},
+    {&TFormVisual::EditPort2, "EditPort2", 360, 81, 52, 21, nullptr, Flag::None, -1, S::Port2},
+    {&TFormVisual::EditServ3, "EditServ3", 34, 108, 320, 21, nullptr, Flag::None, -1, S::Serv3},
+    {&TFormVisual::EditPort3, "EditPort3", 360, 108, 52, 21, nullptr, Flag::None, -1, S::Port3},
+    {&TFormVisual::EditPin, "EditPin", 8, 241, 90, 21, nullptr, Flag::Hidden, -1, S::Pin},
+    {&TFormVisual::EditApn, "EditApn", 104, 241, 116, 21, nullptr, Flag::None, -1, S::Apn},
+    {&TFormVisual::EditUser, "EditUser", 226, 241, 90, 21, nullptr, Flag::None, -1, S::User},
+    {&TFormVisual::EditSenha, "EditSenha", 322, 241, 90, 21, nullptr, Flag::Masked, -1, S::Senha},
+    {&TFormVisual::EditDns, "EditDns", 254, 135, 158, 21, nullptr, Flag::None, -1, S::Dns},
+    {&TFormVisual::EditIlive, "EditIlive", 360, 162, 52, 21, nullptr, Flag::None, -1, S::Ilive},
     {&TFormVisual::ButtonSalvar, "ButtonSalvar", 254, 391, 158, 25, "Salvar configuração",
-     Flag::None, nullptr, -1, std::nullopt},
-    {&TFormVisual::ComboBoxPgm, "ComboBoxPgm", 110, 328, 90, 21, "Pulso", Flag::None, PgmItems, -1,
-     S::Pgm},
-    {&TFormVisual::ComboBoxE1, "ComboBoxE1", 254, 328, 158, 21, "", Flag::None, InputItems, 0,
-     S::E1},
-    {&TFormVisual::ComboBoxE2, "ComboBoxE2", 254, 355, 158, 21, "", Flag::None, InputItems, 0,
-     S::E2},
-    {&TFormVisual::EditTempoPgm, "EditTempoPgm", 148, 355, 52, 21, "", Flag::None, nullptr, -1,
+     Flag::None, -1, std::nullopt},
+    {&TFormVisual::ComboBoxPgm, "ComboBoxPgm", 110, 328, 90, 21, "Pulso", Flag::None, -1, S::Pgm},
+    {&TFormVisual::ComboBoxE1, "ComboBoxE1", 254, 328, 158, 21, nullptr, Flag::None, 0, S::E1},
+    {&TFormVisual::ComboBoxE2, "ComboBoxE2", 254, 355, 158, 21, nullptr, Flag::None, 0, S::E2},
+    {&TFormVisual::EditTempoPgm, "EditTempoPgm", 148, 355, 52, 21, nullptr, Flag::None, -1,
      S::TempoPgm},
-    {&TFormVisual::ButtonVerLog, "ButtonVerLog", 8, 391, 75, 25, "Ver Log", Flag::None, nullptr, -1,
+    {&TFormVisual::ButtonVerLog, "ButtonVerLog", 8, 391, 75, 25, "Ver Log", Flag::None, -1,
      std::nullopt},
-    {&TFormVisual::ComboBoxBand, "ComboBoxBand", 226, 195, 186, 21, "PGSM", Flag::Hidden, BandItems,
-     -1, S::Band},
-    {&TFormVisual::CheckMode, "CheckMode", 12, 278, 97, 17, nullptr, Flag::None, nullptr, -1,
-     S::Mode},
+    {&TFormVisual::ComboBoxBand, "ComboBoxBand", 226, 195, 186, 21, "PGSM", Flag::Hidden, -1,
+     S::Band},
+    {&TFormVisual::CheckMode, "CheckMode", 12, 278, 97, 17, nullptr, Flag::None, -1, S::Mode},
 };
 
 // One font object for the whole window; the controls inherit it. Verdana,
@@ -158,13 +155,13 @@ TEdit* MakeEdit(const ControlDesign& design, QWidget* parent) {
     if (design.flags & Flag::Masked) {
         edit->setEchoMode(QLineEdit::Password);
     }
-    edit->setText(QString::fromUtf8(design.text));
     return edit;
 }
 
+// A list shows the captions of the setting it holds.
 TComboBox* MakeList(const ControlDesign& design, QWidget* parent) {
     auto* list = new TComboBox(parent);
-    for (const char* const* item = design.items; *item; ++item) {
+    for (const char* const* item = LayoutOf(*design.setting).items; *item; ++item) {
         list->addItem(QString::fromUtf8(*item));
     }
     if (design.itemIndex >= 0) {
@@ -174,6 +171,22 @@ TComboBox* MakeList(const ControlDesign& design, QWidget* parent) {
         list->setEditText(QString::fromUtf8(design.text));
     }
     return list;
+}
+
+QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
+    if (!design.setting) {
+        return new TButton(QString::fromUtf8(design.text), parent);
+    }
+    switch (LayoutOf(*design.setting).encoding) {
+    case SettingEncoding::Text:
+    case SettingEncoding::Word:
+        return MakeEdit(design, parent);
+    case SettingEncoding::ListPosition:
+        return MakeList(design, parent);
+    case SettingEncoding::Flag:
+        break;
+    }
+    return new TCheckBox(QString::fromUtf8(WindowCaption(*design.setting)), parent);
 }
 
 } // namespace
@@ -196,7 +209,9 @@ void TFormVisual::buildDesign() {
         const int width = std::max(design.width, label->sizeHint().width());
         label->setGeometry(design.left, design.top, width, design.height);
         label->setHidden(design.hidden);
-        this->*design.member = label;
+        if (design.member != nullptr) {
+            this->*design.member = label;
+        }
     }
     LabelRev->setFont(DesignFont(13));
     QPalette green = LabelRev->palette();
@@ -208,22 +223,21 @@ void TFormVisual::buildDesign() {
 
     QWidget* previous = nullptr;
     for (const ControlDesign& design : Controls) {
-        QWidget* control = std::visit(
-            [&](auto member) -> QWidget* {
-                using Control =
-                    std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
-                Control* made;
-                if constexpr (std::is_same_v<Control, TEdit>) {
-                    made = MakeEdit(design, this);
-                } else if constexpr (std::is_same_v<Control, TComboBox>) {
-                    made = MakeList(design, this);
-                } else {
-                    made = new Control(QString::fromUtf8(AccessibleName(design)), this);
+        QWidget* control = MakeControl(design, this);
+        // A member of another kind than the setting's control stays null,
+        // which the window's tests see.
+        std::visit(
+            [&](auto member) {
+                if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
+                    using Control =
+                        std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
+                    this->*member = qobject_cast<Control*>(control);
                 }
-                this->*member = made;
-                return made;
             },
             design.member);
+        if (design.setting) {
+            settingControls_[static_cast<std::size_t>(*design.setting)] = control;
+        }
         control->setObjectName(QLatin1String(design.name));
         control->setGeometry(design.left, design.top, design.width, design.height);
         control->setFocusPolicy(Qt::StrongFocus);
@@ -247,7 +261,9 @@ void TFormVisual::buildDesign() {
 
     for (const LabelDesign& design : Labels) {
         if (design.buddy) {
-            (this->*design.member)->setBuddy(findChild<QWidget*>(QLatin1String(design.buddy)));
+            auto* label =
+                findChild<TLabel*>(QLatin1String(design.name), Qt::FindDirectChildrenOnly);
+            label->setBuddy(findChild<QWidget*>(QLatin1String(design.buddy)));
         }
     }
 
@@ -259,13 +275,7 @@ void TFormVisual::buildDesign() {
 }
 
 QWidget* TFormVisual::settingControl(SettingId id) const {
-    for (const ControlDesign& design : Controls) {
-        if (design.setting == id) {
-            return std::visit([this](auto member) -> QWidget* { return this->*member; },
-                              design.member);
-        }
-    }
-    return nullptr;
+    return settingControls_[static_cast<std::size_t>(id)];
 }
 
 } // namespace brenvola

@@ -41,7 +41,7 @@ void TFormVisual::FormCreate(QObject*) {
 
     // Selecting from code raises no change event and setting texts is no
     // focus change, so none of the entry rules runs while filling.
-    for (const SettingId id : WindowFillOrder) {
+    for (const SettingId id : WindowFillOrder()) {
         ShowSetting(settingControl(id), id, values[id]);
     }
     ApplyRelayTimeVisibility(*this, values[SettingId::Pgm].number);

@@ -52,7 +52,7 @@ SettingValue TakenSetting(QWidget* control, SettingId id) {
 void TFormVisual::ButtonSalvarClick(QObject*) {
     using S = SettingId;
     SettingValues values;
-    for (const SettingId id : WindowFillOrder) {
+    for (const SettingId id : WindowFillOrder()) {
         values[id] = TakenSetting(settingControl(id), id);
     }
 

@@ -1,20 +1,27 @@
 #pragma once
 
+#include <array>
+
 #include "image/image_layout.h"
+#include "image/setting_rules.h"
 
 namespace brenvola {
 
 // The order in which the window fills its controls from the image and reads
-// them back for a save. It matters once: the save reads the relay time before
-// the keep-alive interval, so that when both hold no number the relay time
-// is the one reported.
-constexpr SettingId WindowFillOrder[] = {
-    SettingId::Band,     SettingId::Mode,  SettingId::Pgm,   SettingId::E1,    SettingId::E2,
-    SettingId::TempoPgm, SettingId::Pin,   SettingId::Apn,   SettingId::User,  SettingId::Senha,
-    SettingId::Ilive,    SettingId::Dns,   SettingId::Serv0, SettingId::Port0, SettingId::Serv1,
-    SettingId::Port1,    SettingId::Serv2, SettingId::Port2, SettingId::Serv3, SettingId::Port3,
-};
-static_assert(sizeof(WindowFillOrder) / sizeof(WindowFillOrder[0]) == SettingCount,
-              "WindowFillOrder: give every setting its place");
+// them back for a save: the window's own order of the settings
+// (WindowFields), except that the relay time comes first. That matters once:
+// when neither the relay time nor the keep-alive interval holds a number, the
+// save reports the relay time.
+inline std::array<SettingId, SettingCount> WindowFillOrder() {
+    std::array<SettingId, SettingCount> order{};
+    std::size_t next = 0;
+    order[next++] = SettingId::TempoPgm;
+    for (const SettingField& field : WindowFields) {
+        if (field.id != SettingId::TempoPgm) {
+            order[next++] = field.id;
+        }
+    }
+    return order;
+}
 
 } // namespace brenvola

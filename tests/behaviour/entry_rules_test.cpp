@@ -6,6 +6,7 @@
 #include <QtTest/QTest>
 #include <vector>
 
+#include "image/image_layout.h"
 #include "image_bytes.h"
 #include "shell/shell.h"
 #include "typing.h"
@@ -157,11 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A paste longer than a field is cut at the field's limit, as typing is.
 // The limits themselves are the design's (window.DesignedWindowTest).
 TEST_F(EntryRulesTest, OverLongPasteIsCutAtTheFieldsLimit) {
-    TEdit* const fields[] = {
-        form().EditServ0, form().EditServ1, form().EditServ2, form().EditServ3,    form().EditPort0,
-        form().EditPort1, form().EditPort2, form().EditPort3, form().EditDns,      form().EditApn,
-        form().EditUser,  form().EditSenha, form().EditIlive, form().EditTempoPgm,
-    };
+    // Every field the user can reach (the PIN's is hidden).
+    std::vector<TEdit*> fields;
+    for (const SettingLayout& row : ImageLayout) {
+        auto* field = qobject_cast<TEdit*>(form().settingControl(row.id));
+        if (field != nullptr && !field->isHidden()) {
+            fields.push_back(field);
+        }
+    }
+    ASSERT_GE(fields.size(), 14u) << "the window's fields but the PIN's";
     const QString longText(60, QLatin1Char('7'));
     for (TEdit* field : fields) {
         SCOPED_TRACE(field->objectName().toStdString());

@@ -7,11 +7,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "common/text8bit.h"
 #include "image/image_file.h"
 #include "image/image_layout.h"
+#include "image/setting_shown.h"
 #include "image_bytes.h"
 #include "shell/shell.h"
 #include "window_fixture.h"
@@ -21,90 +24,82 @@ using namespace brenvola;
 
 namespace {
 
-// Everything the window shows of the settings (every one: see ShownNames).
-struct ShownSettings {
-    QString serv[4], port[4];
-    QString dns, pin, apn, user, senha, ilive, tempoPgm;
-    int pgm = 0, e1 = 0, e2 = 0, band = 0;
-    bool mode = false;
-    bool relayTimeShown = true;
-
-    bool operator==(const ShownSettings& other) const {
-        for (int i = 0; i < 4; ++i) {
-            if (serv[i] != other.serv[i] || port[i] != other.port[i]) {
-                return false;
-            }
-        }
-        return dns == other.dns && pin == other.pin && apn == other.apn && user == other.user &&
-               senha == other.senha && ilive == other.ilive && tempoPgm == other.tempoPgm &&
-               pgm == other.pgm && e1 == other.e1 && e2 == other.e2 && band == other.band &&
-               mode == other.mode && relayTimeShown == other.relayTimeShown;
+// What a setting's control shows: an edit's text, a list's selected
+// position, the check box ticked or not.
+QString ShownIn(QWidget* control) {
+    if (auto* field = qobject_cast<TEdit*>(control)) {
+        return "\"" + field->text() + "\"";
     }
-};
-
-// The settings ShownSettings holds, ShownBy reads and DecodedShown expects.
-const char* const ShownNames[] = {"Serv0",    "Serv1", "Serv2", "Serv3", "Port0", "Port1", "Port2",
-                                  "Port3",    "Dns",   "Pin",   "Apn",   "User",  "Senha", "Ilive",
-                                  "TempoPgm", "Pgm",   "E1",    "E2",    "Band",  "Mode"};
-
-// A setting added to the table fails here until the window's fill is
-// compared for it too.
-TEST(FillCoverage, EverySettingOfTheTableIsCompared) {
-    for (const SettingLayout& row : ImageLayout) {
-        EXPECT_NE(std::find_if(std::begin(ShownNames), std::end(ShownNames),
-                               [&row](const char* name) { return std::string(name) == row.name; }),
-                  std::end(ShownNames))
-            << "tests/behaviour/fill_test.cpp: add " << row.name
-            << " to ShownSettings, ShownBy, DecodedShown and ShownNames";
+    if (auto* list = qobject_cast<TComboBox*>(control)) {
+        return "item " + QString::number(list->itemIndex());
     }
-    EXPECT_EQ(std::size(ShownNames), SettingCount);
+    auto* box = qobject_cast<QCheckBox*>(control);
+    return box == nullptr     ? QStringLiteral("no control (window/visual_design.cpp: Controls)")
+           : box->isChecked() ? "ticked"
+                              : "clear";
 }
 
-void PrintTo(const ShownSettings& s, std::ostream* out) {
-    auto q = [](const QString& text) { return "\"" + text.toStdString() + "\""; };
-    *out << "{serv " << q(s.serv[0]) << " " << q(s.serv[1]) << " " << q(s.serv[2]) << " "
-         << q(s.serv[3]) << "; port " << q(s.port[0]) << " " << q(s.port[1]) << " " << q(s.port[2])
-         << " " << q(s.port[3]) << "; dns " << q(s.dns) << " pin " << q(s.pin) << " apn "
-         << q(s.apn) << " user " << q(s.user) << " senha " << q(s.senha) << " ilive " << q(s.ilive)
-         << " tempo " << q(s.tempoPgm) << " pgm " << s.pgm << " e1 " << s.e1 << " e2 " << s.e2
-         << " band " << s.band << " mode " << s.mode << " relay time shown " << s.relayTimeShown
-         << "}";
+QString Line(const char* name, const QString& shown) {
+    return QString::fromUtf8(name) + " = " + shown;
 }
 
-ShownSettings ShownBy(TFormVisual& form) {
-    ShownSettings s;
-    TEdit* servers[] = {form.EditServ0, form.EditServ1, form.EditServ2, form.EditServ3};
-    TEdit* ports[] = {form.EditPort0, form.EditPort1, form.EditPort2, form.EditPort3};
-    for (int i = 0; i < 4; ++i) {
-        s.serv[i] = servers[i]->text();
-        s.port[i] = ports[i]->text();
+const char* const RelayTime = "relay time";
+
+QString Visibility(bool shown) {
+    return shown ? "shown" : "hidden";
+}
+
+// Everything the window shows of the settings, one line per setting of the
+// device's memory map, then whether the relay time is shown.
+QStringList ShownBy(TFormVisual& form) {
+    QStringList shown;
+    for (const DeviceSetting& setting : DeviceSettings) {
+        const std::optional<SettingId> id = FindSetting(setting.name);
+        shown << Line(setting.name, id ? ShownIn(form.settingControl(*id)) : "no setting");
     }
-    s.dns = form.EditDns->text();
-    s.pin = form.EditPin->text();
-    s.apn = form.EditApn->text();
-    s.user = form.EditUser->text();
-    s.senha = form.EditSenha->text();
-    s.ilive = form.EditIlive->text();
-    s.tempoPgm = form.EditTempoPgm->text();
-    s.pgm = form.ComboBoxPgm->itemIndex();
-    s.e1 = form.ComboBoxE1->itemIndex();
-    s.e2 = form.ComboBoxE2->itemIndex();
-    s.band = form.ComboBoxBand->itemIndex();
-    s.mode = form.CheckMode->isChecked();
     const bool labelShown = form.LabelTempoPgm->isVisible();
     const bool fieldShown = form.EditTempoPgm->isVisible();
     EXPECT_EQ(labelShown, fieldShown) << "relay time label and field disagree";
-    s.relayTimeShown = fieldShown;
-    return s;
+    shown << Line(RelayTime, Visibility(fieldShown));
+    return shown;
 }
 
-// What an erased image (the first start) shows, written out.
-ShownSettings ErasedShown() {
-    ShownSettings s;
-    s.dns = QString::fromLatin1(Written::DefaultDns);
-    s.ilive = "10";
-    s.tempoPgm = "1";
-    return s;
+QString Quoted(const QString& text) {
+    return "\"" + text + "\"";
+}
+
+// The numbers an erased image (the first start) shows, written out.
+const std::pair<const char*, const char*> ErasedNumbers[] = {{"Ilive", "10"}, {"TempoPgm", "1"}};
+
+// What an erased image shows: every text empty but the DNS server's
+// default, the numbers above, the first item of every list, the box clear.
+QStringList ErasedShown() {
+    QStringList shown;
+    for (const DeviceSetting& setting : DeviceSettings) {
+        QString value;
+        switch (setting.stored) {
+        case Stored::Text:
+            value = Quoted(std::string(setting.name) == "Dns" ? Written::DefaultDns : "");
+            break;
+        case Stored::Word:
+            value = "not written out";
+            for (const auto& [name, number] : ErasedNumbers) {
+                value = std::string(setting.name) == name ? Quoted(number) : value;
+            }
+            EXPECT_NE(value, "not written out") << "tests/behaviour/fill_test.cpp: give "
+                                                << setting.name << " its value in ErasedNumbers";
+            break;
+        case Stored::ListPosition:
+            value = "item 0";
+            break;
+        case Stored::Flag:
+            value = "clear";
+            break;
+        }
+        shown << Line(setting.name, value);
+    }
+    shown << Line(RelayTime, Visibility(true));
+    return shown;
 }
 
 QString Shown8Bit(const std::string& text) {
@@ -115,30 +110,43 @@ QString Shown8Bit(const std::string& text) {
 // setting in its own control, texts as Windows-1252 characters, the relay
 // time hidden for a latch. Which bytes load as what is the decoder's own
 // table (image.ImageDecodeSettings); here the window only has to agree.
-ShownSettings DecodedShown(const ImageBytes& image) {
-    using S = SettingId;
+QStringList DecodedShown(const ImageBytes& image) {
     const SettingValues v = ImageDecodeSettings(image.data());
-    const S servers[] = {S::Serv0, S::Serv1, S::Serv2, S::Serv3};
-    const S ports[] = {S::Port0, S::Port1, S::Port2, S::Port3};
-    ShownSettings s;
-    for (int i = 0; i < 4; ++i) {
-        s.serv[i] = Shown8Bit(v[servers[i]].text);
-        s.port[i] = Shown8Bit(v[ports[i]].text);
+    QStringList shown;
+    for (const DeviceSetting& setting : DeviceSettings) {
+        const std::optional<SettingId> id = FindSetting(setting.name);
+        if (!id) {
+            shown << Line(setting.name, "no setting");
+            continue;
+        }
+        const SettingValue& value = v[*id];
+        switch (setting.stored) {
+        case Stored::Text:
+            shown << Line(setting.name, Quoted(Shown8Bit(value.text)));
+            break;
+        case Stored::Word:
+            shown << Line(setting.name, Quoted(QString::number(value.number)));
+            break;
+        case Stored::ListPosition:
+            shown << Line(setting.name, "item " + QString::number(value.number));
+            break;
+        case Stored::Flag:
+            shown << Line(setting.name, value.on ? "ticked" : "clear");
+            break;
+        }
     }
-    s.dns = Shown8Bit(v[S::Dns].text);
-    s.pin = Shown8Bit(v[S::Pin].text);
-    s.apn = Shown8Bit(v[S::Apn].text);
-    s.user = Shown8Bit(v[S::User].text);
-    s.senha = Shown8Bit(v[S::Senha].text);
-    s.ilive = QString::number(v[S::Ilive].number);
-    s.tempoPgm = QString::number(v[S::TempoPgm].number);
-    s.pgm = v[S::Pgm].number;
-    s.e1 = v[S::E1].number;
-    s.e2 = v[S::E2].number;
-    s.band = v[S::Band].number;
-    s.mode = v[S::Mode].on;
-    s.relayTimeShown = s.pgm != 1;
-    return s;
+    shown << Line(RelayTime, Visibility(v[SettingId::Pgm].number != 1));
+    return shown;
+}
+
+// Every text setting the case leaves erased gets a text of its own, its
+// name, so that each text shows in its own control.
+void PutOwnTexts(ImageBytes& image) {
+    for (const DeviceSetting& setting : DeviceSettings) {
+        if (setting.stored == Stored::Text && image[setting.address] == 0xFF) {
+            PutText(image, setting.address, std::string(setting.name).substr(0, setting.width - 1));
+        }
+    }
 }
 
 struct FillCase {
@@ -176,6 +184,7 @@ const FillCase FillCases[] = {
          i[Address::E2] = 1;
          i[Address::Band] = 4;
          i[Address::Mode] = 0x31;
+         PutOwnTexts(i);
      }},
     {"latch hides the relay time", ErasedImage,
      [](ImageBytes& i) {

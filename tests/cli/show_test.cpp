@@ -6,6 +6,9 @@
 #include "window_texts.h"
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace brenvola;
 
@@ -32,35 +35,54 @@ ImageBytes FullImage() {
     return ImageOf(full);
 }
 
-const char* const FullJsonWithSecrets = R"json({
-  "Serv0": "srv.example",
-  "Serv1": "b.example",
-  "Serv2": "",
-  "Serv3": "",
-  "Port0": "5000",
-  "Port1": "70000",
-  "Port2": "",
-  "Port3": "",
-  "Dns": "10.0.0.53",
-  "Pin": "1234",
-  "User": "José",
-  "Senha": "päss€",
-  "Ilive": 99,
-  "TempoPgm": 999,
-  "Pgm": "Retenção",
-  "E1": "Evento ao abrir",
-  "E2": "Evento ao fechar",
-  "Band": "GSM850 PCS (Vivo)",
-  "Apn": "zap.vivo.com.br",
-  "Mode": true
+// FullImage's settings as show --json prints them; every text not named
+// here is empty.
+const std::pair<const char*, const char*> FullJsonValues[] = {
+    {"Serv0", "\"srv.example\""},
+    {"Serv1", "\"b.example\""},
+    {"Port0", "\"5000\""},
+    {"Port1", "\"70000\""},
+    {"Dns", "\"10.0.0.53\""},
+    {"Pin", "\"1234\""},
+    {"User", "\"José\""},
+    {"Senha", "\"päss€\""},
+    {"Ilive", "99"},
+    {"TempoPgm", "999"},
+    {"Pgm", "\"Retenção\""},
+    {"E1", "\"Evento ao abrir\""},
+    {"E2", "\"Evento ao fechar\""},
+    {"Band", "\"GSM850 PCS (Vivo)\""},
+    {"Apn", "\"zap.vivo.com.br\""},
+    {"Mode", "true"},
+};
+
+// The whole profile: every setting of the device's memory map in address
+// order.
+std::string FullJson() {
+    std::string json = "{";
+    const char* separator = "\n";
+    for (const DeviceSetting& setting : DeviceSettings) {
+        const char* value = setting.stored == Stored::Text ? "\"\"" : nullptr;
+        for (const auto& [name, given] : FullJsonValues) {
+            value = std::string(name) == setting.name ? given : value;
+        }
+        if (value == nullptr) {
+            ADD_FAILURE() << "tests/cli/show_test.cpp: give " << setting.name
+                          << " its value in FullJsonValues";
+            value = "?";
+        }
+        json += separator + std::string("  \"") + setting.name + "\": " + value;
+        separator = ",\n";
+    }
+    return json + "\n}\n";
 }
-)json";
 
 TEST_F(CliTest, ShowJsonWithSecretsIsTheWholeProfile) {
     WriteFileBytes("card.e2p", FullImage());
     const CliResult run = RunCli({"show", "--json", "--secrets", "card.e2p"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, FullJsonWithSecrets);
+    EXPECT_EQ(run.out, FullJson())
+        << "every setting of tests/support/device_memory.json, in address order";
     EXPECT_EQ(run.err, "");
 }
 
@@ -68,7 +90,7 @@ TEST_F(CliTest, ShowJsonLeavesPinAndSenhaOutUnlessAsked) {
     WriteFileBytes("card.e2p", FullImage());
     const CliResult run = RunCli({"show", "--json", "card.e2p"});
     EXPECT_EQ(run.status, 0);
-    std::string expected = FullJsonWithSecrets;
+    std::string expected = FullJson();
     for (const char* secret : {"  \"Pin\": \"1234\",\n", "  \"Senha\": \"päss€\",\n"}) {
         expected.erase(expected.find(secret), std::string(secret).size());
     }
@@ -81,43 +103,41 @@ TEST_F(CliTest, ShowTableHasEveryLabelAndValue) {
     const CliResult run = RunCli({"show", "card.e2p"});
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> lines = Lines(run.out);
-    // Name, label, value, in that order on each line; the label is the
-    // window's caption.
-    namespace C = WindowText::Caption;
-    const std::vector<std::vector<std::string>> rows = {
-        {"Serv0", C::Serv0, "srv.example"},
-        {"Port0", C::Port0, "5000"},
-        {"Serv1", C::Serv1, "b.example"},
-        {"Port1", C::Port1, "70000"},
-        {"Serv2", C::Serv2},
-        {"Port2", C::Port2},
-        {"Serv3", C::Serv3},
-        {"Port3", C::Port3},
-        {"Dns", C::Dns, "10.0.0.53"},
-        {"Ilive", C::Ilive, "99"},
-        {"Band", C::Band, "GSM850 PCS (Vivo)"},
-        {"Pin", C::Pin, "(hidden)"},
-        {"Apn", C::Apn, "zap.vivo.com.br"},
-        {"User", C::User, "José"},
-        {"Senha", C::Senha, "(hidden)"},
-        {"Mode", C::Mode, "on"},
-        {"Pgm", C::Pgm, "Retenção"},
-        {"TempoPgm", C::TempoPgm, "999"},
-        {"E1", C::E1, "Evento ao abrir"},
-        {"E2", C::E2, "Evento ao fechar"},
+    // The header and one line per setting; a saved image has no erased field.
+    ASSERT_EQ(lines.size(), std::size(WindowText::All::Caption) + 1)
+        << run.out << "tests/support/window_texts.json: give every setting its caption";
+    // Name, label, value, in that order on each line, in the window's order
+    // (window_texts.json's); the label is the window's caption. A text not
+    // named in shownValues is empty.
+    const std::pair<const char*, const char*> shownValues[] = {
+        {"Serv0", "srv.example"},      {"Port0", "5000"},
+        {"Serv1", "b.example"},        {"Port1", "70000"},
+        {"Dns", "10.0.0.53"},          {"Ilive", "99"},
+        {"Band", "GSM850 PCS (Vivo)"}, {"Pin", "(hidden)"},
+        {"Apn", "zap.vivo.com.br"},    {"User", "José"},
+        {"Senha", "(hidden)"},         {"Mode", "on"},
+        {"Pgm", "Retenção"},           {"TempoPgm", "999"},
+        {"E1", "Evento ao abrir"},     {"E2", "Evento ao fechar"},
     };
-    // The header and one line per setting (a saved image has no erased
-    // field), compared by the settings' names.
-    std::vector<std::string> shown;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        shown.push_back(lines[i].substr(0, lines[i].find(' ')));
+    std::vector<std::vector<std::string>> rows;
+    for (const WindowText::NamedText& caption : WindowText::All::Caption) {
+        rows.push_back({caption.key, caption.text});
+        for (const auto& [name, shown] : shownValues) {
+            if (std::string(name) == caption.key) {
+                rows.back().push_back(shown);
+            }
+        }
     }
-    std::vector<std::string> named;
-    for (const std::vector<std::string>& row : rows) {
-        named.push_back(row.front());
+    // Compared by the settings' names first, so that a setting added,
+    // removed or moved is named.
+    std::vector<std::string> shownNames;
+    std::vector<std::string> expectedNames;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        shownNames.push_back(lines[i + 1].substr(0, lines[i + 1].find(' ')));
+        expectedNames.push_back(rows[i].front());
     }
-    ASSERT_EQ(shown, named) << "a setting was added, removed or moved: write its line into "
-                               "rows of ShowTableHasEveryLabelAndValue, at its place";
+    ASSERT_EQ(shownNames, expectedNames)
+        << "show's table is not in the window's order of tests/support/window_texts.json";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string& line = lines[i + 1];
         std::size_t at = 0;

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "cli_run.h"
 #include "image/image_layout.h"
+#include "image/setting_shown.h"
 #include "image_bytes.h"
 #include "window_fixture.h"
 
@@ -45,23 +47,16 @@ ImageBytes StartImage() {
 // The window with a way to fill each setting's field as a user does.
 class EnteringWindow : public WindowTest {
 protected:
+    // The control a user fills for a setting: a field or a list.
     QWidget* Control(const std::string& setting) {
-        TFormVisual& f = form();
-        const std::pair<const char*, QWidget*> controls[] = {
-            {"Serv0", f.EditServ0}, {"Serv1", f.EditServ1},       {"Serv2", f.EditServ2},
-            {"Serv3", f.EditServ3}, {"Port0", f.EditPort0},       {"Port1", f.EditPort1},
-            {"Port2", f.EditPort2}, {"Port3", f.EditPort3},       {"Dns", f.EditDns},
-            {"User", f.EditUser},   {"Senha", f.EditSenha},       {"Apn", f.EditApn},
-            {"Ilive", f.EditIlive}, {"TempoPgm", f.EditTempoPgm}, {"Pgm", f.ComboBoxPgm},
-            {"E1", f.ComboBoxE1},   {"E2", f.ComboBoxE2},
-        };
-        for (const auto& [name, control] : controls) {
-            if (setting == name) {
-                return control;
-            }
+        const std::optional<SettingId> id = FindSetting(setting);
+        if (!id) {
+            ADD_FAILURE() << setting << " is no setting";
+            return nullptr;
         }
-        ADD_FAILURE() << "no control for " << setting;
-        return nullptr;
+        QWidget* control = form().settingControl(*id);
+        return qobject_cast<TEdit*>(control) || qobject_cast<TComboBox*>(control) ? control
+                                                                                  : nullptr;
     }
 
     // Types the entry and leaves the field, so that its exit rule runs.
@@ -91,7 +86,7 @@ class WindowEquivalence : public EnteringWindow,
 // clicked, the hidden PIN and band come with the image.
 const char* const NotTyped[] = {"Mode", "Pin", "Band"};
 
-// A setting added to the table fails here until the cases can enter it.
+// Every other setting has a field or a list, which the cases type into.
 TEST_F(EnteringWindow, EverySettingIsTypedOrCarriedOtherwise) {
     Open(ErasedImage());
     for (const SettingLayout& row : ImageLayout) {
@@ -99,8 +94,9 @@ TEST_F(EnteringWindow, EverySettingIsTypedOrCarriedOtherwise) {
                 return std::string(name) == row.name;
             }) == std::end(NotTyped)) {
             EXPECT_NE(Control(row.name), nullptr)
-                << "tests/cli_window/cli_window_equivalence_test.cpp: give " << row.name
-                << " its control in EnteringWindow::Control";
+                << row.name << " has no field or list to type into: give it its row in "
+                << "Controls (window/visual_design.cpp), or, when the cases give it otherwise, "
+                << "add it to NotTyped (tests/cli_window/cli_window_equivalence_test.cpp)";
         }
     }
 }

@@ -42,13 +42,22 @@ Bytes KeptImage() {
 
 class Inspect : public testing::TestWithParam<InspectCase> {};
 
+// The settings replaced, by name.
+std::vector<std::string> Names(const std::vector<ReplacedSetting>& replaced) {
+    std::vector<std::string> names;
+    for (const ReplacedSetting& setting : replaced) {
+        names.emplace_back(LayoutOf(setting.id).name);
+    }
+    return names;
+}
+
 TEST_P(Inspect, TellsTheOneReplacedSetting) {
     Bytes image = KeptImage();
-    ASSERT_TRUE(ImageReplacedSettings(image.data()).empty());
+    ASSERT_EQ(Names(ImageReplacedSettings(image.data())), std::vector<std::string>{})
+        << "KeptImage writes every setting of tests/support/device_memory.json";
     GetParam().craft(image);
     const std::vector<ReplacedSetting> replaced = ImageReplacedSettings(image.data());
-    ASSERT_EQ(replaced.size(), 1u);
-    EXPECT_EQ(replaced[0].id, GetParam().id);
+    ASSERT_EQ(Names(replaced), std::vector<std::string>{LayoutOf(GetParam().id).name});
     EXPECT_EQ(replaced[0].reason, GetParam().reason);
     EXPECT_EQ(replaced[0].held, GetParam().held);
     EXPECT_EQ(replaced[0].erased, GetParam().erased);
@@ -88,7 +97,7 @@ TEST(InspectHeld, UnterminatedTextKeepsTheFieldsBytes) {
     Bytes image = KeptImage();
     std::fill_n(image.begin() + Address::Port1, 6, '7');
     const std::vector<ReplacedSetting> replaced = ImageReplacedSettings(image.data());
-    ASSERT_EQ(replaced.size(), 1u);
+    ASSERT_EQ(Names(replaced), std::vector<std::string>{"Port1"});
     EXPECT_EQ(replaced[0].heldBytes, "777777");
 }
 
@@ -101,7 +110,7 @@ TEST(InspectFree, RangesAreTheBytesOfNoSetting) {
     for (const ImageByteRange& r : ImageFreeRanges()) {
         actual.emplace_back(r.first, r.last);
     }
-    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(actual, expected) << "tests/support/device_memory.json: free";
 }
 
 } // namespace

@@ -33,7 +33,15 @@ SettingEncoding EncodingOf(Stored stored) {
 }
 
 TEST(ImageLayoutTable, MatchesTheDeviceMemoryMap) {
-    ASSERT_EQ(DeviceSettingCount, SettingCount);
+    std::vector<std::string> table, device;
+    for (const SettingLayout& row : ImageLayout) {
+        table.emplace_back(row.name);
+    }
+    for (const DeviceSetting& setting : DeviceSettings) {
+        device.emplace_back(setting.name);
+    }
+    ASSERT_EQ(table, device) << "tests/support/device_memory.json: give every setting its bytes "
+                                "under settings, in address order, and take them from free";
     for (std::size_t i = 0; i < SettingCount; ++i) {
         const DeviceSetting& expected = DeviceSettings[i];
         const SettingLayout& layout = ImageLayout[i];
@@ -70,7 +78,7 @@ TEST(ImageLayoutTable, ListsCarryTheirItemCaptionsInPositionOrder) {
 TEST(ImageLayoutTable, SettingsNeitherOverlapNorLeaveTheFreeRanges) {
     std::vector<int> owner(ImageSize, -1);
     for (const SettingLayout& row : ImageLayout) {
-        ASSERT_LE(row.address + row.width, 722u) << row.name;
+        ASSERT_LE(row.address + row.width, ImageSize) << row.name << " runs past the image";
         for (unsigned a = row.address; a < row.address + row.width; ++a) {
             EXPECT_EQ(owner[a], -1) << row.name << " overlaps at " << a;
             owner[a] = static_cast<int>(row.id);
@@ -81,7 +89,11 @@ TEST(ImageLayoutTable, SettingsNeitherOverlapNorLeaveTheFreeRanges) {
         for (const FreeRange& r : FreeRanges) {
             free = free || (a >= r.first && a <= r.last);
         }
-        EXPECT_EQ(owner[a] == -1, free) << "address " << a;
+        EXPECT_EQ(owner[a] == -1, free)
+            << "address " << a << " is "
+            << (owner[a] == -1 ? "no setting's" : ImageLayout[owner[a]].name)
+            << ", which tests/support/device_memory.json gives as "
+            << (free ? "free" : "a setting's");
     }
 }
 

@@ -6,12 +6,16 @@
 #include "common/errors.h"
 #include "image/image_file.h"
 #include "image/setting_rules.h"
+#include "image/setting_shown.h"
 #include "written_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace brenvola;
 
@@ -51,53 +55,37 @@ TEST(KeepAliveAndRelayTimeAfterExit, EmptyOrZeroTakeTheDefault) {
     EXPECT_THROW(KeepAliveAfterExit(u"ten"), EConvertError);
 }
 
-struct FieldCase {
-    SettingId id;
-    const char* caption;
-    int maxLength;
-    bool digitsOnly;
-    bool secret;
-};
-
+// The window's fields top to bottom, as window_texts.json lists their
+// captions; each field's length and rules as the device's memory map and
+// ExpectedFieldOf say.
 TEST(WindowFields, AreTheWindowsFieldsTopToBottom) {
-    using S = SettingId;
-    namespace C = WindowText::Caption;
-    // clang-format off
-    const FieldCase expected[] = {
-        {S::Serv0, C::Serv0, 40, false, false},
-        {S::Port0, C::Port0, 5, true, false},
-        {S::Serv1, C::Serv1, 40, false, false},
-        {S::Port1, C::Port1, 5, true, false},
-        {S::Serv2, C::Serv2, 40, false, false},
-        {S::Port2, C::Port2, 5, true, false},
-        {S::Serv3, C::Serv3, 40, false, false},
-        {S::Port3, C::Port3, 5, true, false},
-        {S::Dns, C::Dns, 15, false, false},
-        {S::Ilive, C::Ilive, 2, true, false},
-        {S::Band, C::Band, 0, false, false},
-        {S::Pin, C::Pin, 4, true, true},
-        {S::Apn, C::Apn, 30, false, false},
-        {S::User, C::User, 15, false, false},
-        {S::Senha, C::Senha, 15, false, true},
-        {S::Mode, C::Mode, 0, false, false},
-        {S::Pgm, C::Pgm, 0, false, false},
-        {S::TempoPgm, C::TempoPgm, 3, true, false},
-        {S::E1, C::E1, 0, false, false},
-        {S::E2, C::E2, 0, false, false},
-    };
-    // clang-format on
-    ASSERT_EQ(std::size(expected), WindowFields.size())
-        << "a setting was added or removed: write its field into expected, at its place";
-    for (std::size_t i = 0; i < WindowFields.size(); ++i) {
-        const FieldCase& e = expected[i];
-        const SettingField& field = WindowFields[i];
-        SCOPED_TRACE(e.caption);
-        EXPECT_EQ(field.id, e.id);
+    std::vector<std::string> expected, actual;
+    for (const WindowText::NamedText& caption : WindowText::All::Caption) {
+        expected.emplace_back(caption.key);
+    }
+    for (const SettingField& field : WindowFields) {
+        actual.emplace_back(LayoutOf(field.id).name);
+    }
+    EXPECT_EQ(actual, expected) << "tests/support/window_texts.json: list every setting's caption "
+                                   "under Caption, in the window's order top to bottom";
+    for (const DeviceSetting& setting : DeviceSettings) {
+        SCOPED_TRACE(setting.name);
+        const ExpectedField e = ExpectedFieldOf(setting);
+        ASSERT_NE(e.caption, nullptr) << "tests/support/window_texts.json: give " << setting.name
+                                      << " its caption under Caption";
+        ASSERT_NE(e.maxLength, -1) << "tests/support/window_texts.h: give " << setting.name
+                                   << " its digits in NumberFieldDigits";
+        const std::optional<SettingId> id = FindSetting(setting.name);
+        ASSERT_TRUE(id.has_value()) << "no setting of the table is named so";
+        const SettingField& field = FieldOf(*id);
+        EXPECT_EQ(field.id, *id);
         EXPECT_STREQ(field.caption, e.caption);
-        EXPECT_STREQ(WindowCaption(e.id), e.caption);
+        EXPECT_STREQ(WindowCaption(*id), e.caption);
         EXPECT_EQ(field.maxLength, e.maxLength);
-        EXPECT_EQ(field.digitsOnly, e.digitsOnly);
-        EXPECT_EQ(IsSecret(e.id), e.secret);
+        EXPECT_EQ(field.digitsOnly, e.digitsOnly)
+            << "digits only as DigitsOnlyTexts in tests/support/window_texts.h says";
+        EXPECT_EQ(IsSecret(*id), e.secret)
+            << "secret as Secrets in tests/support/window_texts.h says";
     }
 }
 
@@ -145,8 +133,10 @@ TEST_F(PrepareSaveTest, AnAcceptedSaveErasesAndEncodes) {
     EXPECT_EQ(std::memcmp(image + 188, "10.0.0.53", 10), 0); // Dns
     EXPECT_EQ(image[257], 0x00);                             // Ilive 10, big-endian
     EXPECT_EQ(image[258], 0x0A);
-    EXPECT_EQ(image[264], 0xFF); // a byte no setting owns is erased
-    EXPECT_EQ(image[ImageSize - 1], 0xFF);
+    for (const FreeRange& range : FreeRanges) { // bytes no setting owns are erased
+        EXPECT_EQ(image[range.first], 0xFF) << range.first;
+        EXPECT_EQ(image[range.last], 0xFF) << range.last;
+    }
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <utility>
 
 #include "cli_run.h"
 #include "image_bytes.h"
 #include "series_fixture.h"
+#include "window_texts.h"
 
 using namespace brenvola;
 
@@ -37,6 +39,47 @@ const char* const GoodProfile = R"json({
 })json";
 
 class SeriesProfile : public SeriesTest {};
+
+// The card "modelo" as a profile made from it holds it, in show --json's
+// form; every text not named here is empty.
+const std::pair<const char*, const char*> ModelCardValues[] = {
+    {"Serv0", "\"srv.outro.com\""},
+    {"Port0", "\"7001\""},
+    {"Dns", "\"8.8.4.4\""},
+    {"Pin", "\"9876\""},
+    {"Senha", "\"chave\""},
+    {"Ilive", "10"},
+    {"TempoPgm", "1"},
+    {"Pgm", "\"Pulso\""},
+    {"E1", "\"Evento ao fechar\""},
+    {"E2", "\"Evento ao fechar\""},
+    {"Band", "\"PGSM\""},
+    {"Mode", "false"},
+};
+
+// The profile, every setting of the device's memory map in address order,
+// the secrets only when asked.
+std::string ProfileOfModelCard(bool secrets) {
+    std::string profile = "{";
+    const char* separator = "\n";
+    for (const DeviceSetting& setting : DeviceSettings) {
+        if (ExpectedFieldOf(setting).secret && !secrets) {
+            continue;
+        }
+        const char* value = setting.stored == Stored::Text ? "\"\"" : nullptr;
+        for (const auto& [name, given] : ModelCardValues) {
+            value = std::string(name) == setting.name ? given : value;
+        }
+        if (value == nullptr) {
+            ADD_FAILURE() << "tests/series/series_profile_test.cpp: give " << setting.name
+                          << " its value in ModelCardValues";
+            value = "?";
+        }
+        profile += separator + std::string("  \"") + setting.name + "\": " + value;
+        separator = ",\n";
+    }
+    return profile + "\n}\n";
+}
 
 } // namespace
 
@@ -179,29 +222,8 @@ TEST_F(SeriesProfile,
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         // The form show --json prints: address order, ports as texts, the
         // two numbers as numbers, lists by caption, Mode as a boolean.
-        const std::string expected = std::string("{\n") +
-                                     "  \"Serv0\": \"srv.outro.com\",\n"
-                                     "  \"Serv1\": \"\",\n"
-                                     "  \"Serv2\": \"\",\n"
-                                     "  \"Serv3\": \"\",\n"
-                                     "  \"Port0\": \"7001\",\n"
-                                     "  \"Port1\": \"\",\n"
-                                     "  \"Port2\": \"\",\n"
-                                     "  \"Port3\": \"\",\n"
-                                     "  \"Dns\": \"8.8.4.4\",\n" +
-                                     (secrets ? "  \"Pin\": \"9876\",\n" : "") +
-                                     "  \"User\": \"\",\n" +
-                                     (secrets ? "  \"Senha\": \"chave\",\n" : "") +
-                                     "  \"Ilive\": 10,\n"
-                                     "  \"TempoPgm\": 1,\n"
-                                     "  \"Pgm\": \"Pulso\",\n"
-                                     "  \"E1\": \"Evento ao fechar\",\n"
-                                     "  \"E2\": \"Evento ao fechar\",\n"
-                                     "  \"Band\": \"PGSM\",\n"
-                                     "  \"Apn\": \"\",\n"
-                                     "  \"Mode\": false\n"
-                                     "}\n";
-        EXPECT_EQ(text, expected);
+        EXPECT_EQ(text, ProfileOfModelCard(secrets))
+            << "every setting of tests/support/device_memory.json, in address order";
         // The same as brenvola-image prints of the card, byte for byte.
         std::vector<std::string> show = {"show", "--json"};
         if (secrets) {

@@ -30,6 +30,21 @@ void PutWord(ImageBytes& image, unsigned address, std::uint16_t value) {
     image.at(address + 1) = static_cast<std::uint8_t>(value & 0xFF);
 }
 
+namespace {
+
+// Whose byte an address is in the device's memory map: a bad byte in a free
+// range most often belongs to a setting the map has not been taught.
+std::string OwnerOf(unsigned address) {
+    for (const DeviceSetting& setting : DeviceSettings) {
+        if (address >= setting.address && address < setting.address + setting.width) {
+            return setting.name;
+        }
+    }
+    return "free in tests/support/device_memory.json";
+}
+
+} // namespace
+
 std::string FirstDifference(const ImageBytes& expected, const ImageBytes& actual) {
     std::ostringstream text;
     if (expected.size() != actual.size()) {
@@ -37,8 +52,8 @@ std::string FirstDifference(const ImageBytes& expected, const ImageBytes& actual
     }
     for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
         if (expected[i] != actual[i]) {
-            text << "byte " << i << " is 0x" << std::hex << int(actual[i]) << ", expected 0x"
-                 << int(expected[i]);
+            text << "byte " << i << " (" << OwnerOf(static_cast<unsigned>(i)) << ") is 0x"
+                 << std::hex << int(actual[i]) << ", expected 0x" << int(expected[i]);
             return text.str();
         }
     }

@@ -19,7 +19,8 @@ void PutBytes(ImageBytes& image, unsigned address, const std::string& bytes);
 void PutText(ImageBytes& image, unsigned address, const std::string& text);
 void PutWord(ImageBytes& image, unsigned address, std::uint16_t value);
 
-// The first byte that differs, for a readable failure message.
+// The first byte that differs and whose it is, for a readable failure
+// message.
 std::string FirstDifference(const ImageBytes& expected, const ImageBytes& actual);
 
 } // namespace brenvola

@@ -81,17 +81,24 @@ endfunction()
 
 # Texts as the tests expect them (window_texts.json): each top-level object
 # becomes a namespace of the namespace given, each text in it a constant and
-# each list of texts an array, under its key.
+# each list of texts an array, under its key; All::<group> lists a group's
+# texts with their keys in the file's order, for the tests that loop over them.
 function(brenvola_texts_header json header namespace)
     brenvola_read_test_json(${json} texts)
     string(JSON group_count LENGTH "${texts}")
     math(EXPR last_group "${group_count} - 1")
     set(groups "")
+    set(all "")
     foreach(g RANGE ${last_group})
         string(JSON group MEMBER "${texts}" ${g})
         string(JSON count LENGTH "${texts}" ${group})
         math(EXPR last "${count} - 1")
         string(APPEND groups "namespace ${group} {\n")
+        # CMake's reader gives an object's members sorted by name; the file's
+        # order is that of the keys in its text, from the group on.
+        string(FIND "${texts}" "\"${group}\":" group_at)
+        string(SUBSTRING "${texts}" ${group_at} -1 group_text)
+        set(ordered "")
         foreach(i RANGE ${last})
             string(JSON key MEMBER "${texts}" ${group} ${i})
             string(JSON type TYPE "${texts}" ${group} ${key})
@@ -99,6 +106,14 @@ function(brenvola_texts_header json header namespace)
                 string(JSON text GET "${texts}" ${group} ${key})
                 brenvola_cpp_literal("${text}" literal)
                 string(APPEND groups "constexpr char ${key}[] = ${literal};\n")
+                string(FIND "${group_text}" "\"${key}\":" key_at)
+                if(group_at EQUAL -1 OR key_at EQUAL -1)
+                    message(FATAL_ERROR "${json}: write ${group}.${key} as \"${key}\": without a blank before the colon")
+                endif()
+                string(LENGTH "000000000${key_at}" padded_length)
+                math(EXPR padded_from "${padded_length} - 9")
+                string(SUBSTRING "000000000${key_at}" ${padded_from} 9 padded)
+                list(APPEND ordered "${padded}/${key}")
             elseif(type STREQUAL "ARRAY")
                 string(JSON item_count LENGTH "${texts}" ${group} ${key})
                 math(EXPR last_item "${item_count} - 1")
@@ -114,6 +129,15 @@ function(brenvola_texts_header json header namespace)
             endif()
         endforeach()
         string(APPEND groups "} // namespace ${group}\n\n")
+        list(SORT ordered)
+        set(entries "")
+        foreach(entry IN LISTS ordered)
+            string(REGEX REPLACE "^[0-9]+/" "" key "${entry}")
+            string(APPEND entries "    {\"${key}\", ${group}::${key}},\n")
+        endforeach()
+        if(NOT entries STREQUAL "")
+            string(APPEND all "constexpr NamedText ${group}[] = {\n${entries}};\n")
+        endif()
     endforeach()
     get_filename_component(json_name ${json} NAME)
     file(CONFIGURE OUTPUT ${header} CONTENT [=[
@@ -122,6 +146,14 @@ function(brenvola_texts_header json header namespace)
 
 namespace brenvola::@namespace@ {
 
-@groups@} // namespace brenvola::@namespace@
+@groups@// Each group's texts in the file's order, by key.
+struct NamedText {
+    const char* key;
+    const char* text;
+};
+namespace All {
+@all@} // namespace All
+
+} // namespace brenvola::@namespace@
 ]=] @ONLY)
 endfunction()

@@ -9,8 +9,6 @@
 
 #include "qt_printing.h"
 
-using namespace brenvola;
-
 namespace {
 
 class ProgramTest : public ::testing::TestWithParam<QStringList> {};

@@ -1,5 +1,9 @@
 // The window against its design: every control where it belongs, with its
-// captions, limits, lists and focus order.
+// captions, limits, lists and focus order. The components the window was
+// drawn with are written out here (where each sits, in which order the
+// focus visits them); what a setting's control shows and accepts comes from
+// the device's memory map and the window's texts, for every setting of the
+// table, reached through settingControl().
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
@@ -9,6 +13,7 @@
 #include <QTimer>
 
 #include "image/image_layout.h"
+#include "image/setting_shown.h"
 #include "shell/shell.h"
 #include "window_fixture.h"
 #include "window_texts.h"
@@ -22,124 +27,144 @@ namespace {
 // label may grow by at most 3.
 constexpr int FontSubstitutionMargin = 3;
 
+// The labels as drawn, in creation order; each one's text is in
+// window_texts.json under Label.
 struct LabelRow {
     const char* name;
     int left, top, width, height;
-    const char* caption;
     bool hidden;
     const char* buddy;
 };
 
-namespace L = WindowText::Label;
-namespace C = WindowText::Caption;
-namespace B = WindowText::Button;
-
 const LabelRow LabelTable[] = {
-    {"LabelSevers", 34, 8, 75, 13, L::LabelSevers, false, nullptr},
-    {"LabelServdns", 8, 138, 90, 13, L::LabelServdns, false, "EditDns"},
-    {"LabelTempoIlive", 8, 165, 304, 13, L::LabelTempoIlive, false, "EditIlive"},
-    {"LabelPin", 8, 222, 24, 13, L::LabelPin, true, "EditPin"},
-    {"LabelApn", 104, 223, 29, 13, L::LabelApn, false, "EditApn"},
-    {"LabelUsr", 226, 222, 54, 13, L::LabelUsr, false, "EditUser"},
-    {"LabelSenha", 322, 222, 44, 13, L::LabelSenha, false, "EditSenha"},
-    {"LabelPorta", 360, 8, 39, 13, L::LabelPorta, false, nullptr},
-    {"Labeln1", 8, 30, 8, 13, L::Labeln1, false, "EditServ0"},
-    {"LabelChip", 8, 199, 32, 13, L::LabelChip, false, nullptr},
-    {"LabelModo", 8, 331, 38, 13, L::LabelModo, false, "ComboBoxPgm"},
-    {"LabelSaida", 8, 309, 70, 13, L::LabelSaida, false, nullptr},
-    {"Labele1", 237, 331, 8, 13, L::Labele1, false, "ComboBoxE1"},
-    {"LabelEntrada", 254, 309, 62, 13, L::LabelEntrada, false, nullptr},
-    {"LabelTempoPgm", 8, 358, 138, 13, L::LabelTempoPgm, false, "EditTempoPgm"},
-    {"Labeln2", 8, 57, 8, 13, L::Labeln2, false, "EditServ1"},
-    {"Labeln3", 8, 84, 8, 13, L::Labeln3, false, "EditServ2"},
-    {"Labeln4", 8, 111, 8, 13, L::Labeln4, false, "EditServ3"},
-    {"Labele2", 237, 358, 8, 13, L::Labele2, false, "ComboBoxE2"},
-    {"Label1", 176, 199, 44, 13, L::Label1, true, "ComboBoxBand"},
-    {"LabelRev", 110, 400, 27, 16, L::LabelRev, false, nullptr},
+    {"LabelSevers", 34, 8, 75, 13, false, nullptr},
+    {"LabelServdns", 8, 138, 90, 13, false, "EditDns"},
+    {"LabelTempoIlive", 8, 165, 304, 13, false, "EditIlive"},
+    {"LabelPin", 8, 222, 24, 13, true, "EditPin"},
+    {"LabelApn", 104, 223, 29, 13, false, "EditApn"},
+    {"LabelUsr", 226, 222, 54, 13, false, "EditUser"},
+    {"LabelSenha", 322, 222, 44, 13, false, "EditSenha"},
+    {"LabelPorta", 360, 8, 39, 13, false, nullptr},
+    {"Labeln1", 8, 30, 8, 13, false, "EditServ0"},
+    {"LabelChip", 8, 199, 32, 13, false, nullptr},
+    {"LabelModo", 8, 331, 38, 13, false, "ComboBoxPgm"},
+    {"LabelSaida", 8, 309, 70, 13, false, nullptr},
+    {"Labele1", 237, 331, 8, 13, false, "ComboBoxE1"},
+    {"LabelEntrada", 254, 309, 62, 13, false, nullptr},
+    {"LabelTempoPgm", 8, 358, 138, 13, false, "EditTempoPgm"},
+    {"Labeln2", 8, 57, 8, 13, false, "EditServ1"},
+    {"Labeln3", 8, 84, 8, 13, false, "EditServ2"},
+    {"Labeln4", 8, 111, 8, 13, false, "EditServ3"},
+    {"Labele2", 237, 358, 8, 13, false, "ComboBoxE2"},
+    {"Label1", 176, 199, 44, 13, true, "ComboBoxBand"},
+    {"LabelRev", 110, 400, 27, 16, false, nullptr},
 };
 
 enum Kind { Edit, List, Button, Check };
 
+// The controls as drawn, in focus order: where each sits and what it shows
+// before the image fills it (a list's text and item; a button's caption is
+// in window_texts.json under Button, an edit starts empty).
 struct ControlRow {
     const char* name;
     Kind kind;
     int left, top, width, height;
-    const char* content; // caption, or the text shown before the image fills it
-    int maxLength;
-    bool digitsOnly, hidden;
-    QStringList items;
+    bool hidden;
+    const char* listText;
     int itemIndex;
-    const char* accessibleName;
 };
 
-// A list's items are the captions of the settings table, whose own test
-// holds them written out (image.ImageLayoutTable); the window must show
-// exactly those.
-QStringList CaptionsOf(SettingId id) {
-    QStringList captions;
-    for (const char* const* item = LayoutOf(id).items; *item != nullptr; ++item) {
-        captions << QString::fromUtf8(*item);
+namespace Items = WindowText::List;
+
+// clang-format off
+const ControlRow ControlTable[] = {
+    {"EditServ0",    Edit,   34,  27,  320, 21, false, nullptr, -1},
+    {"EditServ1",    Edit,   34,  54,  320, 21, false, nullptr, -1},
+    {"EditServ2",    Edit,   34,  81,  320, 21, false, nullptr, -1},
+    {"EditPort0",    Edit,   360, 27,  52,  21, false, nullptr, -1},
+    {"EditPort1",    Edit,   360, 54,  52,  21, false, nullptr, -1},
+    {"EditPort2",    Edit,   360, 81,  52,  21, false, nullptr, -1},
+    {"EditServ3",    Edit,   34,  108, 320, 21, false, nullptr, -1},
+    {"EditPort3",    Edit,   360, 108, 52,  21, false, nullptr, -1},
+    {"EditPin",      Edit,   8,   241, 90,  21, true,  nullptr, -1},
+    {"EditApn",      Edit,   104, 241, 116, 21, false, nullptr, -1},
+    {"EditUser",     Edit,   226, 241, 90,  21, false, nullptr, -1},
+    {"EditSenha",    Edit,   322, 241, 90,  21, false, nullptr, -1},
+    {"EditDns",      Edit,   254, 135, 158, 21, false, nullptr, -1},
+    {"EditIlive",    Edit,   360, 162, 52,  21, false, nullptr, -1},
+    {"ButtonSalvar", Button, 254, 391, 158, 25, false, nullptr, -1},
+    {"ComboBoxPgm",  List,   110, 328, 90,  21, false, Items::Pgm[0],   -1},
+    {"ComboBoxE1",   List,   254, 328, 158, 21, false, Items::Input[0], 0},
+    {"ComboBoxE2",   List,   254, 355, 158, 21, false, Items::Input[0], 0},
+    {"EditTempoPgm", Edit,   148, 355, 52,  21, false, nullptr, -1},
+    {"ButtonVerLog", Button, 8,   391, 75,  25, false, nullptr, -1},
+    {"ComboBoxBand", List,   226, 195, 186, 21, true,  "PGSM",  -1},
+    {"CheckMode",    Check,  12,  278, 97,  17, false, nullptr, -1},
+};
+// clang-format on
+
+const LabelRow* LabelRowOf(const QString& name) {
+    for (const LabelRow& row : LabelTable) {
+        if (name == QLatin1String(row.name)) {
+            return &row;
+        }
     }
-    return captions;
+    return nullptr;
 }
 
-const QStringList Pgm = CaptionsOf(SettingId::Pgm);
-const QStringList Input1 = CaptionsOf(SettingId::E1);
-const QStringList Input2 = CaptionsOf(SettingId::E2);
-const QStringList Bands = CaptionsOf(SettingId::Band);
+const ControlRow* ControlRowOf(const QString& name) {
+    for (const ControlRow& row : ControlTable) {
+        if (name == QLatin1String(row.name)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
-// In focus order.
-const ControlRow ControlTable[] = {
-    {"EditServ0", Edit, 34, 27, 320, 21, "", 40, false, false, {}, -1, C::Serv0},
-    {"EditServ1", Edit, 34, 54, 320, 21, "", 40, false, false, {}, -1, C::Serv1},
-    {"EditServ2", Edit, 34, 81, 320, 21, "", 40, false, false, {}, -1, C::Serv2},
-    {"EditPort0", Edit, 360, 27, 52, 21, "", 5, true, false, {}, -1, C::Port0},
-    {"EditPort1", Edit, 360, 54, 52, 21, "", 5, true, false, {}, -1, C::Port1},
-    {"EditPort2", Edit, 360, 81, 52, 21, "", 5, true, false, {}, -1, C::Port2},
-    {"EditServ3", Edit, 34, 108, 320, 21, "", 40, false, false, {}, -1, C::Serv3},
-    {"EditPort3", Edit, 360, 108, 52, 21, "", 5, true, false, {}, -1, C::Port3},
-    {"EditPin", Edit, 8, 241, 90, 21, "", 4, true, true, {}, -1, C::Pin},
-    {"EditApn", Edit, 104, 241, 116, 21, "", 30, false, false, {}, -1, C::Apn},
-    {"EditUser", Edit, 226, 241, 90, 21, "", 15, false, false, {}, -1, C::User},
-    {"EditSenha", Edit, 322, 241, 90, 21, "", 15, false, false, {}, -1, C::Senha},
-    {"EditDns", Edit, 254, 135, 158, 21, "", 15, false, false, {}, -1, C::Dns},
-    {"EditIlive", Edit, 360, 162, 52, 21, "", 2, true, false, {}, -1, C::Ilive},
-    {"ButtonSalvar",
-     Button,
-     254,
-     391,
-     158,
-     25,
-     B::ButtonSalvar,
-     0,
-     false,
-     false,
-     {},
-     -1,
-     B::ButtonSalvar},
-    {"ComboBoxPgm", List, 110, 328, 90, 21, WindowText::List::Pgm[0], 0, false, false, Pgm, -1,
-     C::Pgm},
-    {"ComboBoxE1", List, 254, 328, 158, 21, WindowText::List::Input[0], 0, false, false, Input1, 0,
-     C::E1},
-    {"ComboBoxE2", List, 254, 355, 158, 21, WindowText::List::Input[0], 0, false, false, Input2, 0,
-     C::E2},
-    {"EditTempoPgm", Edit, 148, 355, 52, 21, "", 3, true, false, {}, -1, C::TempoPgm},
-    {"ButtonVerLog",
-     Button,
-     8,
-     391,
-     75,
-     25,
-     B::ButtonVerLog,
-     0,
-     false,
-     false,
-     {},
-     -1,
-     B::ButtonVerLog},
-    {"ComboBoxBand", List, 226, 195, 186, 21, "PGSM", 0, false, true, Bands, -1, C::Band},
-    {"CheckMode", Check, 12, 278, 97, 17, C::Mode, 0, false, false, {}, -1, C::Mode},
-};
+// The kind of control a setting's encoding asks for.
+Kind KindOf(Stored stored) {
+    switch (stored) {
+    case Stored::Text:
+    case Stored::Word:
+        return Edit;
+    case Stored::ListPosition:
+        return List;
+    case Stored::Flag:
+        break;
+    }
+    return Check;
+}
+
+Kind KindOf(QWidget* control) {
+    if (qobject_cast<TEdit*>(control)) {
+        return Edit;
+    }
+    if (qobject_cast<TComboBox*>(control)) {
+        return List;
+    }
+    return qobject_cast<QCheckBox*>(control) ? Check : Button;
+}
+
+template <std::size_t N> QStringList KeysOf(const WindowText::NamedText (&group)[N]) {
+    QStringList keys;
+    for (const WindowText::NamedText& entry : group) {
+        keys << QString::fromUtf8(entry.key);
+    }
+    return keys;
+}
+
+QStringList NamesOf(const QList<QWidget*>& widgets) {
+    QStringList names;
+    for (const QWidget* widget : widgets) {
+        names << widget->objectName();
+    }
+    return names;
+}
+
+QStringList Sorted(QStringList names) {
+    names.sort();
+    return names;
+}
 
 QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -183,88 +208,178 @@ TEST_F(DesignedWindowTest, WindowHasItsTitleFixedSizeAndTitleBarButtons) {
     EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull()) << "the icon needs no image plugin";
 }
 
-TEST_F(DesignedWindowTest, HasFortyFourComponentsEachUnderItsName) {
+// The window's class names these components, in its declaration order.
+#define NAMED(member)                                                                              \
+    { #member, window.member }
+TEST_F(DesignedWindowTest, EveryComponentTheClassNamesIsThereUnderItsName) {
     TFormVisual& window = form();
-    EXPECT_EQ(window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly).size(), 21);
-    EXPECT_EQ(window.findChildren<TEdit*>(Qt::FindDirectChildrenOnly).size(), 15);
-    EXPECT_EQ(window.findChildren<TComboBox*>(Qt::FindDirectChildrenOnly).size(), 4);
-    EXPECT_EQ(window.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly).size(), 2);
-    EXPECT_EQ(window.findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly).size(), 1);
+    const std::pair<const char*, QObject*> members[] = {
+        NAMED(LabelSevers),  NAMED(LabelServdns),  NAMED(LabelTempoIlive), NAMED(LabelPin),
+        NAMED(LabelApn),     NAMED(LabelUsr),      NAMED(LabelSenha),      NAMED(EditServ0),
+        NAMED(EditServ1),    NAMED(EditServ2),     NAMED(EditPort0),       NAMED(EditPort1),
+        NAMED(EditPort2),    NAMED(EditServ3),     NAMED(EditPort3),       NAMED(EditPin),
+        NAMED(EditApn),      NAMED(EditUser),      NAMED(EditSenha),       NAMED(EditDns),
+        NAMED(EditIlive),    NAMED(ButtonSalvar),  NAMED(LabelPorta),      NAMED(Labeln1),
+        NAMED(LabelChip),    NAMED(ComboBoxPgm),   NAMED(LabelModo),       NAMED(LabelSaida),
+        NAMED(Labele1),      NAMED(LabelEntrada),  NAMED(ComboBoxE1),      NAMED(ComboBoxE2),
+        NAMED(EditTempoPgm), NAMED(LabelTempoPgm), NAMED(Labeln2),         NAMED(Labeln3),
+        NAMED(Labeln4),      NAMED(Labele2),       NAMED(TimerRemove),     NAMED(ButtonVerLog),
+        NAMED(Label1),       NAMED(ComboBoxBand),  NAMED(LabelRev),        NAMED(CheckMode),
+    };
+    for (const auto& [name, member] : members) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(member, nullptr) << "the member is null: a control of another kind";
+        EXPECT_EQ(member->objectName(), name);
+        EXPECT_EQ(member->parent(), &window);
+    }
     EXPECT_EQ(window.findChildren<QTimer*>(Qt::FindDirectChildrenOnly).size(), 1);
-    EXPECT_EQ(window.findChild<QObject*>("LabelRev"), window.LabelRev);
-    EXPECT_EQ(window.findChild<QObject*>("EditServ0"), window.EditServ0);
-    EXPECT_EQ(window.findChild<QObject*>("TimerRemove"), window.TimerRemove);
+}
+#undef NAMED
+
+// Every label and button has its text in window_texts.json, every setting
+// of the device's memory map its control, of the kind its encoding asks for,
+// and the window has nothing else.
+TEST_F(DesignedWindowTest, EveryLabelButtonAndSettingHasItsComponentAndNothingElse) {
+    TFormVisual& window = form();
+    const auto children = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QWidget*> labels, buttons, others;
+    for (QWidget* child : children) {
+        if (qobject_cast<QLabel*>(child)) {
+            labels << child;
+        } else if (qobject_cast<QPushButton*>(child)) {
+            buttons << child;
+        } else {
+            others << child;
+        }
+    }
+    EXPECT_EQ(Sorted(NamesOf(labels)), Sorted(KeysOf(WindowText::All::Label)))
+        << "tests/support/window_texts.json: give every label its text under Label";
+    EXPECT_EQ(Sorted(NamesOf(buttons)), Sorted(KeysOf(WindowText::All::Button)))
+        << "tests/support/window_texts.json: give every button its caption under Button";
+
+    QStringList settingControls;
+    for (const DeviceSetting& setting : DeviceSettings) {
+        SCOPED_TRACE(setting.name);
+        const std::optional<SettingId> id = FindSetting(setting.name);
+        ASSERT_TRUE(id.has_value()) << "no setting of the table is named so";
+        QWidget* control = window.settingControl(*id);
+        ASSERT_NE(control, nullptr)
+            << "window/visual_design.cpp: give " << setting.name << " its row in Controls";
+        EXPECT_EQ(control->parentWidget(), &window);
+        EXPECT_EQ(KindOf(control), KindOf(setting.stored)) << control->objectName().toStdString();
+        settingControls << control->objectName();
+    }
+    EXPECT_EQ(Sorted(NamesOf(others)), Sorted(settingControls))
+        << "every control but the buttons holds a setting of "
+           "tests/support/device_memory.json, each its own";
 }
 
 TEST_F(DesignedWindowTest, LabelsSitWhereDesignedWithTheirCaptions) {
-    for (const LabelRow& row : LabelTable) {
-        SCOPED_TRACE(row.name);
-        auto* label = form().findChild<QLabel*>(row.name);
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), Text(row.caption));
-        EXPECT_EQ(label->pos(), QPoint(row.left, row.top));
-        EXPECT_EQ(label->height(), row.height);
-        // Sized to the text: as designed, or wider by no more than the font
-        // substitution margin, and never cutting the caption.
-        EXPECT_GE(label->width(), row.width);
-        EXPECT_LE(label->width(), row.width + FontSubstitutionMargin);
-        EXPECT_GE(label->width(), label->sizeHint().width());
-        EXPECT_EQ(label->isHidden(), row.hidden);
+    for (QLabel* label : form().findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const std::string name = label->objectName().toStdString();
+        SCOPED_TRACE(name);
+        const char* text = TextUnder(WindowText::All::Label, name);
+        ASSERT_NE(text, nullptr) << "tests/support/window_texts.json: give " << name
+                                 << " its text under Label";
+        EXPECT_EQ(label->text(), Text(text));
         EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
-        QWidget* buddy = row.buddy ? form().findChild<QWidget*>(row.buddy) : nullptr;
+        // Never cutting the caption.
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        const LabelRow* row = LabelRowOf(label->objectName());
+        if (row == nullptr) {
+            // A label drawn since stands beside the control of its setting.
+            ASSERT_NE(label->buddy(), nullptr) << "a label of its own needs a row in LabelTable";
+            continue;
+        }
+        EXPECT_EQ(label->pos(), QPoint(row->left, row->top));
+        EXPECT_EQ(label->height(), row->height);
+        // Sized to the text: as designed, or wider by no more than the font
+        // substitution margin.
+        EXPECT_GE(label->width(), row->width);
+        EXPECT_LE(label->width(), row->width + FontSubstitutionMargin);
+        EXPECT_EQ(label->isHidden(), row->hidden);
+        QWidget* buddy = row->buddy ? form().findChild<QWidget*>(row->buddy) : nullptr;
         EXPECT_EQ(label->buddy(), buddy);
     }
 }
 
+// What a setting's control shows and accepts, for every setting: its
+// caption, and a field's length and digits-only rule (ExpectedFieldOf); a
+// list's items are the captions of the settings table, whose own test holds
+// them written out (image.ImageLayoutTable).
 TEST_F(DesignedWindowTest, ControlsSitWhereDesignedWithTheirSettings) {
+    for (const DeviceSetting& setting : DeviceSettings) {
+        SCOPED_TRACE(setting.name);
+        const ExpectedField expected = ExpectedFieldOf(setting);
+        ASSERT_NE(expected.caption, nullptr) << "tests/support/window_texts.json: give "
+                                             << setting.name << " its caption under Caption";
+        const SettingId id = *FindSetting(setting.name);
+        QWidget* control = form().settingControl(id);
+        ASSERT_NE(control, nullptr)
+            << "window/visual_design.cpp: give " << setting.name << " its row in Controls";
+        EXPECT_EQ(control->accessibleName(), Text(expected.caption));
+        if (auto* edit = qobject_cast<TEdit*>(control)) {
+            EXPECT_EQ(edit->text(), "");
+            EXPECT_EQ(edit->maxLength(), expected.maxLength);
+            EXPECT_EQ(edit->numbersOnly(), expected.digitsOnly);
+            EXPECT_EQ(edit->echoMode() == QLineEdit::Password, control == form().EditSenha)
+                << "only the password is masked";
+        } else if (auto* list = qobject_cast<TComboBox*>(control)) {
+            QStringList items, captions;
+            for (int i = 0; i < list->count(); ++i) {
+                items << list->itemText(i);
+            }
+            for (const std::string& caption : ListCaptions(id)) {
+                captions << QString::fromStdString(caption);
+            }
+            EXPECT_EQ(items, captions);
+            EXPECT_TRUE(list->isEditable());
+            EXPECT_EQ(list->maxVisibleItems(), 8);
+        } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            EXPECT_EQ(check->text(), Text(expected.caption));
+            EXPECT_TRUE(check->isChecked());
+        }
+    }
     for (const ControlRow& row : ControlTable) {
         SCOPED_TRACE(row.name);
         auto* control = form().findChild<QWidget*>(row.name);
         ASSERT_NE(control, nullptr);
+        EXPECT_EQ(KindOf(control), row.kind);
         EXPECT_EQ(control->geometry(), QRect(row.left, row.top, row.width, row.height));
         EXPECT_EQ(control->isHidden(), row.hidden);
-        EXPECT_EQ(control->accessibleName(), Text(row.accessibleName));
         EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus);
-        switch (row.kind) {
-        case Edit: {
-            auto* edit = qobject_cast<TEdit*>(control);
-            ASSERT_NE(edit, nullptr);
-            EXPECT_EQ(edit->text(), Text(row.content));
-            EXPECT_EQ(edit->maxLength(), row.maxLength);
-            EXPECT_EQ(edit->numbersOnly(), row.digitsOnly);
-            break;
-        }
-        case List: {
-            auto* list = qobject_cast<TComboBox*>(control);
-            ASSERT_NE(list, nullptr);
-            QStringList items;
-            for (int i = 0; i < list->count(); ++i) {
-                items << list->itemText(i);
-            }
-            EXPECT_EQ(items, row.items);
+        if (auto* list = qobject_cast<TComboBox*>(control)) {
             EXPECT_EQ(list->itemIndex(), row.itemIndex);
-            EXPECT_EQ(list->currentText(), Text(row.content));
-            EXPECT_TRUE(list->isEditable());
-            EXPECT_EQ(list->maxVisibleItems(), 8);
-            break;
-        }
-        case Button: {
-            auto* button = qobject_cast<QPushButton*>(control);
-            ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->text(), Text(row.content));
+            EXPECT_EQ(list->currentText(), Text(row.listText));
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            const char* caption = TextUnder(WindowText::All::Button, row.name);
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(button->text(), Text(caption));
+            EXPECT_EQ(button->accessibleName(), Text(caption));
             EXPECT_FALSE(button->isDefault());
-            break;
-        }
-        case Check: {
-            auto* check = qobject_cast<QCheckBox*>(control);
-            ASSERT_NE(check, nullptr);
-            EXPECT_EQ(check->text(), Text(row.content));
-            EXPECT_TRUE(check->isChecked());
-            break;
-        }
         }
     }
-    EXPECT_EQ(form().EditSenha->echoMode(), QLineEdit::Password);
+}
+
+// Whatever the design adds keeps inside the window and clear of the rest:
+// no two components overlap (a label as wide as its text).
+TEST_F(DesignedWindowTest, EveryComponentLiesInsideTheWindowAndOverlapsNoOther) {
+    const auto children = form().findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const auto area = [](QWidget* widget) {
+        QRect rect = widget->geometry();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            rect.setWidth(label->sizeHint().width());
+        }
+        return rect;
+    };
+    for (int i = 0; i < children.size(); ++i) {
+        SCOPED_TRACE(children[i]->objectName().toStdString());
+        EXPECT_TRUE(form().rect().contains(children[i]->geometry()));
+        for (int j = i + 1; j < children.size(); ++j) {
+            EXPECT_FALSE(area(children[i]).intersects(area(children[j])))
+                << "overlaps " << children[j]->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(DesignedWindowTest, EveryControlButTheRevisionMarkUsesTheWindowFont) {
@@ -299,14 +414,56 @@ TEST_F(DesignedWindowTest, FailedLoadShowsItsMessageWhileTheWindowIsBeingCreated
     EXPECT_FALSE(form().isVisible());
 }
 
+// The focus chain, every control of the window once, from the first field:
+// hidden controls keep their place in it.
+QStringList FocusChain(TFormVisual& window) {
+    QStringList chain;
+    QWidget* w = window.EditServ0;
+    do {
+        if (w->parentWidget() == &window && (w->focusPolicy() & Qt::TabFocus) &&
+            !chain.contains(w->objectName())) {
+            chain << w->objectName();
+        }
+        w = w->nextInFocusChain();
+    } while (w != window.EditServ0);
+    return chain;
+}
+
+// The controls the window was drawn with, in ControlTable's order, as they
+// come in a chain of names.
+QStringList DrawnOnly(const QStringList& chain) {
+    QStringList drawn;
+    for (const QString& name : chain) {
+        if (ControlRowOf(name) != nullptr) {
+            drawn << name;
+        }
+    }
+    return drawn;
+}
+
+TEST_F(DesignedWindowTest, FocusChainHoldsEveryControlInTheDesignedOrder) {
+    QStringList designed;
+    for (const ControlRow& row : ControlTable) {
+        designed << row.name;
+    }
+    const QStringList chain = FocusChain(form());
+    EXPECT_EQ(DrawnOnly(chain), designed);
+    QStringList controls;
+    for (QWidget* child : form().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->focusPolicy() & Qt::TabFocus) {
+            controls << child->objectName();
+        }
+    }
+    EXPECT_EQ(Sorted(chain), Sorted(controls)) << "every control takes the focus, once";
+}
+
 TEST_F(WindowTest, FocusStartsOnTheFirstFieldAndTabFollowsTheDesignedOrder) {
     TFormVisual& window = Open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.EditServ0->hasFocus(); }, 2000));
     QStringList forward;
-    for (const ControlRow& row : ControlTable) {
-        QWidget* control = window.findChild<QWidget*>(row.name);
-        if (control->isVisible()) {
-            forward << row.name;
+    for (const QString& name : FocusChain(window)) {
+        if (window.findChild<QWidget*>(name)->isVisible()) {
+            forward << name;
         }
     }
     ASSERT_FALSE(forward.contains("EditPin"));
@@ -327,6 +484,14 @@ TEST_F(WindowTest, FocusStartsOnTheFirstFieldAndTabFollowsTheDesignedOrder) {
     QStringList expected = forward;
     expected << forward.first(); // wraps round
     EXPECT_EQ(seen, expected);
+    QStringList designed;
+    for (const ControlRow& row : ControlTable) {
+        if (!row.hidden) {
+            designed << row.name;
+        }
+    }
+    designed << designed.first();
+    EXPECT_EQ(DrawnOnly(seen), designed);
 
     QStringList back{focused()};
     for (int i = 1; i < forward.size() + 1; ++i) {
@@ -338,9 +503,22 @@ TEST_F(WindowTest, FocusStartsOnTheFirstFieldAndTabFollowsTheDesignedOrder) {
 }
 
 TEST_F(DesignedWindowTest, ScreenReaderNamesEveryControlAndEveryLabelsBuddy) {
-    for (const ControlRow& row : ControlTable) {
-        SCOPED_TRACE(row.name);
-        QWidget* widget = form().findChild<QWidget*>(row.name);
+    for (QWidget* child : form().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!(child->focusPolicy() & Qt::TabFocus)) {
+            continue;
+        }
+        const std::string name = child->objectName().toStdString();
+        SCOPED_TRACE(name);
+        // A button by its caption, a setting's control by the setting's.
+        const char* expected = TextUnder(WindowText::All::Button, name);
+        for (const DeviceSetting& setting : DeviceSettings) {
+            if (form().settingControl(*FindSetting(setting.name)) == child) {
+                expected = TextUnder(WindowText::All::Caption, setting.name);
+            }
+        }
+        ASSERT_NE(expected, nullptr) << "tests/support/window_texts.json: give its setting's "
+                                        "caption under Caption, or a button's under Button";
+        QWidget* widget = child;
         // Qt names a list after its value on this platform; its text field,
         // where the user types, carries the name.
         if (auto* list = qobject_cast<TComboBox*>(widget)) {
@@ -348,18 +526,17 @@ TEST_F(DesignedWindowTest, ScreenReaderNamesEveryControlAndEveryLabelsBuddy) {
         }
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->text(QAccessible::Name), Text(row.accessibleName));
+        EXPECT_EQ(control->text(QAccessible::Name), Text(expected));
     }
-    for (const LabelRow& row : LabelTable) {
-        if (!row.buddy) {
+    for (QLabel* label : form().findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->buddy()) {
             continue;
         }
-        SCOPED_TRACE(row.name);
-        QAccessibleInterface* label =
-            QAccessible::queryAccessibleInterface(form().findChild<QWidget*>(row.name));
-        ASSERT_NE(label, nullptr);
-        const auto labelled = label->relations(QAccessible::Labelled);
-        ASSERT_EQ(labelled.size(), 1);
-        EXPECT_EQ(labelled.first().first->object()->objectName(), row.buddy);
+        SCOPED_TRACE(label->objectName().toStdString());
+        QAccessibleInterface* labelled = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(labelled, nullptr);
+        const auto relations = labelled->relations(QAccessible::Labelled);
+        ASSERT_EQ(relations.size(), 1);
+        EXPECT_EQ(relations.first().first->object(), label->buddy());
     }
 }

@@ -45,15 +45,8 @@ function(put name hex)
     set(put_settings ${put_settings} ${name} PARENT_SCOPE)
 endfunction()
 put(Serv0 "7365727669646f722e6578656d706c6f00") # "servidor.exemplo"
-put(Serv1 "00")                                 # empty
-put(Serv2 "00")                                 # empty
-put(Serv3 "00")                                 # empty
 put(Port0 "3530303000")                         # "5000"
-put(Port1 "00")                                 # empty
-put(Port2 "00")                                 # empty
-put(Port3 "00")                                 # empty
 put(Dns "31302e302e302e353300")                 # "10.0.0.53"
-put(Pin "00")                                   # empty
 put(User "557375e172696f00")                    # "Usuário"
 put(Senha "4a6fe36f00")                         # "João"
 put(Ilive "000a")                               # 10
@@ -64,10 +57,14 @@ put(E2 "00")                                    # "Evento ao fechar"
 put(Band "00")                                  # "PGSM"
 put(Apn "43617274f5657300")                     # "Cartões"
 put(Mode "30")                                  # off
+# Every other text is empty: its zero byte.
 math(EXPR last "${setting_count} - 1")
 foreach(i RANGE ${last})
     string(JSON setting GET "${map}" settings ${i} name)
-    if(NOT setting IN_LIST put_settings)
+    string(JSON stored GET "${map}" settings ${i} stored)
+    if(NOT setting IN_LIST put_settings AND stored STREQUAL "text")
+        put(${setting} "00")
+    elseif(NOT setting IN_LIST put_settings)
         message(FATAL_ERROR "tests/windows/same_bytes.cmake: put ${setting}'s bytes in the expected image")
     endif()
 endforeach()
