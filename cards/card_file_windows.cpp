@@ -5,10 +5,8 @@
 #include <io.h>
 #include <sys/stat.h>
 
-#include <windows.h>
-
 #include "common/wide_text.h"
-#include "image/image_identity_windows.h"
+#include "image/image_platform.h"
 
 namespace brenvola {
 
@@ -24,21 +22,6 @@ bool Wide(const std::string& path, std::wstring& wide) {
         wide.pop_back();
     }
     return true;
-}
-
-// What the system tells of an open handle of path: the volume serial number
-// and file index that tell one file from another. Opened for no access, which
-// no program's sharing refuses; a folder too.
-bool HandleInformation(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
-    const HANDLE handle =
-        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    const bool got = GetFileInformationByHandle(handle, &info) != 0;
-    CloseHandle(handle);
-    return got;
 }
 
 } // namespace
@@ -63,11 +46,10 @@ ImageError StampCardFile(const std::string& path, CardFileStamp& stamp) {
     stamp.size = static_cast<std::uint64_t>(status.st_size);
     stamp.modifiedNs = static_cast<std::int64_t>(status.st_mtime) * 1000000000;
     stamp.changedNs = static_cast<std::int64_t>(status.st_ctime) * 1000000000;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (HandleInformation(wide, info)) {
+    ImageFileIdentity identity;
+    if (ImagePlatformIdentityOf(path.c_str(), identity)) {
         // The identity a held image gives: the volume, the file's index and
         // the last write time to its 100 ns.
-        const ImageFileIdentity identity = IdentityOf(info);
         stamp.device = identity.volume;
         stamp.inode = identity.file;
         stamp.modifiedNs = identity.modifiedNs;
@@ -84,12 +66,12 @@ bool CardFolderExists(const std::string& path) {
 
 bool CardFolderVolume(const std::string& folder, std::uint64_t& volume, bool& mountPoint) {
     std::wstring wide;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!Wide(folder, wide) || !HandleInformation(wide, info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    ImageFileIdentity identity;
+    if (!Wide(folder, wide) || !CardFolderExists(folder) ||
+        !ImagePlatformIdentityOf(folder.c_str(), identity)) {
         return false;
     }
-    volume = info.dwVolumeSerialNumber;
+    volume = identity.volume;
     mountPoint = wide.size() == 3 && wide[1] == L':';
     return true;
 }

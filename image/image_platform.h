@@ -85,6 +85,11 @@ ImageLockTry ImagePlatformTryLock(ImageHoldHandle handle, ImageError& error);
 ImageError ImagePlatformHeldFile(const char* path, ImageHoldHandle handle, bool& stillNamed,
                                  std::uint64_t& size);
 
+// The identity of the file or folder path names now, as
+// ImagePlatformHeldIdentity gives it for an open file; false when it cannot
+// be looked at. Opened for no access on Windows, which no sharing refuses.
+bool ImagePlatformIdentityOf(const char* path, ImageFileIdentity& identity);
+
 // The identity of handle's file as it is now (after a save: as written), the
 // same as StampCardFile gives for its path.
 ImageError ImagePlatformHeldIdentity(ImageHoldHandle handle, ImageFileIdentity& identity);

@@ -211,6 +211,19 @@ ImageError ImagePlatformHeldFile(const char* path, ImageHoldHandle handle, bool&
     return ImageOk;
 }
 
+bool ImagePlatformIdentityOf(const char* path, ImageFileIdentity& identity) {
+    struct stat named {};
+    if (::stat(path, &named) != 0) {
+        return false;
+    }
+    identity.volume = static_cast<std::uint64_t>(named.st_dev);
+    identity.file = static_cast<std::uint64_t>(named.st_ino);
+    identity.size = static_cast<std::uint64_t>(named.st_size);
+    identity.modifiedNs =
+        static_cast<std::int64_t>(named.st_mtim.tv_sec) * 1000000000 + named.st_mtim.tv_nsec;
+    return true;
+}
+
 ImageError ImagePlatformHeldIdentity(ImageHoldHandle handle, ImageFileIdentity& identity) {
     struct stat held {};
     if (::fstat(static_cast<int>(handle), &held) != 0) {

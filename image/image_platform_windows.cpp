@@ -4,7 +4,6 @@
 #include "image/image_platform.h"
 
 #include "image/image_file.h"
-#include "image/image_identity_windows.h"
 #include "image/image_read_back.h"
 
 #include "common/wide_text.h"
@@ -323,6 +322,46 @@ ImageError ImagePlatformHeldFile(const char*, ImageHoldHandle handle, bool& stil
     stillNamed = !info.DeletePending;
     size = static_cast<std::uint64_t>(info.EndOfFile.QuadPart);
     return ImageOk;
+}
+
+namespace {
+
+// A file's identity from what the system tells of an open handle.
+ImageFileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    // FILETIME counts 100 ns steps from 1601; 11644473600 s lie before 1970.
+    constexpr std::int64_t From1601 = 116444736000000000LL;
+    const std::int64_t written =
+        (static_cast<std::int64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+        info.ftLastWriteTime.dwLowDateTime;
+    ImageFileIdentity identity;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    identity.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    identity.modifiedNs = (written - From1601) * 100;
+    return identity;
+}
+
+} // namespace
+
+bool ImagePlatformIdentityOf(const char* path, ImageFileIdentity& identity) {
+    std::wstring widePath;
+    ImageError error;
+    if (!WidePath(path, widePath, error)) {
+        return false;
+    }
+    const HANDLE handle =
+        CreateFileW(widePath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool got = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (got) {
+        identity = IdentityOf(info);
+    }
+    return got;
 }
 
 ImageError ImagePlatformHeldIdentity(ImageHoldHandle handle, ImageFileIdentity& identity) {
