@@ -173,7 +173,10 @@ HeldSave HeldImage::PutBack(ImageError error, std::size_t written) {
     bool failed = size_ < ImageSize && ImagePlatformResizeHeld(handle_, size_).Failed();
     failed = failed ||
              (kept > 0 && ImagePlatformWriteHeld(handle_, original_, kept, rewritten).Failed());
-    failed = failed || ImagePlatformSyncHeld(handle_).Failed();
+    // Once written back, the file holds what it held, whether or not this
+    // second sync takes (after a sync error it often does not): the image
+    // is as it was, not partly written.
+    (void)ImagePlatformSyncHeld(handle_);
     return {failed ? HeldSaveResult::PartlyWritten : HeldSaveResult::NotWritten, error};
 }
 

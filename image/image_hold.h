@@ -61,8 +61,8 @@ public:
     // makes it durable; a shorter file grows to ImageSize, a longer one keeps
     // the rest. A file size limit below ImageSize refuses the write before
     // anything is written. When a write or sync fails part-way, what the
-    // file held is written back: NotWritten when that worked, PartlyWritten
-    // when not. A new image takes its name only once it is whole and only
+    // file held is written back (and synced, as far as the storage still
+    // syncs): NotWritten when the bytes went back, PartlyWritten when not. A new image takes its name only once it is whole and only
     // while nothing has that name (NameTaken otherwise); a new image that
     // fails is removed, by its identity, never a file of the same name.
     HeldSave Save(const std::uint8_t* image);

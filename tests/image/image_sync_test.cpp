@@ -1,5 +1,6 @@
 #include "fsync_probe.h"
 #include "image/image_file.h"
+#include "image/image_hold.h"
 #include "image_test_support.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,25 @@ TEST_F(ImageSync, FailedSyncIsACloseFailureUnlessTheStorageCannotSync) {
         EXPECT_EQ(ui.messages, c.saves ? Strings{} : Strings{Written::CloseError});
         EXPECT_EQ(ui.closeRequests, c.saves ? 0 : 1);
     }
+}
+
+// A held rewrite whose sync fails: what the file held is written back, so
+// the image is as it was, not "partly written", though that sync fails too.
+TEST_F(ImageSync, AHeldRewriteWhoseSyncFailsPutsTheOldImageBackAndSaysSo) {
+    const std::vector<std::uint8_t> old = Pattern(ImageSize, 1);
+    WriteFileBytes(Name, old);
+    ScopedFsyncProbe probe(EIO);
+    HeldImage held;
+    std::uint8_t image[ImageSize];
+    std::uint64_t size = 0;
+    ASSERT_FALSE(held.Take(Name, false, 0, image, size).Failed());
+    const std::vector<std::uint8_t> other = Pattern(ImageSize, 7);
+    const HeldSave save = held.Save(other.data());
+    held.Release();
+    EXPECT_EQ(save.result, HeldSaveResult::NotWritten);
+    EXPECT_EQ(save.error.kind, ImageErrorKind::InputOutput);
+    EXPECT_GE(probe.Calls(), 2) << "the old image's bytes were not synced again";
+    EXPECT_EQ(ReadFileBytes(Name), old);
 }
 
 } // namespace
