@@ -27,7 +27,15 @@ QString Display(const CardRow& row, int column) {
     case CardRowsModel::LabelColumn:
         return card.label.empty() ? Tr(SeriesText::NoLabel) : QString::fromStdString(card.label);
     case CardRowsModel::StateColumn:
-        return row.Pulled() ? Tr(SeriesText::PulledState) : CardStateText(row.ShownState());
+        if (row.Pulled()) {
+            return Tr(SeriesText::PulledState);
+        }
+        // A failed check whose bytes still hold the profile's values differs
+        // elsewhere: never "igual ao perfil" beside "conferência falhou".
+        if (row.readBack && row.readBack->kind == CardStateKind::SameAsProfile) {
+            return Tr(SeriesText::NotAsWritten);
+        }
+        return CardStateText(row.ShownState());
     case CardRowsModel::ResultColumn:
         return row.result;
     case CardRowsModel::DetailsColumn: {

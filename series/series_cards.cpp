@@ -131,6 +131,12 @@ void SeriesWindow::Reconsider(CardRow& row, const Card& card) {
     if (row.Writing() || card.state.kind == CardStateKind::Reading) {
         return;
     }
+    if (row.resultKind == RowResultKind::Failed && row.result == Tr(SeriesText::NotReadable) &&
+        WriteRuleOf(card.state) != CardWriteRule::NotRead) {
+        // Read at last: the refusal for want of a reading is over.
+        row.resultKind = RowResultKind::None;
+        row.result.clear();
+    }
     if (row.written) {
         // After this window's write the card is the one written only while
         // its image is the one the write left.

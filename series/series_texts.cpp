@@ -50,6 +50,7 @@ const char* const Waiting = "aguardando confirmação: clique em Gravar";
 const char* const CardChanged = "o cartão mudou: confira de novo";
 const char* const LeftBeforeWrite = "O cartão %1 foi retirado antes da gravação: nada foi gravado.";
 const char* const NoCardNotWritten = "não gravado: nenhum cartão na leitora";
+const char* const NotAsWritten = "não guardou o que foi gravado";
 const char* const PulledState = "retirado";
 const char* const PulledDuringWrite =
     "cartão retirado durante a gravação: pode estar incompleto, grave de novo";

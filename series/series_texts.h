@@ -57,6 +57,7 @@ extern const char* const Waiting;            // a card held for confirmation
 extern const char* const CardChanged;        // a write that found another image than shown
 extern const char* const LeftBeforeWrite;    // a card that left while its box was open
 extern const char* const NoCardNotWritten;   // a write asked of a reader with no card
+extern const char* const NotAsWritten;       // the state after a check that read other bytes
 extern const char* const PulledState;        // the state of a card pulled during its write
 extern const char* const PulledDuringWrite;  // its result
 extern const char* const ClearPulled;        // "Limpar retirados"

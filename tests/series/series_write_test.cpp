@@ -313,6 +313,11 @@ TEST_F(SeriesTest, ACardThatDoesNotKeepWhatWasWrittenFailsItsCheckAtTheFirstByte
         EXPECT_TRUE(WaitForResult(card, "conferência falhou: byte 300"))
             << Cell(card, SeriesWindow::ResultColumn).toStdString();
         EXPECT_TRUE(lie.Lied());
+        // The state is what the check read back, whatever a later read
+        // through the system's copy of the file says.
+        QTest::qWait(300);
+        EXPECT_EQ(Cell(card, SeriesWindow::StateColumn), "não guardou o que foi gravado")
+            << "byte 300 lies outside every setting";
     }
 }
 
