@@ -4,10 +4,15 @@
 // purpose.
 #include <QCheckBox>
 #include <QMessageBox>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "image_bytes.h"
 #include "series_fixture.h"
@@ -204,4 +209,44 @@ TEST_F(SeriesTest, AProfileThatNoCardCouldTakeIsRefusedWhenOpened) {
     // A profile that leaves the servers to the card is no such profile.
     ChooseProfile(WriteProfile("apn.json", R"json({"Apn": "zap.vivo.com.br"})json"));
     EXPECT_TRUE(window().HasProfile()) << window().profileProblem->text().toStdString();
+}
+
+// A card reader's folder that one card after another is mounted on (a
+// small file system each, as root): each card is a card of its own, and the
+// empty reader is no card.
+TEST_F(SeriesTest, CardsMountedOneAfterAnotherOnOneReaderAreEachWrittenAndTheEmptyReaderIsNone) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a file system needs root";
+    }
+    const std::string reader = MakeCard("leitora");
+    struct Unmount {
+        std::string folder;
+        ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
+    } unmount{reader};
+    const auto insert = [&] {
+        ASSERT_EQ(::mount("tmpfs", reader.c_str(), "tmpfs", 0, "size=64k"), 0)
+            << std::strerror(errno);
+        WriteFileBytes(ImageIn(reader), ErasedImage());
+    };
+    insert();
+    Open();
+    ChooseProfile(WriteProfile("perfil.json", Profile));
+    window().writeInsertedCheck->setChecked(true);
+    AddCard(reader);
+    ASSERT_TRUE(WaitForResult(reader, WrittenAndChecked));
+
+    ASSERT_EQ(::umount2(reader.c_str(), 0), 0) << std::strerror(errno);
+    EXPECT_TRUE(WaitForState(reader, "nenhum cartão na leitora"))
+        << Cell(reader, SeriesWindow::StateColumn).toStdString();
+    EXPECT_EQ(Cell(reader, SeriesWindow::ResultColumn), "") << "a result of a card not there";
+    EXPECT_FALSE(std::filesystem::exists(ImageIn(reader))) << "the empty reader was written";
+
+    insert(); // the next card of the box, erased
+    EXPECT_TRUE(WaitUntil([&] {
+        return window().WritesRunning() == 0 &&
+               Cell(reader, SeriesWindow::ResultColumn) == WrittenAndChecked &&
+               RecordLines(RecordPath()).size() == 2;
+    })) << Cell(reader, SeriesWindow::ResultColumn).toStdString();
+    EXPECT_NE(ReadFileBytes(ImageIn(reader)), ErasedImage()) << "the second card was not written";
+    EXPECT_EQ(window().cardRows->Count(), 1) << "one reader, one row";
 }
