@@ -44,6 +44,13 @@ inline constexpr CardStateKind CardStateKinds[] = {
     CardStateKind::NotAnImage,    CardStateKind::ReadOnly, CardStateKind::InUse,
     CardStateKind::Unreadable,    CardStateKind::NoCard,
 };
+// A kind put before the last one moves the last one's number: the list
+// must then be extended. A kind put after it is caught by the switches over
+// every kind (cards/card_write_policy.cpp, series/series_wording.cpp), which
+// the build refuses to leave incomplete (-Werror=switch).
+static_assert(sizeof CardStateKinds / sizeof CardStateKinds[0] ==
+                  static_cast<std::size_t>(CardStateKind::NoCard) + 1,
+              "CardStateKinds (cards/card.h) must list every CardStateKind");
 
 struct CardState {
     CardStateKind kind = CardStateKind::Reading;

@@ -8,7 +8,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 
@@ -18,6 +21,7 @@
 #include "cards/card_image_read.h"
 #include "image_bytes.h"
 #include "saved_image.h"
+#include "series/series_wording.h"
 #include "series_fixture.h"
 #include "written_texts.h"
 
@@ -361,4 +365,31 @@ TEST_F(SeriesCards, WriteWithNothingChosenWritesTheWaitingCardsAndAWaitingCardMa
             << card << ": " << Cell(card, SeriesWindow::ResultColumn).toStdString();
     }
     EXPECT_EQ(window().writeButton->text(), "&Gravar");
+}
+
+// Every state a row can say is in the manual's list of states: a new state
+// fails here until man/brenvola-series.1.scd says it.
+TEST(SeriesStates, EveryStateIsWordedAndInTheManual) {
+    std::ifstream file(std::string(BRENVOLA_SOURCE_DIR) + "/man/brenvola-series.1.scd");
+    std::string manual((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The manual's words run over lines.
+    for (char& c : manual) {
+        c = c == '\n' ? ' ' : c;
+    }
+    std::set<QString> seen;
+    for (const CardStateKind kind : CardStateKinds) {
+        CardState state;
+        state.kind = state.held = kind;
+        state.size = 1120;
+        state.differences.resize(2);
+        const QString text = CardStateText(state);
+        EXPECT_FALSE(text.isEmpty()) << "state " << static_cast<int>(kind) << " has no words";
+        EXPECT_TRUE(seen.insert(text).second) << text.toStdString() << ": said of two states";
+        QString documented = text;
+        documented.replace(QStringLiteral("1120"), QStringLiteral("N"));
+        documented.replace(QStringLiteral("2"), QStringLiteral("N"));
+        EXPECT_NE(manual.find('"' + documented.toStdString() + '"'), std::string::npos)
+            << '"' << documented.toStdString()
+            << "\" is not in the states of man/brenvola-series.1.scd";
+    }
 }

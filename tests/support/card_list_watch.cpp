@@ -106,6 +106,8 @@ const char* StateName(CardStateKind kind) {
         return "InUse";
     case CardStateKind::Unreadable:
         return "Unreadable";
+    case CardStateKind::NoCard:
+        return "NoCard";
     }
     return "?";
 }
