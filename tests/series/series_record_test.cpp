@@ -4,9 +4,11 @@
 #include <QRegularExpression>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "cards/card_record.h"
 #include "image_bytes.h"
 #include "log_request_recorder.h"
 #include "series_fixture.h"
@@ -177,5 +179,38 @@ TEST_F(SeriesRecord, ABoxOfCardsWrittenAtOnceGivesOneWholeLineEach) {
     const ImageBytes first = ReadFileBytes(ImageIn(cards.front()));
     for (const std::string& card : cards) {
         EXPECT_EQ(ReadFileBytes(ImageIn(card)), first) << card;
+    }
+}
+
+// Every field a record line can carry is named in the manual: a new field
+// fails here until man/brenvola-series.1.scd says what it holds.
+TEST(SeriesRecordFields, EveryFieldOfALineIsInTheManual) {
+    RecordEntry entry;
+    entry.label = "CARTAO";
+    entry.serial = "1A2B-3C4D";
+    entry.imagePath = "/media/ana/CARTAO/BRENVOLA.E2P";
+    entry.profileName = "cliente.json";
+    entry.profileSha256 = std::string(64, 'a');
+    entry.result = "verify-failed";
+    entry.settings = {"Serv0"};
+    entry.copy = "/home/ana/Documentos/Brenvola/cópias/x.E2P";
+    entry.copySha256 = std::string(64, 'b');
+    const nlohmann::json line = nlohmann::json::parse(RecordLine(entry));
+    entry.error = "input-output";
+    const nlohmann::json failed = nlohmann::json::parse(RecordLine(entry));
+    std::ifstream file(std::string(BRENVOLA_SOURCE_DIR) + "/man/brenvola-series.1.scd");
+    const std::string manual((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+    std::set<std::string> keys;
+    for (const nlohmann::json* each : {&line, &failed}) {
+        for (auto field = each->begin(); field != each->end(); ++field) {
+            keys.insert(field.key());
+        }
+    }
+    EXPECT_GE(keys.size(), 13u) << "a field of RecordLine was not filled here";
+    for (const std::string& key : keys) {
+        EXPECT_NE(manual.find('*' + key + '*'), std::string::npos)
+            << "the record's field \"" << key
+            << "\" is not named in the record's paragraph of man/brenvola-series.1.scd";
     }
 }
