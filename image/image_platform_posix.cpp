@@ -211,16 +211,26 @@ ImageError ImagePlatformHeldFile(const char* path, ImageHoldHandle handle, bool&
     return ImageOk;
 }
 
+namespace {
+
+ImageFileIdentity IdentityOfStat(const struct stat& status) {
+    ImageFileIdentity identity;
+    identity.volume = static_cast<std::uint64_t>(status.st_dev);
+    identity.file = static_cast<std::uint64_t>(status.st_ino);
+    identity.size = static_cast<std::uint64_t>(status.st_size);
+    identity.modifiedNs =
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return identity;
+}
+
+} // namespace
+
 bool ImagePlatformIdentityOf(const char* path, ImageFileIdentity& identity) {
     struct stat named {};
     if (::stat(path, &named) != 0) {
         return false;
     }
-    identity.volume = static_cast<std::uint64_t>(named.st_dev);
-    identity.file = static_cast<std::uint64_t>(named.st_ino);
-    identity.size = static_cast<std::uint64_t>(named.st_size);
-    identity.modifiedNs =
-        static_cast<std::int64_t>(named.st_mtim.tv_sec) * 1000000000 + named.st_mtim.tv_nsec;
+    identity = IdentityOfStat(named);
     return true;
 }
 
@@ -229,11 +239,7 @@ ImageError ImagePlatformHeldIdentity(ImageHoldHandle handle, ImageFileIdentity& 
     if (::fstat(static_cast<int>(handle), &held) != 0) {
         return LastError();
     }
-    identity.volume = static_cast<std::uint64_t>(held.st_dev);
-    identity.file = static_cast<std::uint64_t>(held.st_ino);
-    identity.size = static_cast<std::uint64_t>(held.st_size);
-    identity.modifiedNs =
-        static_cast<std::int64_t>(held.st_mtim.tv_sec) * 1000000000 + held.st_mtim.tv_nsec;
+    identity = IdentityOfStat(held);
     return ImageOk;
 }
 

@@ -2,6 +2,7 @@
 // or as a profile, and files it only reads.
 #include "cli_run.h"
 #include "image/image_layout.h"
+#include "profile_json.h"
 #include "saved_image.h"
 #include "window_texts.h"
 
@@ -59,22 +60,7 @@ const std::pair<const char*, const char*> FullJsonValues[] = {
 // The whole profile: every setting of the device's memory map in address
 // order.
 std::string FullJson() {
-    std::string json = "{";
-    const char* separator = "\n";
-    for (const DeviceSetting& setting : DeviceSettings) {
-        const char* value = setting.stored == Stored::Text ? "\"\"" : nullptr;
-        for (const auto& [name, given] : FullJsonValues) {
-            value = std::string(name) == setting.name ? given : value;
-        }
-        if (value == nullptr) {
-            ADD_FAILURE() << "tests/cli/show_test.cpp: give " << setting.name
-                          << " its value in FullJsonValues";
-            value = "?";
-        }
-        json += separator + std::string("  \"") + setting.name + "\": " + value;
-        separator = ",\n";
-    }
-    return json + "\n}\n";
+    return ProfileJsonOf(FullJsonValues, "tests/cli/show_test.cpp, FullJsonValues");
 }
 
 TEST_F(CliTest, ShowJsonWithSecretsIsTheWholeProfile) {

@@ -8,6 +8,7 @@
 
 #include "cli_run.h"
 #include "image_bytes.h"
+#include "profile_json.h"
 #include "series_fixture.h"
 #include "window_texts.h"
 
@@ -60,25 +61,8 @@ const std::pair<const char*, const char*> ModelCardValues[] = {
 // The profile, every setting of the device's memory map in address order,
 // the secrets only when asked.
 std::string ProfileOfModelCard(bool secrets) {
-    std::string profile = "{";
-    const char* separator = "\n";
-    for (const DeviceSetting& setting : DeviceSettings) {
-        if (ExpectedFieldOf(setting).secret && !secrets) {
-            continue;
-        }
-        const char* value = setting.stored == Stored::Text ? "\"\"" : nullptr;
-        for (const auto& [name, given] : ModelCardValues) {
-            value = std::string(name) == setting.name ? given : value;
-        }
-        if (value == nullptr) {
-            ADD_FAILURE() << "tests/series/series_profile_test.cpp: give " << setting.name
-                          << " its value in ModelCardValues";
-            value = "?";
-        }
-        profile += separator + std::string("  \"") + setting.name + "\": " + value;
-        separator = ",\n";
-    }
-    return profile + "\n}\n";
+    return ProfileJsonOf(ModelCardValues, "tests/series/series_profile_test.cpp, ModelCardValues",
+                         secrets);
 }
 
 } // namespace
