@@ -62,9 +62,9 @@ public:
     // the rest. A file size limit below ImageSize refuses the write before
     // anything is written. When a write or sync fails part-way, what the
     // file held is written back (and synced, as far as the storage still
-    // syncs): NotWritten when the bytes went back, PartlyWritten when not. A new image takes its name only once it is whole and only
-    // while nothing has that name (NameTaken otherwise); a new image that
-    // fails is removed, by its identity, never a file of the same name.
+    // syncs): NotWritten when the bytes went back, PartlyWritten when not. A new image takes its
+    // name only once it is whole and only while nothing has that name (NameTaken otherwise); a new
+    // image that fails is removed, by its identity, never a file of the same name.
     HeldSave Save(const std::uint8_t* image);
 
     // The held file's identity as it is now: after a save, the image as
