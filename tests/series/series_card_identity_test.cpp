@@ -2,13 +2,18 @@
 // now, a confirmation writes only the image it listed, a copy of what is
 // overwritten is kept, and the previous customer's secrets go only on
 // purpose.
+#include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QtTest/QTest>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/mount.h>
@@ -249,4 +254,55 @@ TEST_F(SeriesTest, CardsMountedOneAfterAnotherOnOneReaderAreEachWrittenAndTheEmp
     })) << Cell(reader, SeriesWindow::ResultColumn).toStdString();
     EXPECT_NE(ReadFileBytes(ImageIn(reader)), ErasedImage()) << "the second card was not written";
     EXPECT_EQ(window().cardRows->Count(), 1) << "one reader, one row";
+}
+
+// A card pulled in the middle of its write: its row stays, greyed, saying so,
+// until the card comes back (then it is read) or the user clears it.
+TEST_F(SeriesTest, ACardPulledDuringItsWriteKeepsAGreyedRowUntilItComesBackOrIsCleared) {
+    for (const bool comesBack : {true, false}) {
+        SCOPED_TRACE(comesBack ? "the card comes back" : "the row is cleared");
+        SeriesOptions options = FolderOptions();
+        // Half written, then the card goes: the write fails in the medium.
+        options.writeImage = [](const std::string& path, const std::vector<SettingChange>&,
+                                const ImageWriteOptions&) {
+            std::filesystem::remove_all(std::filesystem::u8path(path).parent_path());
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ImageWriteResult result;
+            result.outcome = ImageWriteOutcome::PartlyWritten;
+            result.error = {ImageErrorKind::Gone, 0};
+            return result;
+        };
+        Open(options);
+        ChooseProfile(WriteProfile("perfil.json", Profile));
+        const std::string card = MakeCard(comesBack ? "volta" : "some", ErasedImage());
+        AddCard(card);
+        ASSERT_TRUE(WaitForState(card, "apagada"));
+        SelectRow(card);
+        Click(window().writeButton);
+        const QString pulled = QStringLiteral(
+            "cartão retirado durante a gravação: pode estar incompleto, grave de novo");
+        ASSERT_TRUE(WaitUntil([&] {
+            return window().WritesRunning() == 0 &&
+                   Cell(card, SeriesWindow::ResultColumn) == pulled;
+        })) << Cell(card, SeriesWindow::ResultColumn).toStdString();
+        QTest::qWait(300); // a few looks: the row stays
+        EXPECT_EQ(Cell(card, SeriesWindow::StateColumn), "retirado");
+        const QModelIndex cell =
+            window().cardTable->model()->index(window().RowOf(card), SeriesWindow::ResultColumn);
+        EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QBrush>().color(),
+                  QApplication::palette().color(QPalette::Disabled, QPalette::Text))
+            << "not greyed";
+        EXPECT_TRUE(window().clearPulledButton->isEnabled());
+        if (comesBack) {
+            MakeCard("volta", CustomersCard("outro.cliente.net", "outra"));
+            EXPECT_TRUE(WaitForState(card, "difere em 2 configurações"))
+                << Cell(card, SeriesWindow::StateColumn).toStdString();
+            EXPECT_EQ(Cell(card, SeriesWindow::ResultColumn), "");
+        } else {
+            Click(window().clearPulledButton);
+            EXPECT_LT(window().RowOf(card), 0);
+            EXPECT_FALSE(window().clearPulledButton->isEnabled());
+        }
+        delete window_.data();
+    }
 }
