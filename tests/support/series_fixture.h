@@ -90,6 +90,8 @@ protected:
     void WriteRow(const std::string& folder);
 
     std::string RecordPath() const;
+    // Where the window's QSettings are kept during the test.
+    std::string SettingsFolder() const;
 
     std::unique_ptr<WorkFolder> folder_;
     std::unique_ptr<MessageBoxWatcher> boxes_;
