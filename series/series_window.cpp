@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "image/setting_rules.h"
 #include "series/background_work.h"
 #include "series/card_eject.h"
 #include "series/glance_texts.h"
@@ -153,7 +154,17 @@ void SeriesWindow::BuildLayout() {
     profileSettings = Table({SeriesText::SettingColumn, SeriesText::ValueColumn}, "profileSettings",
                             profileGroup, profileRows);
     profileSettings->setSelectionMode(QAbstractItemView::NoSelection);
-    profileSettings->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Every caption whole, and room beside it for a server's name.
+    int captionWidth = 0;
+    for (const SettingField& field : WindowFields) {
+        captionWidth = std::max(
+            captionWidth, profileSettings->fontMetrics().horizontalAdvance(Tr(field.caption)));
+    }
+    captionWidth += 16;
+    profileSettings->setColumnWidth(0, captionWidth);
+    profileSettings->setMinimumWidth(
+        captionWidth +
+        profileSettings->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x'))));
 
     auto* profileButtons = new QHBoxLayout;
     profileButtons->addWidget(openProfileButton);
@@ -171,8 +182,12 @@ void SeriesWindow::BuildLayout() {
     cardTable = Table("cardTable", cardsGroup, cardRows);
     cardTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     cardTable->setItemDelegateForColumn(ResultColumn, new ResultDelegate(cardTable));
-    // Every column as wide as what it holds; the details take the rest.
-    for (const int column : {PlaceColumn, LabelColumn, StateColumn, ResultColumn}) {
+    // Every column as wide as what it holds, but the place, cut in its
+    // middle when long (its tip has it whole); the details take the rest.
+    cardTable->setTextElideMode(Qt::ElideMiddle);
+    cardTable->setColumnWidth(
+        PlaceColumn, cardTable->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('x'))));
+    for (const int column : {LabelColumn, StateColumn, ResultColumn}) {
         cardTable->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     // The chosen card's details in full, however long: under the table,
@@ -194,22 +209,23 @@ void SeriesWindow::BuildLayout() {
     writeButton = Button(SeriesText::Write, "writeButton", cardsGroup);
     writeAllButton = Button(SeriesText::WriteAll, "writeAllButton", cardsGroup);
     writeInsertedCheck = Check(SeriesText::WriteInserted, "writeInsertedCheck", cardsGroup);
-    auto* countRow = new QHBoxLayout;
-    countRow->addWidget(runCountLine, 1);
-    countRow->addWidget(ejectAfterCheck);
-    countRow->addWidget(soundCheck);
     auto* cardButtons = new QHBoxLayout;
     cardButtons->addWidget(addFolderButton);
     cardButtons->addWidget(writeButton);
     cardButtons->addWidget(writeAllButton);
-    cardButtons->addWidget(writeInsertedCheck);
     cardButtons->addStretch();
     cardButtons->addWidget(clearPulledButton);
+    auto* cardChoices = new QHBoxLayout;
+    cardChoices->addWidget(writeInsertedCheck);
+    cardChoices->addWidget(ejectAfterCheck);
+    cardChoices->addWidget(soundCheck);
+    cardChoices->addStretch();
     auto* cardsLayout = new QVBoxLayout(cardsGroup);
-    cardsLayout->addLayout(countRow);
+    cardsLayout->addWidget(runCountLine);
     cardsLayout->addWidget(cardTable, 1);
     cardsLayout->addWidget(cardDetails);
     cardsLayout->addLayout(cardButtons);
+    cardsLayout->addLayout(cardChoices);
 
     auto* recordGroup = new QGroupBox(Tr(SeriesText::RecordGroup), this);
     recordName = new QLabel(recordGroup);
@@ -235,9 +251,9 @@ void SeriesWindow::BuildLayout() {
     cardsColumn->addWidget(cardsGroup, 1);
     cardsColumn->addWidget(recordGroup);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(profileGroup, 2);
-    layout->addLayout(cardsColumn, 5);
-    resize(1320, 680);
+    layout->addWidget(profileGroup);
+    layout->addLayout(cardsColumn, 1);
+    resize(1300, 680);
 
     runCount_ = new RunCount(cardRows);
     runCountLine->setText(runCount_->Text());

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QSettings>
 #include <QThread>
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "brenvola-cartoes";
     std::filesystem::remove_all(root);
     const std::filesystem::path media = root / "media";
+    // A window as at its first start: none of the user's remembered choices.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((root / "configuracoes").string()));
     for (const char* card : {"CARTAO-01", "CARTAO-02", "CARTAO-03", "CARTAO-04"}) {
         std::filesystem::create_directories(media / card);
     }

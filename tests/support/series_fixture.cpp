@@ -94,6 +94,18 @@ SeriesWindow& SeriesTest::Open(SeriesOptions options) {
     return *window_;
 }
 
+SeriesWindow& SeriesTest::Restart(SeriesOptions options) {
+    if (window_) {
+        window_->close();
+        EXPECT_FALSE(window_->isVisible()) << "the window did not close";
+        delete window_;
+    }
+    window_ = new SeriesWindow(std::move(options));
+    window_->show();
+    window_->activateWindow();
+    return *window_;
+}
+
 std::string SeriesTest::RecordPath() const {
     return folder_->path() + "/registro/gravacoes.jsonl";
 }
