@@ -137,10 +137,13 @@ QString FullDetails(const CardRow& row) {
     if (!row.result.isEmpty()) {
         lines << row.result;
     }
+    // The settings that differ with both values say more than their names.
     const QString state = Display(row, CardRowsModel::StateColumn);
-    const QString stateDetails = row.Pulled() ? QString() : CardStateDetails(row.ShownState());
+    const QStringList differences = DifferenceLines(row.ShownState().differences);
+    const QString stateDetails =
+        row.Pulled() || !differences.isEmpty() ? QString() : CardStateDetails(row.ShownState());
     lines << (stateDetails.isEmpty() ? state : QStringLiteral("%1: %2").arg(state, stateDetails));
-    lines << DifferenceLines(row.ShownState().differences);
+    lines << differences;
     lines << row.notes;
     lines.removeDuplicates();
     return lines.join(QLatin1Char('\n'));

@@ -186,18 +186,18 @@ void SeriesWindow::BuildLayout() {
     // middle when long (its tip has it whole); the details take the rest.
     cardTable->setTextElideMode(Qt::ElideMiddle);
     cardTable->setColumnWidth(
-        PlaceColumn, cardTable->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('x'))));
+        PlaceColumn, cardTable->fontMetrics().horizontalAdvance(QString(14, QLatin1Char('x'))));
     for (const int column : {LabelColumn, StateColumn, ResultColumn}) {
         cardTable->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     // The chosen card's details in full, however long: under the table,
-    // always there, as high as four lines.
+    // always there, as high as six lines.
     cardDetails = new QPlainTextEdit(cardsGroup);
     cardDetails->setObjectName(QStringLiteral("cardDetails"));
     cardDetails->setReadOnly(true);
     cardDetails->setTabChangesFocus(true);
     cardDetails->setPlaceholderText(Tr(SeriesText::DetailsPlaceholder));
-    cardDetails->setFixedHeight(cardDetails->fontMetrics().lineSpacing() * 4 +
+    cardDetails->setFixedHeight(cardDetails->fontMetrics().lineSpacing() * 6 +
                                 2 * (cardDetails->frameWidth() +
                                      static_cast<int>(cardDetails->document()->documentMargin())));
     runCountLine = new QLabel(cardsGroup);

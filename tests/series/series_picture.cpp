@@ -1,6 +1,7 @@
 // The README's picture of the series window at work: a profile open, the
 // automatic mode on, a few folders standing for cards in their states, the
-// window saved as PNG once the writes are done. Run on a display
+// one waiting for confirmation chosen, the window saved as PNG once the
+// writes are done. Run on a display
 // (scripts/screenshot-series.sh starts one).
 //
 //     series_picture OUTPUT.png
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
         Settle(300);
     }
     Settle(2500);
+    // The card held for confirmation chosen: its differences under the table.
+    window.cardTable->selectRow(window.RowOf((media / "CARTAO-03").string()));
+    Settle(300);
     const bool saved = window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
     std::filesystem::remove_all(root);
     return saved ? 0 : 1;
