@@ -92,5 +92,4 @@ TEST_F(SeriesRemembered, ALastProfileGoneOrNoLongerValidIsNotOpenedAndALineSaysW
         EXPECT_GT(line.size(),
                   QString("O último perfil usado não foi aberto de novo: perfil.json: ").size());
     }
-    delete window_;
 }

@@ -118,7 +118,6 @@ protected:
         const QColor base = palette.color(QPalette::Active, QPalette::Base);
         const QColor text = palette.color(QPalette::Active, QPalette::Text);
         std::map<QRgb, const char*> tints;
-        std::map<qint64, const char*> icons;
         for (const Look& look : Looks) {
             SCOPED_TRACE(std::string(paletteName) + " palette, " + look.name);
             const QModelIndex cell = ResultOf(look);
@@ -138,10 +137,9 @@ protected:
                 << "tinted as " << tints[painted.rgb()];
             ASSERT_FALSE(icon.isNull()) << "no icon";
             const QImage iconPicture = icon.pixmap(16, 16).toImage();
-            EXPECT_TRUE(icons.emplace(iconPicture.cacheKey(), look.name).second);
             for (const Look& other : Looks) {
                 const QIcon otherIcon = ResultOf(other).data(Qt::DecorationRole).value<QIcon>();
-                if (other.kind != look.kind && !otherIcon.isNull() && other.name != look.name) {
+                if (other.name != look.name && !otherIcon.isNull()) {
                     EXPECT_NE(otherIcon.pixmap(16, 16).toImage(), iconPicture)
                         << "the same icon as " << other.name;
                 }
