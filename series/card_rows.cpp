@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
+#include <QStyle>
 
 #include "series/series_texts.h"
 #include "series/series_wording.h"
@@ -14,6 +15,47 @@ namespace {
 const char* const ColumnTitles[CardRowsModel::Columns] = {
     SeriesText::CardColumn, SeriesText::LabelColumn, SeriesText::StateColumn,
     SeriesText::ResultColumn, SeriesText::DetailsColumn};
+
+// Each sign's look: a hue mixed into the palette's base (so that a dark
+// palette stays dark and its text readable), a standard icon of the style,
+// and a mark read before the words.
+struct SignLook {
+    RowSign sign;
+    QRgb hue;
+    QStyle::StandardPixmap icon;
+    const char* mark;
+};
+
+const SignLook SignLooks[] = {
+    {RowSign::Done, qRgb(0x2e, 0xa0, 0x43), QStyle::SP_DialogApplyButton, "✓"},
+    {RowSign::Failed, qRgb(0xd0, 0x20, 0x20), QStyle::SP_MessageBoxCritical, "✗"},
+    {RowSign::Waiting, qRgb(0xe0, 0xa0, 0x00), QStyle::SP_MessageBoxQuestion, "?"},
+    {RowSign::Writing, qRgb(0x30, 0x70, 0xe0), QStyle::SP_ArrowForward, "→"},
+    {RowSign::Changed, qRgb(0xe0, 0x70, 0x00), QStyle::SP_BrowserReload, "↻"},
+    {RowSign::Pulled, qRgb(0x90, 0x40, 0xc0), QStyle::SP_MessageBoxWarning, "⚠"},
+    {RowSign::NoCard, qRgb(0x80, 0x80, 0x80), QStyle::SP_MessageBoxInformation, "∅"},
+};
+
+const SignLook* LookOf(RowSign sign) {
+    for (const SignLook& look : SignLooks) {
+        if (look.sign == sign) {
+            return &look;
+        }
+    }
+    return nullptr;
+}
+
+// A quarter of the hue over the base: light on a light palette, dark on a
+// dark one, the palette's text readable on both.
+QColor Tint(QRgb hue) {
+    const QColor base = QApplication::palette().color(QPalette::Active, QPalette::Base);
+    const double share = 0.28;
+    const auto mix = [share](int under, int over) {
+        return static_cast<int>(under * (1 - share) + over * share + 0.5);
+    };
+    return QColor(mix(base.red(), qRed(hue)), mix(base.green(), qGreen(hue)),
+                  mix(base.blue(), qBlue(hue)));
+}
 
 QString Native(const std::string& path) {
     return QDir::toNativeSeparators(QString::fromStdString(path));
@@ -78,6 +120,43 @@ QString Tip(const CardRow& row, int column) {
 
 } // namespace
 
+RowSign SignOf(const CardRow& row) {
+    switch (row.resultKind) {
+    case RowResultKind::None:
+        return row.ShownState().kind == CardStateKind::NoCard ? RowSign::NoCard : RowSign::None;
+    case RowResultKind::Waiting:
+        return RowSign::Waiting;
+    case RowResultKind::Writing:
+        return RowSign::Writing;
+    case RowResultKind::Done:
+        return RowSign::Done;
+    case RowResultKind::Failed:
+        return RowSign::Failed;
+    case RowResultKind::Changed:
+        return RowSign::Changed;
+    case RowResultKind::Pulled:
+        return RowSign::Pulled;
+    }
+    return RowSign::None;
+}
+
+QString FullDetails(const CardRow& row) {
+    QStringList lines;
+    if (!row.result.isEmpty()) {
+        lines << row.result;
+    }
+    // The settings that differ with both values say more than their names.
+    const QString state = Display(row, CardRowsModel::StateColumn);
+    const QStringList differences = DifferenceLines(row.ShownState().differences);
+    const QString stateDetails =
+        row.Pulled() || !differences.isEmpty() ? QString() : CardStateDetails(row.ShownState());
+    lines << (stateDetails.isEmpty() ? state : QStringLiteral("%1: %2").arg(state, stateDetails));
+    lines << differences;
+    lines << row.notes;
+    lines.removeDuplicates();
+    return lines.join(QLatin1Char('\n'));
+}
+
 CardRowsModel::CardRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int CardRowsModel::rowCount(const QModelIndex& parent) const {
@@ -98,7 +177,26 @@ QVariant CardRowsModel::data(const QModelIndex& index, int role) const {
         return Display(row, index.column());
     case Qt::ToolTipRole:
         return Tip(row, index.column());
+    case Qt::BackgroundRole:
+    case Qt::DecorationRole:
+    case SignRole:
+        if (index.column() == ResultColumn) {
+            if (const SignLook* look = LookOf(SignOf(row))) {
+                if (role == Qt::BackgroundRole) {
+                    return QBrush(Tint(look->hue));
+                }
+                if (role == Qt::DecorationRole) {
+                    return QApplication::style()->standardIcon(look->icon);
+                }
+                return QString::fromUtf8(look->mark);
+            }
+        }
+        return {};
     case Qt::ForegroundRole:
+        if (index.column() == ResultColumn && SignOf(row) != RowSign::None) {
+            // The palette's own text over the tint, a pulled row's too.
+            return QApplication::palette().brush(QPalette::Active, QPalette::Text);
+        }
         if (row.Pulled()) {
             // Greyed: the card is not there, the row only tells what became of it.
             return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);

@@ -43,11 +43,22 @@ struct CardRow {
     const CardState& ShownState() const { return readBack ? *readBack : card.state; }
 };
 
+// What a row's result cell carries besides its words, so that its meaning
+// never rests on its colour alone: a tint, an icon and a leading mark each.
+enum class RowSign { None, Done, Failed, Waiting, Writing, Changed, Pulled, NoCard };
+RowSign SignOf(const CardRow& row);
+
+// Everything the row has to say, in full, one line each: the result, the
+// card's state, the settings that differ, what the rewrite changed.
+QString FullDetails(const CardRow& row);
+
 // The card rows as the table shows them, in the order the cards came: the
 // one copy of the rows (the window changes them through here).
 class CardRowsModel : public QAbstractTableModel {
 public:
     enum Column { PlaceColumn, LabelColumn, StateColumn, ResultColumn, DetailsColumn, Columns };
+    // The result cell's leading mark ("✓", "✗"...), empty without a sign.
+    static constexpr int SignRole = Qt::UserRole + 1;
 
     explicit CardRowsModel(QObject* parent = nullptr);
 

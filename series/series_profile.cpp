@@ -13,6 +13,7 @@
 #include "series/background_work.h"
 #include "series/file_choice.h"
 #include "series/series_boxes.h"
+#include "series/series_settings.h"
 #include "series/series_texts.h"
 #include "series/series_window.h"
 #include "series/series_wording.h"
@@ -105,6 +106,7 @@ bool SeriesWindow::OpenProfile(const QString& path) {
             .toStdString();
     profile.changes = std::move(checked.changes);
     profile_ = std::move(profile);
+    RememberProfilePath(profile_->path); // opened again at the next start
     profileProblem->hide();
     ShowProfile();
     cards_->SetProfile(profile_->changes);

@@ -8,6 +8,7 @@
 #include "series/file_choice.h"
 #include "series/file_opening.h"
 #include "series/series_boxes.h"
+#include "series/series_settings.h"
 #include "series/series_texts.h"
 #include "series/series_window.h"
 
@@ -31,6 +32,7 @@ void SeriesWindow::ChangeRecordClick() {
                                           SeriesText::RecordFilters, false);
     if (!path.isEmpty()) {
         SetRecordPath(path);
+        RememberRecordPath(recordPath_);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QString>
@@ -22,10 +23,13 @@
 #include "profile/image_write.h"
 #include "profile/profile_check.h"
 #include "series/card_rows.h"
+#include "series/card_sound.h"
+#include "series/series_settings.h"
 
 namespace brenvola {
 
 class BackgroundWork;
+class RunCount;
 
 // What the window is started with; the program takes the defaults, tests
 // narrow them.
@@ -38,6 +42,9 @@ struct SeriesOptions {
                                    const std::vector<SettingChange>& changes,
                                    const ImageWriteOptions& options)>
         writeImage;
+
+    // The sound at the end of a card; empty: PlayCardSound.
+    std::function<void(CardSound)> playSound;
 };
 
 // Documents/Brenvola/gravacoes.jsonl of the user.
@@ -75,6 +82,13 @@ public:
     QLabel* recordProblem = nullptr;
     QPushButton* changeRecordButton = nullptr;
     QPushButton* openRecordButton = nullptr;
+
+    // Seen at a glance, and kept between runs: the chosen row's details in
+    // full, this run's count, the eject and the sound.
+    QPlainTextEdit* cardDetails = nullptr;
+    QLabel* runCountLine = nullptr;
+    QCheckBox* ejectAfterCheck = nullptr;
+    QCheckBox* soundCheck = nullptr;
 
     enum CardColumn {
         PlaceColumn = CardRowsModel::PlaceColumn,
@@ -169,6 +183,13 @@ private:
     void WriteDone(CardId id, const WriteOutcome& outcome);
     void AppendRecordOffThread(RecordEntry entry);
     void ShowRecordFailure(const QString& reason);
+
+    // What is seen at a glance and what is kept (series_window.cpp).
+    void RestoreChoices(const RememberedChoices& choices);
+    void ReopenLastProfile(const QString& path);
+    void ShowChosenDetails();
+    void CardFinished(RowResultKind finished);
+    RunCount* runCount_ = nullptr;
 
     SeriesOptions options_;
     std::optional<Profile> profile_;

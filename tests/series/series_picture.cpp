@@ -1,12 +1,14 @@
 // The README's picture of the series window at work: a profile open, the
 // automatic mode on, a few folders standing for cards in their states, the
-// window saved as PNG once the writes are done. Run on a display
+// one waiting for confirmation chosen, the window saved as PNG once the
+// writes are done. Run on a display
 // (scripts/screenshot-series.sh starts one).
 //
 //     series_picture OUTPUT.png
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QSettings>
 #include <QThread>
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "brenvola-cartoes";
     std::filesystem::remove_all(root);
     const std::filesystem::path media = root / "media";
+    // A window as at its first start: none of the user's remembered choices.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((root / "configuracoes").string()));
     for (const char* card : {"CARTAO-01", "CARTAO-02", "CARTAO-03", "CARTAO-04"}) {
         std::filesystem::create_directories(media / card);
     }
@@ -91,6 +96,9 @@ int main(int argc, char** argv) {
         Settle(300);
     }
     Settle(2500);
+    // The card held for confirmation chosen: its differences under the table.
+    window.cardTable->selectRow(window.RowOf((media / "CARTAO-03").string()));
+    Settle(300);
     const bool saved = window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
     std::filesystem::remove_all(root);
     return saved ? 0 : 1;

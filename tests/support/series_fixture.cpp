@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <filesystem>
@@ -56,6 +57,14 @@ bool FileDialogAnswer::eventFilter(QObject* watched, QEvent* event) {
 void SeriesTest::SetUp() {
     folder_ = std::make_unique<WorkFolder>();
     boxes_ = std::make_unique<MessageBoxWatcher>();
+    // The window's remembered choices in the work folder, never the user's.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(SettingsFolder()));
+    }
+}
+
+std::string SeriesTest::SettingsFolder() const {
+    return folder_->path() + "/configuracoes";
 }
 
 void SeriesTest::TearDown() {
@@ -82,6 +91,18 @@ SeriesWindow& SeriesTest::Open(SeriesOptions options) {
         window_->show();
         window_->activateWindow();
     }
+    return *window_;
+}
+
+SeriesWindow& SeriesTest::Restart(SeriesOptions options) {
+    if (window_) {
+        window_->close();
+        EXPECT_FALSE(window_->isVisible()) << "the window did not close";
+        delete window_;
+    }
+    window_ = new SeriesWindow(std::move(options));
+    window_->show();
+    window_->activateWindow();
     return *window_;
 }
 

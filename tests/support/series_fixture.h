@@ -49,6 +49,10 @@ protected:
     // often); later calls return the same one.
     SeriesWindow& Open(SeriesOptions options = FolderOptions());
     static SeriesOptions FolderOptions();
+    // The window closed as the user closes it, and the program started
+    // again: a new window made with options as they are (its record where
+    // the window remembers it, unless options name one).
+    SeriesWindow& Restart(SeriesOptions options = FolderOptions());
     SeriesWindow& window() { return *window_; }
 
     // A folder standing for a card, under the work folder, with its image
@@ -94,6 +98,8 @@ protected:
     void WriteRow(const std::string& folder);
 
     std::string RecordPath() const;
+    // Where the window's QSettings are kept during the test.
+    std::string SettingsFolder() const;
 
     std::unique_ptr<WorkFolder> folder_;
     std::unique_ptr<MessageBoxWatcher> boxes_;
