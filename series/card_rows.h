@@ -34,6 +34,7 @@ struct CardRow {
     std::optional<ImageFileIdentity> written;
     CardId writeId = 0;         // the card a write in progress is for
     bool mediumFailure = false; // the last write failed in the medium (gone, I/O)
+    bool ejected = false;       // let go of by the system after a good check
     // After a failed check: the card's state as the check read it back.
     std::optional<CardState> readBack;
 

@@ -14,6 +14,7 @@
 #include "cards/card_write_policy.h"
 #include "image/setting_rules.h"
 #include "series/background_work.h"
+#include "series/card_eject.h"
 #include "series/file_choice.h"
 #include "series/series_boxes.h"
 #include "series/series_texts.h"
@@ -26,6 +27,7 @@ namespace brenvola {
 struct SeriesWindow::WriteOutcome {
     ImageWriteResult result;
     KeptCopy copy;           // the copy kept before the write, if one was asked for
+    EjectResult eject;       // after a good check, when asked for
     bool copyFailed = false; // asked for and not kept: nothing was written
     ImageError recordError;
 };
@@ -110,7 +112,8 @@ void SeriesWindow::CardCame(const Card& card, std::vector<int>& leaving) {
             index = *gone;
             leaving.erase(gone);
             cardRows->Replace(index, std::move(row));
-        } else if (pulled >= 0 && cardRows->At(pulled).Pulled()) {
+        } else if (pulled >= 0 && cardRows->At(pulled).card.id == 0 &&
+                   (cardRows->At(pulled).Pulled() || cardRows->At(pulled).ejected)) {
             index = pulled;
             cardRows->Replace(index, std::move(row));
         } else {
@@ -164,6 +167,7 @@ void SeriesWindow::NewInsertion(CardRow& row) {
     row.written.reset();
     row.readBack.reset();
     row.automatic = false;
+    row.ejected = false;
 }
 
 void SeriesWindow::CardLeft(int index) {
@@ -171,6 +175,11 @@ void SeriesWindow::CardLeft(int index) {
     // A card pulled in the middle of its write, or whose write failed in the
     // medium just before it went, stays as a greyed row until it comes back
     // or is cleared: it may hold half an image.
+    if (row.ejected) {
+        // Ejected: the row keeps saying so until the next card comes.
+        cardRows->Edit(index, [](CardRow& gone) { gone.card.id = 0; });
+        return;
+    }
     if (!row.Writing() && !(row.resultKind == RowResultKind::Failed && row.mediumFailure)) {
         cardRows->Remove(index);
         return;
@@ -186,7 +195,8 @@ void SeriesWindow::CardLeft(int index) {
 
 void SeriesWindow::ClearPulledClick() {
     for (int i = cardRows->Count() - 1; i >= 0; --i) {
-        if (cardRows->At(i).Pulled()) {
+        const CardRow& row = cardRows->At(i);
+        if (row.Pulled() || (row.ejected && row.card.id == 0)) {
             cardRows->Remove(i);
         }
     }
@@ -205,7 +215,8 @@ void SeriesWindow::UpdateButtons() {
     writeInsertedCheck->setEnabled(profile);
     bool pulled = false;
     for (int i = 0; i < cardRows->Count(); ++i) {
-        pulled = pulled || cardRows->At(i).Pulled();
+        const CardRow& row = cardRows->At(i);
+        pulled = pulled || row.Pulled() || (row.ejected && row.card.id == 0);
     }
     clearPulledButton->setEnabled(pulled);
 }
@@ -484,6 +495,9 @@ void SeriesWindow::StartWrite(int index, WritePlan plan) {
     // writes, this one says so at once instead of waiting.
     writeOptions.waitMs = 0;
     const bool keepCopy = plan.keepCopy;
+    // Only a removable volume the system lists is the system's to eject.
+    const bool eject = ejectAfterCheck != nullptr && ejectAfterCheck->isChecked() &&
+                       card.origin == CardOrigin::Removable;
     const auto write = options_.writeImage;
     const CardId id = card.id;
     work_->Run<WriteOutcome>(
@@ -521,6 +535,10 @@ void SeriesWindow::StartWrite(int index, WritePlan plan) {
                 }
             }
             outcome.recordError = AppendToRecord(recordPath, entry);
+            if (eject && WriteSucceeded(outcome.result)) {
+                // After the check and its record line, and only then.
+                outcome.eject = EjectCard(card.place, card.serial);
+            }
             return outcome;
         },
         [this, id](const WriteOutcome& outcome) { WriteDone(id, outcome); });
@@ -567,6 +585,14 @@ void SeriesWindow::WriteDone(CardId id, const WriteOutcome& outcome) {
         } else {
             row.resultKind = WriteSucceeded(result) ? RowResultKind::Done : RowResultKind::Failed;
             row.result = WriteResultText(result);
+            if (outcome.eject.outcome == EjectOutcome::Ejected) {
+                row.ejected = true;
+                row.result = Tr(SeriesText::Ejected);
+            } else if (outcome.eject.outcome == EjectOutcome::NotEjected) {
+                // Still written and checked; why it could not be let go.
+                row.notes
+                    << Tr(SeriesText::NotEjected).arg(Tr(EjectFailureText(outcome.eject.failure)));
+            }
         }
         if (!outcome.copy.path.empty() && result.outcome != ImageWriteOutcome::Changed) {
             row.notes << Tr(SeriesText::CopyKept)

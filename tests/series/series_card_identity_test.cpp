@@ -288,10 +288,10 @@ TEST_F(SeriesTest, ACardPulledDuringItsWriteKeepsAGreyedRowUntilItComesBackOrIsC
         QTest::qWait(300); // a few looks: the row stays
         EXPECT_EQ(Cell(card, SeriesWindow::StateColumn), "retirado");
         const QModelIndex cell =
-            window().cardTable->model()->index(window().RowOf(card), SeriesWindow::ResultColumn);
+            window().cardTable->model()->index(window().RowOf(card), SeriesWindow::PlaceColumn);
         EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QBrush>().color(),
                   QApplication::palette().color(QPalette::Disabled, QPalette::Text))
-            << "not greyed";
+            << "not greyed (the result cell keeps its tint and sign)";
         EXPECT_TRUE(window().clearPulledButton->isEnabled());
         if (comesBack) {
             MakeCard("volta", CustomersCard("outro.cliente.net", "outra"));
