@@ -1,9 +1,10 @@
 // Many short detached threads while every ending thread is held up in the
 // system's thread-exit callbacks, as a loaded machine (or Wine) holds them.
-// A thread library that frees a thread's record when the thread is detached
-// after its work returned, and once more from the exit callback, gives one
-// record to two later threads: one of them never runs its work, the other
-// runs it without its argument. Each work here counts its own run.
+// A thread library that puts a thread's record back in its pool when the
+// thread is detached after its work returned, while the ending thread's exit
+// callback still takes the record for its own, lets two later threads share
+// one record: one of them never runs its work, the other runs it without its
+// argument, or the program ends. Each work here counts its own run.
 
 #include "common/detached_thread.h"
 
