@@ -41,10 +41,12 @@ namespace {
 // Several threads start works at once, as the card list's reads and the
 // series window's writes do: a start then often comes after its thread's
 // work has returned. The works only count (atomically, without a lock or a
-// wake-up), so that they end at once.
+// wake-up), so that they end at once. With the thread library's fault one
+// round failed 28 times in 30; two rounds make a pass by chance rarer still.
+constexpr int Rounds = 2;
 constexpr int Starters = 32;
 constexpr int WorksEach = 6;
-constexpr int Works = Starters * WorksEach;
+constexpr int Works = Rounds * Starters * WorksEach;
 constexpr auto Bound = std::chrono::seconds(60);
 
 struct Tally {
@@ -56,19 +58,22 @@ struct Tally {
 
 TEST(DetachedThreadOnWindows, EveryShortWorkRunsOnceWhileThreadsEndSlowly) {
     auto tally = std::make_shared<Tally>();
-    std::vector<std::thread> starters;
-    for (int starter = 0; starter < Starters; ++starter) {
-        starters.emplace_back([tally, starter] {
-            for (int i = starter * WorksEach; i < (starter + 1) * WorksEach; ++i) {
-                StartDetachedThread([tally, i] {
-                    ++tally->runs[static_cast<std::size_t>(i)];
-                    ++tally->total;
-                });
-            }
-        });
-    }
-    for (std::thread& starter : starters) {
-        starter.join();
+    for (int round = 0; round < Rounds; ++round) {
+        std::vector<std::thread> starters;
+        for (int starter = 0; starter < Starters; ++starter) {
+            const int first = (round * Starters + starter) * WorksEach;
+            starters.emplace_back([tally, first] {
+                for (int i = first; i < first + WorksEach; ++i) {
+                    StartDetachedThread([tally, i] {
+                        ++tally->runs[static_cast<std::size_t>(i)];
+                        ++tally->total;
+                    });
+                }
+            });
+        }
+        for (std::thread& starter : starters) {
+            starter.join();
+        }
     }
     const auto deadline = std::chrono::steady_clock::now() + Bound;
     while (tally->total < Works && std::chrono::steady_clock::now() < deadline) {
