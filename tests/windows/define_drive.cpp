@@ -1,8 +1,8 @@
 // define_drive.exe LETTER FOLDER | define_drive.exe LETTER --remove
 // Under Wine: defines drive LETTER: as a removable drive on FOLDER (a path of
 // the machine Wine runs on), or removes it, through Wine's mount manager as
-// its drive settings do. A drive made so appears to running programs at
-// once, as an inserted card does; a link made under dosdevices does not.
+// winecfg does. A drive made so appears to running programs within a
+// second, as an inserted card does; a link made under dosdevices does not.
 // Defining a letter that is in use puts the new folder behind it, as a card
 // swapped in the same reader. Status 0 when done, 1 when the mount manager
 // refused, 2 on wrong arguments.
