@@ -11,13 +11,22 @@ prefix maps as removable drives, with a volume label and serial number):
   - the record is in the user's documents folder, Brenvola\\gravacoes.jsonl:
     one line per card, with its drive, label and serial number, the profile's
     name and SHA-256, "written", and no secret;
+  - with "Gravar automaticamente os cartões inseridos" on, a card without an
+    image inserted in G: while the window runs (a drive defined through
+    Wine's mount manager, as a reader's card appears) gets its row and is
+    written; with it off again, another card, one with values of its own,
+    swapped in behind G: is shown as itself (never with the first card's
+    "gravado e conferido") and kept as it was, whether its label and serial
+    differ or not; once G: is removed its row goes.
+    The rows are read off the screen (tesseract).
   - the window's boxes speak Portuguese, each button saying its action with a
     mnemonic (the box copied with Ctrl+C, as Qt gives it on Windows).
 
-    series_on_wine.py PROGRAM_FOLDER WINE WORK_FOLDER LINUX_IMAGE_PROGRAM [SCREENSHOT.png]
+    series_on_wine.py PROGRAM_FOLDER WINE WORK_FOLDER LINUX_IMAGE_PROGRAM HELPERS [SCREENSHOT.png]
 
 PROGRAM_FOLDER holds brenvola-series.exe with the Qt DLLs and plugins beside
-it, as the installer lays them out."""
+it, as the installer lays them out; HELPERS holds define_drive.exe (built
+with the tests)."""
 
 import glob
 import hashlib
@@ -42,21 +51,42 @@ CARDS = {
     "e": (b"\xff" * 2048, "CARTAO_E", "1a2b3c4d"),
     "f": (None, "CARTAO_F", "5e6f7a8b"),
 }
+# The cards put in G: while the window runs, as (label, serial): each time
+# one without an image, written, then one with another customer's values
+# (labels that read well off the screen and are no word of the window's).
+SWAPS = [
+    (("PRIMEIRO", "0a1b2c3d"), ("SEGUNDO", "4e5f6a7b")),
+    (("TERCEIRO", "7c8d9e0f"), ("TERCEIRO", "7c8d9e0f")),
+]
+OTHER_PROFILE = PROFILE.replace(b"gprs.cliente.com.br", b"outro.cliente.com.br")
+# What the window says, as read off the screen (upper case, letters only),
+# of a card written and verified, and of one with another server.
+WRITTEN_WORD = "CONFERIDO"
+OTHER_STATE_WORD = "DIFERE"
+# Seconds within which a card inserted or removed shows in the rows: the
+# list looks every second, Wine's mount manager answers at once, and a
+# reading of the screen takes a few seconds.
+ROWS_BOUND = 30
 
 
-def removable_drive(session, letter, folder, label, serial):
-    """A folder as removable drive LETTER:, with its volume label and serial
-    number where Wine reads them for a drive that is a folder."""
+def label_card(folder, label, serial):
+    """The volume label and serial number where Wine reads them for a drive
+    that is a folder."""
     with open(os.path.join(folder, ".windows-label"), "w") as out:
         out.write(label + "\n")
     with open(os.path.join(folder, ".windows-serial"), "w") as out:
         out.write(serial + "\n")
+
+
+def removable_drive(session, letter, folder, label, serial):
+    """A folder as removable drive LETTER: before the window starts."""
+    label_card(folder, label, serial)
     os.symlink(folder, os.path.join(session.prefix, "dosdevices", letter + ":"))
     session.run(["reg", "add", r"HKLM\Software\Wine\Drives", "/v", letter + ":", "/t", "REG_SZ",
                  "/d", "floppy", "/f"])
 
 
-def expected_image(linux_program, work, start):
+def expected_image(linux_program, work, start, profile_name="perfil.json"):
     """What brenvola-image set --profile of the Linux build writes."""
     folder = os.path.join(work, "expected")
     shutil.rmtree(folder, ignore_errors=True)
@@ -65,7 +95,7 @@ def expected_image(linux_program, work, start):
     if start is not None:
         with open(image, "wb") as out:
             out.write(start)
-    profile = os.path.join(work, "perfil.json")
+    profile = os.path.join(work, profile_name)
     subprocess.run([linux_program, "set", "--profile", profile, "--create", image], check=True)
     with open(image, "rb") as written:
         return written.read()
@@ -109,9 +139,110 @@ def read_file(path):
         return None
 
 
+def define_drive(session, helpers, letter, folder=None):
+    """Drive LETTER: on folder through Wine's mount manager, or removed."""
+    session.run([windows_path(os.path.join(helpers, "define_drive.exe")), letter,
+                 folder if folder else "--remove"])
+
+
+def lines_until(session, window, wanted):
+    """The window's lines once wanted(lines) holds, or the last ones read
+    within ROWS_BOUND seconds."""
+    deadline = time.monotonic() + ROWS_BOUND
+    while True:
+        lines = session.window_lines(window)
+        if wanted(lines) or time.monotonic() > deadline:
+            return lines
+        time.sleep(0.5)
+
+
+def row_of(lines, label):
+    """The line of the card with that label, or None."""
+    return next((line for line in lines if label in line), None)
+
+
+def card_folder(work, name, label, serial, image=None):
+    """A card's folder, with its volume label and serial and, unless image
+    is None, its BRENVOLA.E2P."""
+    folder = os.path.join(work, name)
+    os.makedirs(folder)
+    label_card(folder, label, serial)
+    if image is not None:
+        with open(os.path.join(folder, "BRENVOLA.E2P"), "wb") as out:
+            out.write(image)
+    return folder
+
+
+def automatic_writes(session, window):
+    """Ticks or clears "Gravar automaticamente os cartões inseridos"."""
+    session.xdotool("windowfocus", "--sync", window, check=False)
+    session.xdotool("key", "--clearmodifiers", "alt+u")
+
+
+def card_inserted_and_written(session, window, helpers, folder, label, expected):
+    """A card without an image inserted in G: while the window runs, the
+    automatic writes on: written, and its row says so."""
+    automatic_writes(session, window)
+    define_drive(session, helpers, "g", folder)
+    image = os.path.join(folder, "BRENVOLA.E2P")
+    deadline = time.monotonic() + ROWS_BOUND
+    while time.monotonic() < deadline and read_file(image) != expected:
+        time.sleep(0.3)
+    check(read_file(image) == expected, "%s inserted in G: was not written" % label)
+    lines = lines_until(session, window, lambda lines: WRITTEN_WORD in (row_of(lines, label) or ""))
+    row = row_of(lines, label)
+    if check(row is not None, "no row for %s inserted in G:; the window reads %s" % (label, lines)):
+        check(WRITTEN_WORD in row, "%s written, but its row reads %r" % (label, row))
+    automatic_writes(session, window)
+
+
+def card_swapped_in(session, window, helpers, folder, label, before, theirs):
+    """Another customer's card put in G: in place of the written one (before),
+    the automatic writes off, so that no new result can hide an old one: the
+    row shows its state (another server) and no result of the card before
+    it, and the card keeps its values."""
+    define_drive(session, helpers, "g", folder)
+    lines = lines_until(session, window, lambda lines: OTHER_STATE_WORD in (
+        row_of(lines, label) or ""))
+    row = row_of(lines, label)
+    if check(row is not None and OTHER_STATE_WORD in row,
+             "%s swapped into G: is not shown with its own values: %s" % (label, lines)):
+        check(WRITTEN_WORD not in row,
+              "%s swapped into G: is shown as written and verified: %r" % (label, row))
+    if label != before:
+        check(row_of(lines, before) is None, "%s taken out of G: is still shown: %s" % (
+            before, lines))
+    time.sleep(2.0)  # a write would have started by now
+    check(read_file(os.path.join(folder, "BRENVOLA.E2P")) == theirs,
+          "%s swapped into G: was written over" % label)
+
+
+def card_removed(session, window, helpers, label):
+    define_drive(session, helpers, "g")
+    lines = lines_until(session, window, lambda lines: "RESULTADO" in " ".join(lines) and
+                        row_of(lines, label) is None)
+    check("RESULTADO" in " ".join(lines), "the rows were not read off the screen: %s" % lines)
+    check(row_of(lines, label) is None, "G: removed, %s is still shown: %s" % (label, lines))
+
+
+def cards_inserted_swapped_and_removed(session, window, work, helpers, linux_program, expected):
+    """G: inserted, swapped and removed while the window runs: once for a
+    card swapped for one with another label and serial, once for one that
+    has the same (cards formatted alike, or copied)."""
+    with open(os.path.join(work, "outro.json"), "wb") as out:
+        out.write(OTHER_PROFILE)
+    theirs = expected_image(linux_program, work, b"\xff" * 2048, "outro.json")
+    for number, (written, swapped) in enumerate(SWAPS):
+        first = card_folder(work, "card-g-%d" % number, *written)
+        card_inserted_and_written(session, window, helpers, first, written[0], expected)
+        second = card_folder(work, "card-g-%d-swapped" % number, *swapped, theirs)
+        card_swapped_in(session, window, helpers, second, swapped[0], written[0], theirs)
+        card_removed(session, window, helpers, swapped[0])
+
+
 def main():
-    program_folder, wine, work, linux_program = sys.argv[1:5]
-    screenshot_copy = sys.argv[5] if len(sys.argv) > 5 else None
+    program_folder, wine, work, linux_program, helpers = sys.argv[1:6]
+    screenshot_copy = sys.argv[6] if len(sys.argv) > 6 else None
     # The prefix's documents folder is a link to the home folder: a home of
     # the test's own, so that the record lands there and nowhere else.
     home = os.path.abspath(work) + "-home"
@@ -192,6 +323,8 @@ def main():
                       "%s: serial %s" % (letter, line.get("serial")))
                 check(line.get("profile") == "perfil.json" and line.get("profileSha256") == sha,
                       "%s: profile %s %s" % (letter, line.get("profile"), line.get("profileSha256")))
+        cards_inserted_swapped_and_removed(session, window, work, helpers, linux_program,
+                                           expected["f"])
         # Closed as a user closes it: Alt+F4 on the window.
         session.xdotool("windowfocus", "--sync", window, check=False)
         session.xdotool("key", "--clearmodifiers", "alt+F4")

@@ -3,6 +3,7 @@ that run the Windows programs on Wine's real display driver: the window on
 the windows platform plugin and the installer."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -148,6 +149,23 @@ class WineSession:
     def screenshot(self, path, window="root"):
         subprocess.run(["import", "-window", window, path], env=self.environment(), check=True,
                        timeout=30, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def window_lines(self, window):
+        """The lines of text a window shows, as tesseract reads a screenshot
+        of it enlarged three times: upper case, with only letters, digits,
+        spaces and colons, O for 0."""
+        shot = os.path.join(self.work, "read-window.png")
+        self.screenshot(shot, window)
+        subprocess.run(["convert", shot, "-resize", "300%", "-colorspace", "Gray", shot],
+                       check=True, timeout=60)
+        read = subprocess.run(["tesseract", shot, "-", "--psm", "6"], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, check=True, timeout=120)
+        lines = []
+        for line in read.stdout.decode(errors="replace").upper().replace("0", "O").splitlines():
+            line = " ".join(re.sub(r"[^A-Z0-9: ]", " ", line).split())
+            if line:
+                lines.append(line)
+        return lines
 
     def stop(self):
         if self.wineserver and os.path.isdir(self.prefix):
