@@ -37,10 +37,13 @@ ImageError StampCardFile(const std::string& path, CardFileStamp& stamp);
 // Whether path (UTF-8) names an existing folder: one stat.
 bool CardFolderExists(const std::string& path);
 
-// The volume that folder (UTF-8) lies on, and whether it is a mount point
-// (its volume is not its parent's, on POSIX; a drive's root on Windows).
-// False when the folder cannot be looked at.
-bool CardFolderVolume(const std::string& folder, std::uint64_t& volume, bool& mountPoint);
+// The volume that folder (UTF-8) lies on: one stat. False when the folder
+// cannot be looked at.
+bool CardFolderVolume(const std::string& folder, std::uint64_t& volume);
+
+// Whether folder, on volume, is a mount point: its volume is not its
+// parent's, on POSIX; a drive's root on Windows.
+bool CardFolderIsMountPoint(const std::string& folder, std::uint64_t volume);
 
 // Whether a new file may be made in folder (UTF-8): a read-only medium or a
 // folder the user may not change gives false.

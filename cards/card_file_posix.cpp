@@ -41,16 +41,20 @@ bool CardFolderExists(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool CardFolderVolume(const std::string& folder, std::uint64_t& volume, bool& mountPoint) {
+bool CardFolderVolume(const std::string& folder, std::uint64_t& volume) {
     struct stat status {};
-    struct stat parent {};
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
         return false;
     }
     volume = static_cast<std::uint64_t>(status.st_dev);
-    mountPoint = ::stat((folder + "/..").c_str(), &parent) == 0 &&
-                 (parent.st_dev != status.st_dev || parent.st_ino == status.st_ino);
     return true;
+}
+
+bool CardFolderIsMountPoint(const std::string& folder, std::uint64_t volume) {
+    struct stat status {};
+    struct stat parent {};
+    return ::stat(folder.c_str(), &status) == 0 && ::stat((folder + "/..").c_str(), &parent) == 0 &&
+           (static_cast<std::uint64_t>(parent.st_dev) != volume || parent.st_ino == status.st_ino);
 }
 
 bool CardFolderWritable(const std::string& folder) {

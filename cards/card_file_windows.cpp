@@ -64,16 +64,18 @@ bool CardFolderExists(const std::string& path) {
            (status.st_mode & _S_IFDIR) != 0;
 }
 
-bool CardFolderVolume(const std::string& folder, std::uint64_t& volume, bool& mountPoint) {
-    std::wstring wide;
+bool CardFolderVolume(const std::string& folder, std::uint64_t& volume) {
     ImageFileIdentity identity;
-    if (!Wide(folder, wide) || !CardFolderExists(folder) ||
-        !ImagePlatformIdentityOf(folder.c_str(), identity)) {
+    if (!CardFolderExists(folder) || !ImagePlatformIdentityOf(folder.c_str(), identity)) {
         return false;
     }
     volume = identity.volume;
-    mountPoint = wide.size() == 3 && wide[1] == L':';
     return true;
+}
+
+bool CardFolderIsMountPoint(const std::string& folder, std::uint64_t) {
+    std::wstring wide;
+    return Wide(folder, wide) && wide.size() == 3 && wide[1] == L':';
 }
 
 bool CardFolderWritable(const std::string& folder) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -117,6 +118,12 @@ struct CardList::Shared : std::enable_shared_from_this<CardList::Shared> {
     std::vector<CardChange> found;
     // Folders seen with a volume mounted on them: without one, no card.
     std::vector<std::string> mountFolders;
+    struct FolderVolume {
+        bool known = false;
+        std::uint64_t volume = 0;
+        bool mountPoint = false;
+    };
+    std::map<std::string, FolderVolume> folderMounts;
 
     std::thread looker;
 
@@ -240,9 +247,14 @@ void CardList::Shared::Look(bool full, bool reclassify, const std::vector<std::s
     for (const std::string& folder : folders) {
         wanted.emplace_back(CardPlace{folder, "", "", false}, CardOrigin::Folder);
         std::uint64_t volume = 0;
-        bool mountPoint = false;
         bool noCard = false;
-        if (CardFolderVolume(folder, volume, mountPoint)) {
+        if (CardFolderVolume(folder, volume)) {
+            // Whether it is a mount point changes only with its volume.
+            auto& seen = folderMounts[folder];
+            if (!seen.known || seen.volume != volume) {
+                seen = {true, volume, CardFolderIsMountPoint(folder, volume)};
+            }
+            const bool mountPoint = seen.mountPoint;
             const bool known =
                 std::find(mountFolders.begin(), mountFolders.end(), folder) != mountFolders.end();
             if (mountPoint && !known) {
