@@ -393,3 +393,13 @@ TEST(SeriesStates, EveryStateIsWordedAndInTheManual) {
             << "\" is not in the states of man/brenvola-series.1.scd";
     }
 }
+
+// A folder named as the image is a folder, not a device.
+TEST_F(SeriesCards, AFolderNamedAsTheImageIsSaidToBeAFolder) {
+    OpenWithProfile();
+    const std::string card = MakeCard("pasta");
+    std::filesystem::create_directory(std::filesystem::u8path(ImageIn(card)));
+    AddCard(card);
+    ASSERT_TRUE(WaitUntilRead(card));
+    EXPECT_EQ(Cell(card, SeriesWindow::DetailsColumn), "é uma pasta, não um arquivo");
+}

@@ -94,6 +94,17 @@ TEST_F(SeriesProfile, OpenedProfileIsListedWithTheWindowsCaptionsInItsOrderAndSe
     EXPECT_FALSE(everything.contains("s3gredo"));
 }
 
+TEST_F(SeriesProfile, AnEmptySecretIsListedAsEmptyAndASetOneAsHidden) {
+    Open();
+    ChooseProfile(WriteProfile(
+        "vazios.json",
+        R"({"Serv0": "gprs.cliente.com.br", "Port0": "9000", "Pin": "", "Senha": "x"})"));
+    ASSERT_TRUE(window().HasProfile());
+    const QStringList listed = Listed(window());
+    EXPECT_TRUE(listed.contains("Pin = (vazio)")) << listed.join(", ").toStdString();
+    EXPECT_TRUE(listed.contains("Senha = (oculto)")) << listed.join(", ").toStdString();
+}
+
 namespace {
 
 struct BadProfile {
