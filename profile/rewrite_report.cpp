@@ -71,7 +71,7 @@ RewriteReport ReportRewrite(const std::uint8_t* before, std::size_t length,
                 report.besidesAsked.push_back(std::move(*note));
             }
         }
-        const SettingValues stored = ImageDecodeSettings(after);
+        std::optional<SettingValues> stored; // decoded for the first value shown
         for (const RewriteDrop& drop : ImageRewriteDrops(before, length, after)) {
             if (OfSetting(drop) && WasAsked(drop.id, asked)) {
                 continue;
@@ -81,7 +81,10 @@ RewriteReport ReportRewrite(const std::uint8_t* before, std::size_t length,
             note.id = drop.id;
             note.drop = drop;
             if (OfSetting(drop) && !IsSecret(drop.id)) {
-                note.now = ShownSetting(drop.id, stored[drop.id]);
+                if (!stored) {
+                    stored = ImageDecodeSettings(after);
+                }
+                note.now = ShownSetting(drop.id, (*stored)[drop.id]);
             }
             report.besidesAsked.push_back(std::move(note));
         }

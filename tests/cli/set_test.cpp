@@ -501,6 +501,9 @@ const DropCase DropCases[] = {
     {"a port capped and a flag byte", [](ImageBytes& i) { i[Address::Mode] = 0x01; },
      {"Port0=99999"}, {"Port0: 99999 stored as 65535", "Mode", "0x01"}, {}},
     {"quiet", [](ImageBytes& i) { PutWord(i, Address::Ilive, 150); }, {"Apn=a", "--quiet"}, {}, {}},
+    {"a short file that held what is written", [](ImageBytes& i) { i.resize(1500); },
+     {"--any-size", "Serv0=srv.example"},
+     {"the 1500-byte file written out as a whole image of 2048 bytes"}, {"erased", "rewritten"}},
 };
 // clang-format on
 
