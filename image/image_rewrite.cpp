@@ -10,7 +10,8 @@ namespace brenvola {
 namespace {
 
 bool AllErased(const std::uint8_t* bytes, std::size_t count) {
-    return std::all_of(bytes, bytes + count, [](std::uint8_t b) { return b == 0xFF; });
+    // Every byte equals the next one and the first is 0xFF.
+    return count == 0 || (bytes[0] == 0xFF && std::memcmp(bytes, bytes + 1, count - 1) == 0);
 }
 
 // The drop of one setting whose bytes changed.

@@ -491,6 +491,8 @@ const DropCase DropCases[] = {
      {"bytes 1000 to 1011", "erased"}, {"Apn"}},
     {"keep-alive out of range", [](ImageBytes& i) { PutWord(i, Address::Ilive, 150); },
      {"Apn=a"}, {"Ilive", "150", "10"}, {}},
+    {"a value whose first byte only is erased", [](ImageBytes& i) { PutWord(i, Address::Ilive, 0xFF00); },
+     {"Apn=a"}, {"Ilive", "65280", "10"}, {}},
     {"an asked setting's old value is no loss", [](ImageBytes& i) { PutWord(i, Address::Ilive, 150); },
      {"Ilive=20"}, {}, {}},
     {"bytes after a text", [](ImageBytes& i) { PutText(i, Address::User, "u"); i[Address::User + 9] = 'x'; },
