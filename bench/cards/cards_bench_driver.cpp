@@ -4,12 +4,14 @@
 //       CARDS folders with an image each, listed and read once, then
 //       SECONDS with nothing changing: prints the reads made meanwhile and
 //       the processor time of the idle seconds.
-//   brenvola_cards_bench write FOLDER ROUNDS
-//       one profile written and read back on FOLDER/BRENVOLA.E2P, alternated
-//       with open, one 2048-byte write, fsync, one read back past the cache
-//       and close: prints the medians and their ratio, those of the write's
-//       own system calls with no work between them, and the median of each
-//       of those calls.
+//   brenvola_cards_bench write FOLDER ROUNDS [erased]
+//       one profile written and read back on FOLDER/BRENVOLA.E2P (which
+//       holds what the last round wrote, or with erased is put back to the
+//       erased memory, synced, before each round, as a new card holds it),
+//       alternated with open, one 2048-byte write, fsync, one read back past
+//       the cache and close: prints the medians and their ratio, those of the
+//       write's own system calls with no work between them, and the median of
+//       each of those calls.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -49,6 +51,16 @@ void PutErased(const fs::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     const std::string erased(2048, '\xFF');
     out.write(erased.data(), static_cast<std::streamsize>(erased.size()));
+}
+
+// The erased memory written over the file's bytes and made durable, as a new
+// card holds it: no truncation nor new blocks left for the next sync.
+bool EraseInPlace(const std::string& path) {
+    const std::vector<std::uint8_t> erased(2048, 0xFF);
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    const bool ok =
+        fd >= 0 && ::pwrite(fd, erased.data(), erased.size(), 0) == 2048 && ::fsync(fd) == 0;
+    return fd >= 0 && ::close(fd) == 0 && ok;
 }
 
 double ProcessorSeconds() {
@@ -161,7 +173,7 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-int Write(const fs::path& folder, int rounds) {
+int Write(const fs::path& folder, int rounds, bool erased) {
     const CheckedProfile profile = CheckProfileText(ProfileText);
     if (!profile.ok) {
         std::fprintf(stderr, "the profile is refused\n");
@@ -182,6 +194,10 @@ int Write(const fs::path& folder, int rounds) {
     std::vector<double> eachCall[CallCount];
     std::vector<std::uint8_t> written;
     for (int round = 0; round < rounds; ++round) {
+        if (erased && !EraseInPlace(card)) {
+            std::perror(card.c_str());
+            return 1;
+        }
         const auto start = Clock::now();
         const ImageWriteResult result = WriteImageChanges(card, profile.changes, options);
         const auto middle = Clock::now();
@@ -237,9 +253,11 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "idle") == 0) {
         return Idle(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     }
-    if (argc == 4 && std::strcmp(argv[1], "write") == 0) {
-        return Write(argv[2], std::atoi(argv[3]));
+    const bool erased = argc == 5 && std::strcmp(argv[4], "erased") == 0;
+    if ((argc == 4 || erased) && std::strcmp(argv[1], "write") == 0) {
+        return Write(argv[2], std::atoi(argv[3]), erased);
     }
-    std::fprintf(stderr, "usage: %s idle FOLDER CARDS SECONDS | write FOLDER ROUNDS\n", argv[0]);
+    std::fprintf(stderr, "usage: %s idle FOLDER CARDS SECONDS | write FOLDER ROUNDS [erased]\n",
+                 argv[0]);
     return 2;
 }
