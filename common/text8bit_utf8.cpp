@@ -2,9 +2,17 @@
 
 #include "common/text8bit.h"
 
+#include <algorithm>
+
 namespace brenvola {
 
 std::string Utf8FromImageText(std::string_view bytes8bit) {
+    // Below 0x80 Windows-1252 is ASCII, as UTF-8 is: most texts (servers,
+    // ports, APNs) come out as they are.
+    if (std::all_of(bytes8bit.begin(), bytes8bit.end(),
+                    [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
+        return std::string(bytes8bit);
+    }
     std::string out;
     for (const char16_t c : FromCp1252(bytes8bit)) {
         AppendUtf8(out, c);

@@ -45,7 +45,9 @@ std::vector<ReplacedSetting> ImageReplacedSettings(const std::uint8_t* image) {
     return replaced;
 }
 
-std::vector<ImageByteRange> ImageFreeRanges() {
+namespace {
+
+std::vector<ImageByteRange> FreeRangesOfLayout() {
     std::array<bool, ImageSize> used{};
     for (const SettingLayout& row : ImageLayout) {
         for (unsigned i = 0; i < row.width; ++i) {
@@ -63,6 +65,14 @@ std::vector<ImageByteRange> ImageFreeRanges() {
             ranges.push_back({address, address});
         }
     }
+    return ranges;
+}
+
+} // namespace
+
+const std::vector<ImageByteRange>& ImageFreeRanges() {
+    // The layout never changes: every rewrite's report walks the same table.
+    static const std::vector<ImageByteRange> ranges = FreeRangesOfLayout();
     return ranges;
 }
 

@@ -36,6 +36,6 @@ struct ImageByteRange {
 };
 
 // The runs of bytes that no setting occupies, in address order.
-std::vector<ImageByteRange> ImageFreeRanges();
+const std::vector<ImageByteRange>& ImageFreeRanges();
 
 } // namespace brenvola

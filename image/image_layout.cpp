@@ -4,7 +4,7 @@
 #include "image/image_format.h"
 
 #include <cstring>
-#include <vector>
+#include <utility>
 
 namespace brenvola {
 
@@ -61,11 +61,11 @@ const std::array<SettingLayout, SettingCount> ImageLayout = OneRowPerSetting(Lay
 namespace {
 
 SettingValue DecodeSetting(const SettingLayout& row, const std::uint8_t* image) {
-    const HeldSetting held = ImageHeldSetting(row.id, image);
+    HeldSetting held = ImageHeldSetting(row.id, image);
     SettingValue value;
     switch (row.encoding) {
     case E::Text:
-        value.text = held.kept ? held.bytes : row.defaultText;
+        value.text = held.kept ? std::move(held.bytes) : row.defaultText;
         break;
     case E::Word:
     case E::ListPosition:
@@ -109,10 +109,10 @@ HeldSetting ImageHeldSetting(SettingId id, const std::uint8_t* image) {
     HeldSetting held;
     switch (row.encoding) {
     case E::Text: {
-        std::vector<char> buffer(row.width);
-        const bool unterminated = ImageGetString(row.address, buffer.data(), row.width, image);
+        char buffer[256]; // the widest field a width (one byte) can give
+        const bool unterminated = ImageGetString(row.address, buffer, row.width, image);
         held.kept = !unterminated;
-        held.bytes = unterminated ? std::string(buffer.data(), row.width) : buffer.data();
+        held.bytes = unterminated ? std::string(buffer, row.width) : std::string(buffer);
         break;
     }
     case E::Word:

@@ -10,7 +10,8 @@ namespace brenvola {
 namespace {
 
 bool AllErased(const std::uint8_t* bytes, std::size_t count) {
-    return std::all_of(bytes, bytes + count, [](std::uint8_t b) { return b == 0xFF; });
+    // Every byte equals the next one and the first is 0xFF.
+    return count == 0 || (bytes[0] == 0xFF && std::memcmp(bytes, bytes + 1, count - 1) == 0);
 }
 
 // The drop of one setting whose bytes changed.
@@ -40,7 +41,12 @@ std::vector<RewriteDrop> ImageRewriteDrops(const std::uint8_t* before, std::size
     if (held < ImageSize) {
         drops.push_back({RewriteDropKind::ExtendedShort, SettingId::Serv0, {}, {}});
     }
-    const std::vector<ReplacedSetting> replaced = ImageReplacedSettings(before);
+    // A card written again with what it holds: nothing it held is lost.
+    if (std::memcmp(before, after, held) == 0) {
+        return drops;
+    }
+    std::vector<ReplacedSetting> replaced;
+    bool replacedKnown = false; // decoded only for a setting whose bytes changed
     std::vector<RewriteDrop> byAddress;
     for (const SettingLayout& row : ImageLayout) {
         // Only the bytes the file held count.
@@ -52,11 +58,18 @@ std::vector<RewriteDrop> ImageRewriteDrops(const std::uint8_t* before, std::size
         if (std::memcmp(was, after + row.address, width) == 0 || AllErased(was, width)) {
             continue;
         }
+        if (!replacedKnown) {
+            replaced = ImageReplacedSettings(before);
+            replacedKnown = true;
+        }
         byAddress.push_back(DropOf(row, before, replaced));
     }
     for (const ImageByteRange& range : ImageFreeRanges()) {
         unsigned address = range.first;
         const unsigned end = std::min<unsigned>(range.last + 1, static_cast<unsigned>(held));
+        if (address >= end || std::memcmp(before + address, after + address, end - address) == 0) {
+            continue;
+        }
         while (address < end) {
             if (before[address] == after[address]) {
                 ++address;

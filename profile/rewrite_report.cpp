@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace brenvola {
 
@@ -17,24 +19,23 @@ bool WasAsked(SettingId id, const std::vector<SettingChange>& asked) {
 }
 
 // The value as given, in the form the image's value is shown in.
-std::string GivenText(const GivenValue& given) {
-    return given.kind == GivenValue::Kind::Boolean ? (given.boolean ? "true" : "false")
-                                                   : given.text;
+std::string_view GivenText(const GivenValue& given) {
+    if (given.kind == GivenValue::Kind::Boolean) {
+        return given.boolean ? "true" : "false";
+    }
+    return given.text;
 }
 
 // A port capped at 65535, or an empty or zero keep-alive or relay time that
-// took its default: what the field keeps is not what was given.
-std::optional<RewriteNote> StoredOtherwise(const SettingChange& a) {
+// took its default: what the field keeps is not what was given. saved holds
+// the asked values as the save stores them.
+std::optional<RewriteNote> StoredOtherwise(const SettingChange& a, const SettingValues& saved) {
     const SettingEncoding encoding = LayoutOf(a.id).encoding;
     if (IsSecret(a.id) ||
         (encoding != SettingEncoding::Text && encoding != SettingEncoding::Word)) {
         return std::nullopt;
     }
-    const std::string given = GivenText(a.given);
-    // What the save stores: an empty DNS server becomes the default one.
-    SettingValues saved;
-    saved[a.id] = a.taken;
-    FillSaveDefaults(saved);
+    const std::string_view given = GivenText(a.given);
     const std::string kept = ShownSetting(a.id, saved[a.id]);
     if (given == kept) {
         return std::nullopt;
@@ -42,15 +43,15 @@ std::optional<RewriteNote> StoredOtherwise(const SettingChange& a) {
     if (encoding == SettingEncoding::Word) {
         // "05" and 5 are the same number; only a different number is told.
         const bool digits =
-            !given.empty() && given.find_first_not_of("0123456789") == std::string::npos;
-        if (digits && given.size() <= 9 && std::stoi(given) == a.taken.number) {
+            !given.empty() && given.find_first_not_of("0123456789") == std::string_view::npos;
+        if (digits && given.size() <= 9 && std::stoi(std::string(given)) == a.taken.number) {
             return std::nullopt;
         }
     }
     RewriteNote note;
     note.kind = RewriteNoteKind::StoredAs;
     note.id = a.id;
-    note.given = given;
+    note.given = std::string(given);
     note.kept = kept;
     return note;
 }
@@ -66,12 +67,18 @@ RewriteReport ReportRewrite(const std::uint8_t* before, std::size_t length,
     RewriteReport report;
     // A new or empty file had nothing to lose.
     if (length > 0) {
+        // What the save stores: an empty DNS server becomes the default one.
+        SettingValues saved;
         for (const SettingChange& a : asked) {
-            if (std::optional<RewriteNote> note = StoredOtherwise(a)) {
+            saved[a.id] = a.taken;
+        }
+        FillSaveDefaults(saved);
+        for (const SettingChange& a : asked) {
+            if (std::optional<RewriteNote> note = StoredOtherwise(a, saved)) {
                 report.besidesAsked.push_back(std::move(*note));
             }
         }
-        const SettingValues stored = ImageDecodeSettings(after);
+        std::optional<SettingValues> stored; // decoded for the first value shown
         for (const RewriteDrop& drop : ImageRewriteDrops(before, length, after)) {
             if (OfSetting(drop) && WasAsked(drop.id, asked)) {
                 continue;
@@ -81,7 +88,10 @@ RewriteReport ReportRewrite(const std::uint8_t* before, std::size_t length,
             note.id = drop.id;
             note.drop = drop;
             if (OfSetting(drop) && !IsSecret(drop.id)) {
-                note.now = ShownSetting(drop.id, stored[drop.id]);
+                if (!stored) {
+                    stored = ImageDecodeSettings(after);
+                }
+                note.now = ShownSetting(drop.id, (*stored)[drop.id]);
             }
             report.besidesAsked.push_back(std::move(note));
         }

@@ -4,11 +4,14 @@
 //       CARDS folders with an image each, listed and read once, then
 //       SECONDS with nothing changing: prints the reads made meanwhile and
 //       the processor time of the idle seconds.
-//   brenvola_cards_bench write FOLDER ROUNDS
-//       one profile written and read back on FOLDER/BRENVOLA.E2P, alternated
-//       with open, one 2048-byte write, fsync, one read back past the cache
-//       and close: prints the medians and their ratio, and those of the
-//       write's own system calls with no work between them.
+//   brenvola_cards_bench write FOLDER ROUNDS [erased]
+//       one profile written and read back on FOLDER/BRENVOLA.E2P (which
+//       holds what the last round wrote, or with erased is put back to the
+//       erased memory, synced, before each round, as a new card holds it),
+//       alternated with open, one 2048-byte write, fsync, one read back past
+//       the cache and close: prints the medians and their ratio, those of the
+//       write's own system calls with no work between them, and the median of
+//       each of those calls.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -48,6 +51,16 @@ void PutErased(const fs::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     const std::string erased(2048, '\xFF');
     out.write(erased.data(), static_cast<std::streamsize>(erased.size()));
+}
+
+// The erased memory written over the file's bytes and made durable, as a new
+// card holds it: no truncation nor new blocks left for the next sync.
+bool EraseInPlace(const std::string& path) {
+    const std::vector<std::uint8_t> erased(2048, 0xFF);
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    const bool ok =
+        fd >= 0 && ::pwrite(fd, erased.data(), erased.size(), 0) == 2048 && ::fsync(fd) == 0;
+    return fd >= 0 && ::close(fd) == 0 && ok;
 }
 
 double ProcessorSeconds() {
@@ -106,26 +119,53 @@ bool Floor(const std::string& path, const std::vector<std::uint8_t>& image) {
     return ::close(fd) == 0 && ok;
 }
 
-// The system calls of the core's write with its checks, with no work
-// between them: the hold's open, type check, lock, check that the name still
-// holds the file and read; the write and its sync; the read-back's own open
-// by name past the cache, type check and read; both closes.
-bool CallsAlone(const std::string& path, const std::vector<std::uint8_t>& image) {
+// The system calls of the core's write with its checks, in its order: the
+// hold's open, type check, lock, length and check that the name still holds
+// the file, and read; the write and its sync; the read-back's own open by
+// name past the cache, type check, read and close; the identity of the file
+// as written; the held file's close. With step, the time after each call is
+// taken; without, nothing comes between them.
+constexpr int CallCount = 14;
+constexpr const char* CallNames[CallCount] = {"open",
+                                              "fstat (type)",
+                                              "flock",
+                                              "fstat (length)",
+                                              "stat (name)",
+                                              "pread",
+                                              "pwrite",
+                                              "fsync",
+                                              "open (back)",
+                                              "fstat (back)",
+                                              "pread (back)",
+                                              "close (back)",
+                                              "fstat (identity)",
+                                              "close"};
+
+bool CallsAlone(const std::string& path, const std::vector<std::uint8_t>& image,
+                Clock::time_point* step = nullptr) {
     const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     alignas(4096) static std::uint8_t back[4096];
     struct stat held {};
     struct stat named {};
+    int call = 0;
+    const auto took = [&](bool ok) {
+        if (step != nullptr) {
+            step[call++] = Clock::now();
+        }
+        return ok;
+    };
     const int fd = ::open(path.c_str(), O_RDWR | flags);
-    bool ok = fd >= 0 && ::fstat(fd, &held) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-              ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-              ::pread(fd, back, 2048, 0) == 2048 &&
-              ::pwrite(fd, image.data(), image.size(), 0) == 2048 && ::fsync(fd) == 0;
+    bool ok = took(fd >= 0) && took(::fstat(fd, &held) == 0) &&
+              took(::flock(fd, LOCK_EX | LOCK_NB) == 0) && took(::fstat(fd, &held) == 0) &&
+              took(::stat(path.c_str(), &named) == 0) && took(::pread(fd, back, 2048, 0) == 2048) &&
+              took(::pwrite(fd, image.data(), image.size(), 0) == 2048) && took(::fsync(fd) == 0);
     const int readBack = ::open(path.c_str(), O_RDONLY | O_DIRECT | flags);
-    ok = ok && readBack >= 0 && ::fstat(readBack, &named) == 0 &&
-         ::pread(readBack, back, sizeof back, 0) == 2048 &&
+    ok = took(ok && readBack >= 0) && took(::fstat(readBack, &named) == 0) &&
+         took(::pread(readBack, back, sizeof back, 0) == 2048) &&
          std::memcmp(back, image.data(), 2048) == 0;
-    ok = ::close(readBack) == 0 && ok;
-    return ::close(fd) == 0 && ok;
+    ok = took(::close(readBack) == 0) && ok;
+    ok = took(::fstat(fd, &held) == 0) && ok;
+    return took(::close(fd) == 0) && ok;
 }
 
 double Median(std::vector<double> values) {
@@ -133,7 +173,7 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-int Write(const fs::path& folder, int rounds) {
+int Write(const fs::path& folder, int rounds, bool erased) {
     const CheckedProfile profile = CheckProfileText(ProfileText);
     if (!profile.ok) {
         std::fprintf(stderr, "the profile is refused\n");
@@ -151,8 +191,13 @@ int Write(const fs::path& folder, int rounds) {
     std::vector<double> ours;
     std::vector<double> least;
     std::vector<double> callsAlone;
+    std::vector<double> eachCall[CallCount];
     std::vector<std::uint8_t> written;
     for (int round = 0; round < rounds; ++round) {
+        if (erased && !EraseInPlace(card)) {
+            std::perror(card.c_str());
+            return 1;
+        }
         const auto start = Clock::now();
         const ImageWriteResult result = WriteImageChanges(card, profile.changes, options);
         const auto middle = Clock::now();
@@ -174,6 +219,16 @@ int Write(const fs::path& folder, int rounds) {
             return 1;
         }
         const auto callsEnd = Clock::now();
+        Clock::time_point step[CallCount + 1];
+        step[0] = Clock::now();
+        if (!CallsAlone(calls, written, step + 1)) {
+            std::perror(calls.c_str());
+            return 1;
+        }
+        for (int call = 0; call < CallCount; ++call) {
+            eachCall[call].push_back(
+                std::chrono::duration<double, std::micro>(step[call + 1] - step[call]).count());
+        }
         ours.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
         least.push_back(std::chrono::duration<double, std::micro>(end - floorStart).count());
         callsAlone.push_back(std::chrono::duration<double, std::micro>(callsEnd - end).count());
@@ -181,9 +236,14 @@ int Write(const fs::path& folder, int rounds) {
     const double a = Median(ours);
     const double b = Median(least);
     const double c = Median(callsAlone);
-    std::printf("write and verify %.0f us floor %.0f us ratio %.2f; its system calls alone %.0f us "
+    std::printf("write and verify %.1f us floor %.1f us ratio %.2f; its system calls alone %.1f us "
                 "(%.2f)\n",
                 a, b, a / b, c, c / b);
+    std::printf("  each call, us:");
+    for (int call = 0; call < CallCount; ++call) {
+        std::printf("%s %s %.2f", call == 0 ? "" : ",", CallNames[call], Median(eachCall[call]));
+    }
+    std::printf("\n");
     return 0;
 }
 
@@ -193,9 +253,11 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "idle") == 0) {
         return Idle(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     }
-    if (argc == 4 && std::strcmp(argv[1], "write") == 0) {
-        return Write(argv[2], std::atoi(argv[3]));
+    const bool erased = argc == 5 && std::strcmp(argv[4], "erased") == 0;
+    if ((argc == 4 || erased) && std::strcmp(argv[1], "write") == 0) {
+        return Write(argv[2], std::atoi(argv[3]), erased);
     }
-    std::fprintf(stderr, "usage: %s idle FOLDER CARDS SECONDS | write FOLDER ROUNDS\n", argv[0]);
+    std::fprintf(stderr, "usage: %s idle FOLDER CARDS SECONDS | write FOLDER ROUNDS [erased]\n",
+                 argv[0]);
     return 2;
 }

@@ -4,7 +4,9 @@
 # card per second from strace -c over a short and a long idle run, reads, and
 # processor time), then one card's write and read-back against the floor of
 # open, one 2048-byte write, fsync, one read back past the cache and close,
-# on a tmpfs folder and on the disk.
+# with the time of each of the write's system calls, on a tmpfs folder and
+# on the disk: a card written again with what it holds, and an erased card
+# (a new one from the box) each round.
 #
 # Usage: bench/cards/run.sh [ROUNDS]   (default 200 writes)
 # BENCH_BUILD names the build folder (default build-bench); BENCH_TMPFS and
@@ -45,8 +47,15 @@ rm -rf "$work/idle"
 "$driver" idle "$work/idle" "$cards" 10
 
 for where in "$tmpfs" "$disk"; do
-    folder="$(mktemp -d "$where/brenvola-cards-write-XXXXXX")"
-    printf '%s (%s): ' "$where" "$(stat -f -c %T "$where")"
-    "$driver" write "$folder" "$rounds"
-    rm -rf "$folder"
+    for card in again erased; do
+        folder="$(mktemp -d "$where/brenvola-cards-write-XXXXXX")"
+        if [[ $card == again ]]; then
+            printf '%s (%s), the card written again: ' "$where" "$(stat -f -c %T "$where")"
+            "$driver" write "$folder" "$rounds"
+        else
+            printf '%s (%s), an erased card: ' "$where" "$(stat -f -c %T "$where")"
+            "$driver" write "$folder" "$rounds" erased
+        fi
+        rm -rf "$folder"
+    done
 done

@@ -491,6 +491,8 @@ const DropCase DropCases[] = {
      {"bytes 1000 to 1011", "erased"}, {"Apn"}},
     {"keep-alive out of range", [](ImageBytes& i) { PutWord(i, Address::Ilive, 150); },
      {"Apn=a"}, {"Ilive", "150", "10"}, {}},
+    {"a value whose first byte only is erased", [](ImageBytes& i) { PutWord(i, Address::Ilive, 0xFF00); },
+     {"Apn=a"}, {"Ilive", "65280", "10"}, {}},
     {"an asked setting's old value is no loss", [](ImageBytes& i) { PutWord(i, Address::Ilive, 150); },
      {"Ilive=20"}, {}, {}},
     {"bytes after a text", [](ImageBytes& i) { PutText(i, Address::User, "u"); i[Address::User + 9] = 'x'; },
@@ -501,6 +503,9 @@ const DropCase DropCases[] = {
     {"a port capped and a flag byte", [](ImageBytes& i) { i[Address::Mode] = 0x01; },
      {"Port0=99999"}, {"Port0: 99999 stored as 65535", "Mode", "0x01"}, {}},
     {"quiet", [](ImageBytes& i) { PutWord(i, Address::Ilive, 150); }, {"Apn=a", "--quiet"}, {}, {}},
+    {"a short file that held what is written", [](ImageBytes& i) { i.resize(1500); },
+     {"--any-size", "Serv0=srv.example"},
+     {"the 1500-byte file written out as a whole image of 2048 bytes"}, {"erased", "rewritten"}},
 };
 // clang-format on
 
