@@ -83,6 +83,10 @@ struct Entry {
     std::uint64_t volume = 0; // a folder's: the volume it lies on
     bool noCard = false;      // a reader's folder with nothing mounted on it
     bool writing = false;     // the caller writes it: not read meanwhile
+    // This look's stat of the image, when taken already (a folder's).
+    bool stampTaken = false;
+    ImageError takenError;
+    CardFileStamp taken;
     CardImageRead lastRead;
     std::shared_ptr<ReadSlot> reading;
 };
@@ -243,12 +247,24 @@ void CardList::Shared::Look(bool full, bool reclassify, const std::vector<std::s
     for (CardPlace& place : SystemPlaces()) {
         wanted.emplace_back(std::move(place), CardOrigin::Removable);
     }
-    std::vector<std::pair<std::uint64_t, bool>> folderVolumes; // volume, no card
+    std::vector<std::pair<std::uint64_t, bool>> folderVolumes;      // volume, no card
+    std::vector<std::pair<ImageError, CardFileStamp>> folderStamps; // the image's, taken once
     for (const std::string& folder : folders) {
         wanted.emplace_back(CardPlace{folder, "", "", false}, CardOrigin::Folder);
         std::uint64_t volume = 0;
         bool noCard = false;
-        if (CardFolderVolume(folder, volume)) {
+        // The image's own stat tells its volume: the folder is looked at
+        // only when there is no image.
+        CardFileStamp stamp;
+        const ImageError error = StampCardFile(ImagePathIn(folder), stamp);
+        folderStamps.emplace_back(error, stamp);
+        bool found = stamp.exists;
+        if (found) {
+            volume = stamp.device;
+        } else {
+            found = CardFolderVolume(folder, volume);
+        }
+        if (found) {
             // Whether it is a mount point changes only with its volume.
             auto& seen = folderMounts[folder];
             if (!seen.known || seen.volume != volume) {
@@ -273,6 +289,8 @@ void CardList::Shared::Look(bool full, bool reclassify, const std::vector<std::s
         const CardOrigin origin = wanted[i].second;
         const std::uint64_t volume = i < systemCount ? 0 : folderVolumes[i - systemCount].first;
         const bool noCard = i >= systemCount && folderVolumes[i - systemCount].second;
+        const std::pair<ImageError, CardFileStamp>* taken =
+            i >= systemCount ? &folderStamps[i - systemCount] : nullptr;
         // Another card mounted at the same place between two looks is another
         // card: another volume, serial or label.
         auto known = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
@@ -280,13 +298,22 @@ void CardList::Shared::Look(bool full, bool reclassify, const std::vector<std::s
                    entry.card.serial == place.serial && entry.card.label == place.label &&
                    entry.volume == volume && entry.noCard == noCard;
         });
+        const auto takeStamp = [taken](Entry& entry) {
+            entry.stampTaken = taken != nullptr;
+            if (taken != nullptr) {
+                entry.takenError = taken->first;
+                entry.taken = taken->second;
+            }
+        };
         if (known != entries.end()) {
             known->seen = true;
             known->placeReadOnly = place.readOnly;
+            takeStamp(*known);
             continue;
         }
         Entry entry;
         entry.seen = true;
+        takeStamp(entry);
         entry.volume = volume;
         entry.noCard = noCard;
         entry.placeReadOnly = place.readOnly;
@@ -317,8 +344,10 @@ void CardList::Shared::Look(bool full, bool reclassify, const std::vector<std::s
 
 // One stat; a read only when the file may hold something new.
 void CardList::Shared::LookAt(Entry& entry, std::int64_t now) {
-    CardFileStamp stamp;
-    const ImageError error = StampCardFile(entry.card.imagePath, stamp);
+    CardFileStamp stamp = entry.taken;
+    const ImageError error =
+        entry.stampTaken ? entry.takenError : StampCardFile(entry.card.imagePath, stamp);
+    entry.stampTaken = false;
     if (!stamp.exists && entry.card.origin == CardOrigin::Folder &&
         !CardFolderExists(entry.card.place)) {
         entry.seen = false; // the folder went: the card leaves

@@ -36,9 +36,8 @@ namespace {
 
 // The result, with the file's identity as this write leaves it, taken while
 // the hold still keeps every other run away.
-ImageWriteResult& Held(const HeldImage& held, ImageWriteResult& result) {
+void TakeIdentity(const HeldImage& held, ImageWriteResult& result) {
     result.identityKnown = !held.Identity(result.identity).Failed();
-    return result;
 }
 
 } // namespace
@@ -63,14 +62,16 @@ ImageWriteResult WriteImageChanges(const std::string& path,
         // image.
         if (result.size != 0 && result.size != ImageSize && !options.anySize) {
             result.outcome = ImageWriteOutcome::NotAnImage;
-            return Held(held, result);
+            TakeIdentity(held, result);
+            return result;
         }
         if (!MeetsExpectation(options.expected, result.size, image)) {
             // Not what the user was shown (another card, another image): the
             // caller reads it again.
             result.before.assign(image, image + ImageSize);
             result.outcome = ImageWriteOutcome::Changed;
-            return Held(held, result);
+            TakeIdentity(held, result);
+            return result;
         }
         if (result.size == 0) {
             // No image yet: the first use starts from the erased memory.
@@ -82,7 +83,8 @@ ImageWriteResult WriteImageChanges(const std::string& path,
         result.problems = PrepareSave(values, image);
         if (!result.problems.empty()) {
             result.outcome = ImageWriteOutcome::Refused;
-            return Held(held, result);
+            TakeIdentity(held, result);
+            return result;
         }
         result.after.assign(image, image + ImageSize);
         const HeldSave save = held.Save(image);
@@ -94,7 +96,8 @@ ImageWriteResult WriteImageChanges(const std::string& path,
                                  ? ImageWriteOutcome::PartlyWritten
                                  : ImageWriteOutcome::NotWritten;
             result.error = save.error;
-            return Held(held, result);
+            TakeIdentity(held, result);
+            return result;
         }
         const std::size_t length =
             result.size < ImageSize ? static_cast<std::size_t>(result.size) : ImageSize;
@@ -110,7 +113,8 @@ ImageWriteResult WriteImageChanges(const std::string& path,
                 result.readBack = std::move(back.bytes);
             }
         }
-        return Held(held, result);
+        TakeIdentity(held, result);
+        return result;
     }
 }
 

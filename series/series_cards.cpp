@@ -492,8 +492,9 @@ void SeriesWindow::StartWrite(int index, WritePlan plan) {
     writeOptions.verify = true;
     writeOptions.expected = std::move(plan.expected);
     // Another copy of the program on the same card: the one that holds it
-    // writes, this one says so at once instead of waiting.
-    writeOptions.waitMs = 0;
+    // writes, this one says so soon instead of waiting; the wait covers a
+    // read of this window's own card list, which holds a card for a moment.
+    writeOptions.waitMs = 500;
     const bool keepCopy = plan.keepCopy;
     // Only a removable volume the system lists is the system's to eject.
     const bool eject = ejectAfterCheck != nullptr && ejectAfterCheck->isChecked() &&
