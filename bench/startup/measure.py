@@ -1,16 +1,26 @@
 #!/usr/bin/env python3
-"""Start-up time and peak memory of the program against a bare Qt window.
+"""Start-up time and peak memory of the programs against a bare Qt window.
 
 Starts its own Xvfb and session bus (as a desktop has), then runs the program,
-the bare window and the bare window with one label in turn. For each run it
-measures the time from launch until the program's window is mapped and
-viewable (polling `xdotool search --onlyvisible --pid` every few
-milliseconds: xdotool's own --sync waits in half-second steps), then reads the
-process's peak resident memory (VmHWM) while the window is shown.
+the bare window and the bare window with one label in turn (and the series
+window, when given). For each run it measures the time from launch until the
+program's window is mapped and viewable (polling `xdotool search
+--onlyvisible --pid` every few milliseconds: xdotool's own --sync waits in
+half-second steps), then reads the process's peak resident memory (VmHWM)
+while the window is shown.
 
-Usage: measure.py BRENVOLA BARE_WINDOW IMAGE [RUNS]
+The series window starts as on a fresh account: a HOME and an empty
+XDG_CONFIG_HOME of the run's own, so no remembered profile or choice is read,
+and no card (the run's user has no /media mounts of its HOME's making). With
+--idle, it is then started once more and left alone with no card: the
+processor time of all its threads over that many seconds, from
+/proc/PID/task/*/schedstat (nanoseconds) and /proc/PID/stat (utime + stime,
+clock ticks, threads that ended included).
+
+Usage: measure.py BRENVOLA BARE_WINDOW IMAGE [RUNS] [--series SERIES] [--idle SECONDS]
 Prints one JSON object with the samples and medians.
 """
+import argparse
 import json
 import os
 import random
@@ -68,7 +78,24 @@ def peak_kib(pid):
     raise RuntimeError("no VmHWM")
 
 
-def run_once(command, folder, env):
+def cpu_ns(pid):
+    """Processor time of the live threads (schedstat) and of the whole
+    process, ended threads included (stat, in clock ticks)."""
+    threads = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+                threads += int(schedstat.read().split()[0])
+        except FileNotFoundError:
+            pass  # the thread ended while the list was read
+    with open(f"/proc/{pid}/stat") as stat:
+        # Fields after the command's closing parenthesis; utime, stime are 14, 15.
+        fields = stat.read().rsplit(")", 1)[1].split()
+    ticks = int(fields[11]) + int(fields[12])
+    return threads, ticks * 1_000_000_000 // os.sysconf("SC_CLK_TCK")
+
+
+def run_once(command, folder, env, idle_seconds=0):
     program = command[0]
     start = time.perf_counter()
     log = open(os.path.join(folder, "program.log"), "w+")
@@ -84,6 +111,13 @@ def run_once(command, folder, env):
         elapsed = time.perf_counter() - start
         time.sleep(SETTLE_SECONDS)
         peak = peak_kib(process.pid)
+        if idle_seconds:
+            before = cpu_ns(process.pid)
+            time.sleep(idle_seconds)
+            after = cpu_ns(process.pid)
+            if process.poll() is not None:
+                raise RuntimeError(f"{program} ended while idle")
+            return [(a - b) / 1e6 for a, b in zip(after, before)]
     finally:
         process.send_signal(signal.SIGTERM)
         try:
@@ -95,12 +129,33 @@ def run_once(command, folder, env):
     return elapsed, peak
 
 
+def fresh_account(env, folder):
+    """The environment of a user who never ran the program: nothing remembered."""
+    home = os.path.join(folder, "home")
+    config = os.path.join(home, ".config")
+    os.makedirs(config)
+    fresh = dict(env, HOME=home, XDG_CONFIG_HOME=config)
+    for name in ("XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_DOCUMENTS_DIR"):
+        fresh.pop(name, None)
+    return fresh
+
+
 def main():
-    if len(sys.argv) not in (4, 5):
-        sys.exit(__doc__)
-    brenvola, bare, image = (os.path.abspath(a) for a in sys.argv[1:4])
-    runs = int(sys.argv[4]) if len(sys.argv) == 5 else 10
+    parser = argparse.ArgumentParser(usage=__doc__.rsplit("Usage: ", 1)[1])
+    parser.add_argument("brenvola")
+    parser.add_argument("bare")
+    parser.add_argument("image")
+    parser.add_argument("runs", nargs="?", type=int, default=10)
+    parser.add_argument("--series")
+    parser.add_argument("--idle", type=float, default=0)
+    args = parser.parse_args()
+    brenvola, bare, image = (os.path.abspath(a) for a in (args.brenvola, args.bare, args.image))
+    runs = args.runs
     commands = {"brenvola": [brenvola], "bare": [bare], "bare_label": [bare, "--label"]}
+    if args.series:
+        commands["series"] = [os.path.abspath(args.series)]
+    # Programs that start as on a fresh account, with a folder of the run's own.
+    fresh = {"series"}
 
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display)
@@ -120,9 +175,14 @@ def main():
                     folder = os.path.join(work, f"{key}-{n}")
                     os.mkdir(folder)
                     shutil.copy(image, os.path.join(folder, "BRENVOLA.E2P"))
-                    sample = run_once(commands[key], folder, env)
+                    run_env = fresh_account(env, folder) if key in fresh else env
+                    sample = run_once(commands[key], folder, run_env)
                     if n >= 0:
                         samples[key].append(sample)
+            if args.series and args.idle:
+                folder = os.path.join(work, "series-idle")
+                os.mkdir(folder)
+                idle = run_once(commands["series"], folder, fresh_account(env, folder), args.idle)
     finally:
         if bus_pid:
             os.kill(bus_pid, signal.SIGTERM)
@@ -132,10 +192,10 @@ def main():
     def median(key, index):
         return statistics.median(sample[index] for sample in samples[key])
 
-    def time_ratio(other):
+    def time_ratio(other, program="brenvola"):
         # Runs of one round are paired; the median of the paired ratios
         # is robust to slow rounds.
-        return statistics.median(b[0] / o[0] for b, o in zip(samples["brenvola"], samples[other]))
+        return statistics.median(b[0] / o[0] for b, o in zip(samples[program], samples[other]))
 
     result = {
         "runs": runs,
@@ -147,6 +207,16 @@ def main():
     }
     result["peak_ratio"] = result["peak_kib"]["brenvola"] / result["peak_kib"]["bare"]
     result["peak_ratio_label"] = result["peak_kib"]["brenvola"] / result["peak_kib"]["bare_label"]
+    if args.series:
+        result["series"] = {
+            "startup_ratio": time_ratio("bare", "series"),
+            "startup_ratio_label": time_ratio("bare_label", "series"),
+            "peak_ratio": result["peak_kib"]["series"] / result["peak_kib"]["bare"],
+            "peak_ratio_label": result["peak_kib"]["series"] / result["peak_kib"]["bare_label"],
+        }
+        if args.idle:
+            result["series"]["idle"] = {"seconds": args.idle, "threads_ms": idle[0],
+                                        "process_ms": idle[1]}
     json.dump(result, sys.stdout)
     print()
 

@@ -31,6 +31,31 @@ def main():
     print("|---|---|---|---|---|---|---|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
+    if "series" in startup:
+        print()
+        print_series(startup, ms, mib)
+
+
+def print_series(startup, ms, mib):
+    """The series window, started as on a fresh account, against the same floors."""
+    series = startup["series"]
+    rows = [
+        ("start-up to visible window, median", f"{ms['series']:.0f} ms", f"{ms['bare']:.0f} ms",
+         f"{series['startup_ratio']:.2f}", f"{ms['bare_label']:.0f} ms",
+         f"{series['startup_ratio_label']:.2f}"),
+        ("peak memory (VmHWM) while shown, median", f"{mib['series']:.1f} MiB",
+         f"{mib['bare']:.1f} MiB", f"{series['peak_ratio']:.2f}", f"{mib['bare_label']:.1f} MiB",
+         f"{series['peak_ratio_label']:.2f}"),
+    ]
+    if "idle" in series:
+        idle = series["idle"]
+        rows.append((f"processor time while idle, no card, {idle['seconds']:g} s",
+                     f"{idle['threads_ms']:.2f} ms ({idle['process_ms']:.0f} ms in clock ticks)",
+                     "", "", "", ""))
+    print("| Measure | brenvola-series | bare Qt window | ratio | bare window + one label | ratio |")
+    print("|---|---|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
 
 
 if __name__ == "__main__":
