@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "series/glance_texts.h"
 #include "series/series_texts.h"
 
 namespace brenvola {

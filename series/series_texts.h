@@ -79,6 +79,17 @@ extern const std::vector<FileFilter> RecordFilters; // the types of records
 extern const char* const RecordFailed; // "O registro não foi gravado (%1): o cartão está gravado."
 extern const char* const RecordMissing; // "Ainda não há registro: %1"
 
+// What is seen at a glance and what is kept between runs.
+extern const char* const SoundCheck;           // "&Som ao fim de cada cartão"
+extern const char* const RunDoneOne;           // "%1 gravado e conferido"
+extern const char* const RunDoneMany;          // "%1 gravados e conferidos"
+extern const char* const RunFailedOne;         // "%1 falhou"
+extern const char* const RunFailedMany;        // "%1 falharam"
+extern const char* const RunWaiting;           // "%1 aguardando confirmação"
+extern const char* const RunSeparator;         // " · "
+extern const char* const DetailsPlaceholder;   // the details pane with no card chosen
+extern const char* const LastProfileNotOpened; // "O último perfil usado não foi aberto: %1"
+
 } // namespace SeriesText
 
 // The boxes' buttons, each saying what it does, and the record shown.

@@ -13,7 +13,6 @@
 #include "series/background_work.h"
 #include "series/card_eject.h"
 #include "series/end_requests.h"
-#include "series/glance_texts.h"
 #include "series/result_delegate.h"
 #include "series/run_count.h"
 #include "series/series_settings.h"
