@@ -120,12 +120,13 @@ struct CardList::Shared : std::enable_shared_from_this<CardList::Shared> {
     std::unique_ptr<SystemCardSource> source;
     std::optional<std::vector<SettingChange>> lookerProfile;
     std::vector<CardChange> found;
-    // Folders seen with a volume mounted on them: without one, no card.
-    std::vector<std::string> mountFolders;
+    // What each folder given by hand lies on. One seen with a volume mounted
+    // on it and now without one is an empty reader: no card.
     struct FolderVolume {
         bool known = false;
         std::uint64_t volume = 0;
         bool mountPoint = false;
+        bool everMounted = false;
     };
     std::map<std::string, FolderVolume> folderMounts;
 
@@ -266,17 +267,12 @@ void CardList::Shared::Look(bool full, bool reclassify, const std::vector<std::s
         }
         if (found) {
             // Whether it is a mount point changes only with its volume.
-            auto& seen = folderMounts[folder];
+            FolderVolume& seen = folderMounts[folder];
             if (!seen.known || seen.volume != volume) {
-                seen = {true, volume, CardFolderIsMountPoint(folder, volume)};
+                seen = {true, volume, CardFolderIsMountPoint(folder, volume), seen.everMounted};
             }
-            const bool mountPoint = seen.mountPoint;
-            const bool known =
-                std::find(mountFolders.begin(), mountFolders.end(), folder) != mountFolders.end();
-            if (mountPoint && !known) {
-                mountFolders.push_back(folder);
-            }
-            noCard = known && !mountPoint;
+            noCard = seen.everMounted && !seen.mountPoint;
+            seen.everMounted = seen.everMounted || seen.mountPoint;
         }
         folderVolumes.emplace_back(volume, noCard);
     }

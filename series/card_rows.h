@@ -40,6 +40,9 @@ struct CardRow {
 
     bool Writing() const { return resultKind == RowResultKind::Writing; }
     bool Pulled() const { return resultKind == RowResultKind::Pulled; }
+    // The card went (pulled, or ejected) and the row only tells what became
+    // of it, until the next card at its place or a clear.
+    bool Left() const { return card.id == 0 && !Writing(); }
     // The state the row shows: what the check read back, when it failed.
     const CardState& ShownState() const { return readBack ? *readBack : card.state; }
 };

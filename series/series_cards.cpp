@@ -107,14 +107,13 @@ void SeriesWindow::CardCame(const Card& card, std::vector<int>& leaving) {
             const CardRow& left = cardRows->At(i);
             return left.card.place == card.place && !left.Writing() && !left.mediumFailure;
         });
-        int pulled = cardRows->RowOfPlace(card.place);
+        const int left = cardRows->RowOfPlace(card.place);
         if (gone != leaving.end()) {
             index = *gone;
             leaving.erase(gone);
             cardRows->Replace(index, std::move(row));
-        } else if (pulled >= 0 && cardRows->At(pulled).card.id == 0 &&
-                   (cardRows->At(pulled).Pulled() || cardRows->At(pulled).ejected)) {
-            index = pulled;
+        } else if (left >= 0 && cardRows->At(left).Left()) {
+            index = left;
             cardRows->Replace(index, std::move(row));
         } else {
             index = cardRows->Append(std::move(row));
@@ -172,14 +171,14 @@ void SeriesWindow::NewInsertion(CardRow& row) {
 
 void SeriesWindow::CardLeft(int index) {
     const CardRow& row = cardRows->At(index);
-    // A card pulled in the middle of its write, or whose write failed in the
-    // medium just before it went, stays as a greyed row until it comes back
-    // or is cleared: it may hold half an image.
     if (row.ejected) {
         // Ejected: the row keeps saying so until the next card comes.
         cardRows->Edit(index, [](CardRow& gone) { gone.card.id = 0; });
         return;
     }
+    // A card pulled in the middle of its write, or whose write failed in the
+    // medium just before it went, stays as a greyed row until it comes back
+    // or is cleared: it may hold half an image.
     if (!row.Writing() && !(row.resultKind == RowResultKind::Failed && row.mediumFailure)) {
         cardRows->Remove(index);
         return;
@@ -195,8 +194,7 @@ void SeriesWindow::CardLeft(int index) {
 
 void SeriesWindow::ClearPulledClick() {
     for (int i = cardRows->Count() - 1; i >= 0; --i) {
-        const CardRow& row = cardRows->At(i);
-        if (row.Pulled() || (row.ejected && row.card.id == 0)) {
+        if (cardRows->At(i).Left()) {
             cardRows->Remove(i);
         }
     }
@@ -213,12 +211,11 @@ void SeriesWindow::UpdateButtons() {
     writeButton->setEnabled(profile && (selected || waiting > 0));
     writeAllButton->setEnabled(profile && cardRows->Count() > 0);
     writeInsertedCheck->setEnabled(profile);
-    bool pulled = false;
+    bool left = false;
     for (int i = 0; i < cardRows->Count(); ++i) {
-        const CardRow& row = cardRows->At(i);
-        pulled = pulled || row.Pulled() || (row.ejected && row.card.id == 0);
+        left = left || cardRows->At(i).Left();
     }
-    clearPulledButton->setEnabled(pulled);
+    clearPulledButton->setEnabled(left);
 }
 
 void SeriesWindow::AddFolderClick() {

@@ -32,23 +32,6 @@ const QString WrittenAndChecked = QStringLiteral("gravado e conferido: pode reti
 const QString WaitingForConfirmation = QStringLiteral("aguardando confirmação: clique em Gravar");
 const QString CardChanged = QStringLiteral("o cartão mudou: confira de novo");
 
-ImageBytes CustomersCard(const std::string& server, const std::string& password) {
-    ImageBytes image = ErasedImage();
-    PutText(image, Address::Serv0, server);
-    PutText(image, Address::Port0, "7000");
-    PutText(image, Address::Senha, password);
-    return image;
-}
-
-std::vector<std::string> RecordLines(const std::string& path) {
-    std::ifstream record(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(record, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 bool Has(const std::string& line, const std::string& part) {
     return line.find(part) != std::string::npos;
 }
@@ -80,9 +63,9 @@ TEST_P(SeriesCardSwapped, AfterAWriteTheRowTellsOfTheCardInTheSlotNow) {
     const std::string card = MakeCard("leitora", ErasedImage());
     AddCard(card);
     ASSERT_TRUE(WaitForResult(card, WrittenAndChecked));
-    ASSERT_EQ(RecordLines(RecordPath()).size(), 1u);
+    ASSERT_EQ(RecordFileLines(RecordPath()).size(), 1u);
 
-    const ImageBytes customer = CustomersCard("outro.cliente.net", "outra");
+    const ImageBytes customer = CustomersCardImage("outro.cliente.net", "outra");
     const ImageBytes shortFile(1120, 0x41);
     switch (replacement.kind) {
     case Replacement::Erased: {
@@ -106,10 +89,11 @@ TEST_P(SeriesCardSwapped, AfterAWriteTheRowTellsOfTheCardInTheSlotNow) {
     EXPECT_TRUE(WaitUntil([&] {
         return window().WritesRunning() == 0 &&
                Cell(card, SeriesWindow::ResultColumn) == QString::fromUtf8(replacement.result) &&
-               RecordLines(RecordPath()).size() == static_cast<std::size_t>(replacement.records);
+               RecordFileLines(RecordPath()).size() ==
+                   static_cast<std::size_t>(replacement.records);
     })) << "result: "
         << Cell(card, SeriesWindow::ResultColumn).toStdString()
-        << ", record lines: " << RecordLines(RecordPath()).size();
+        << ", record lines: " << RecordFileLines(RecordPath()).size();
     if (replacement.kind == Replacement::Customer) {
         EXPECT_EQ(ReadFileBytes(ImageIn(card)), customer) << "never overwritten unasked";
     }
@@ -123,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Each, SeriesCardSwapped, testing::ValuesIn(Replacements
 TEST_F(SeriesTest, AConfirmedWriteFindingAnotherImageThanShownWritesNothing) {
     Open();
     ChooseProfile(WriteProfile("perfil.json", Profile));
-    const ImageBytes second = CustomersCard("segundo.cliente.net", "segunda");
-    const ImageBytes third = CustomersCard("terceiro.cliente.net", "terceira");
+    const ImageBytes second = CustomersCardImage("segundo.cliente.net", "segunda");
+    const ImageBytes third = CustomersCardImage("terceiro.cliente.net", "terceira");
     const std::string card = MakeCard("leitora", second);
     AddCard(card);
     ASSERT_TRUE(WaitUntilRead(card));
@@ -144,7 +128,7 @@ TEST_F(SeriesTest, AConfirmedWriteFindingAnotherImageThanShownWritesNothing) {
                Cell(card, SeriesWindow::ResultColumn) == CardChanged;
     })) << Cell(card, SeriesWindow::ResultColumn).toStdString();
     EXPECT_EQ(ReadFileBytes(ImageIn(card)), third) << "the third card was never shown";
-    const std::vector<std::string> lines = RecordLines(RecordPath());
+    const std::vector<std::string> lines = RecordFileLines(RecordPath());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(Has(lines[0], "\"result\":\"changed\"")) << lines[0];
     EXPECT_FALSE(Has(lines[0], "\"copy\"")) << "nothing overwritten, nothing to keep";
@@ -155,7 +139,7 @@ TEST_F(SeriesTest, OverwritingAnotherCustomersCardKeepsACopyAndClearsTheirSecret
         SCOPED_TRACE(keep ? "secrets kept" : "secrets cleared");
         Open();
         ChooseProfile(WriteProfile("perfil.json", Profile));
-        const ImageBytes other = CustomersCard("outro.cliente.net", "outra");
+        const ImageBytes other = CustomersCardImage("outro.cliente.net", "outra");
         const std::string card = MakeCard(keep ? "mantidos" : "apagados", other);
         AddCard(card);
         ASSERT_TRUE(WaitUntilRead(card));
@@ -181,7 +165,7 @@ TEST_F(SeriesTest, OverwritingAnotherCustomersCardKeepsACopyAndClearsTheirSecret
         ImageBytes password(now.begin() + Address::Senha, now.begin() + Address::Senha + 5);
         EXPECT_EQ(std::string(password.begin(), password.end()) == "outra", keep);
 
-        const std::vector<std::string> lines = RecordLines(RecordPath());
+        const std::vector<std::string> lines = RecordFileLines(RecordPath());
         ASSERT_FALSE(lines.empty());
         const std::string& line = lines.back();
         EXPECT_TRUE(Has(line, "\"copy\":")) << line;
@@ -228,10 +212,17 @@ TEST_F(SeriesTest, CardsMountedOneAfterAnotherOnOneReaderAreEachWrittenAndTheEmp
         std::string folder;
         ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
     } unmount{reader};
+    // A card comes whole, its image already on it: a file system mounted
+    // aside, filled, then bound onto the reader's folder.
+    const std::string aside = MakeCard("preparo");
+    const Unmount unmountAside{aside};
     const auto insert = [&] {
-        ASSERT_EQ(::mount("tmpfs", reader.c_str(), "tmpfs", 0, "size=64k"), 0)
+        ::umount2(aside.c_str(), MNT_DETACH); // the card before, if any
+        ASSERT_EQ(::mount("tmpfs", aside.c_str(), "tmpfs", 0, "size=64k"), 0)
             << std::strerror(errno);
-        WriteFileBytes(ImageIn(reader), ErasedImage());
+        WriteFileBytes(ImageIn(aside), ErasedImage());
+        ASSERT_EQ(::mount(aside.c_str(), reader.c_str(), nullptr, MS_BIND, nullptr), 0)
+            << std::strerror(errno);
     };
     insert();
     Open();
@@ -250,7 +241,7 @@ TEST_F(SeriesTest, CardsMountedOneAfterAnotherOnOneReaderAreEachWrittenAndTheEmp
     EXPECT_TRUE(WaitUntil([&] {
         return window().WritesRunning() == 0 &&
                Cell(reader, SeriesWindow::ResultColumn) == WrittenAndChecked &&
-               RecordLines(RecordPath()).size() == 2;
+               RecordFileLines(RecordPath()).size() == 2;
     })) << Cell(reader, SeriesWindow::ResultColumn).toStdString();
     EXPECT_NE(ReadFileBytes(ImageIn(reader)), ErasedImage()) << "the second card was not written";
     EXPECT_EQ(window().cardRows->Count(), 1) << "one reader, one row";
@@ -294,7 +285,7 @@ TEST_F(SeriesTest, ACardPulledDuringItsWriteKeepsAGreyedRowUntilItComesBackOrIsC
             << "not greyed (the result cell keeps its tint and sign)";
         EXPECT_TRUE(window().clearPulledButton->isEnabled());
         if (comesBack) {
-            MakeCard("volta", CustomersCard("outro.cliente.net", "outra"));
+            MakeCard("volta", CustomersCardImage("outro.cliente.net", "outra"));
             EXPECT_TRUE(WaitForState(card, "difere em 2 configurações"))
                 << Cell(card, SeriesWindow::StateColumn).toStdString();
             EXPECT_EQ(Cell(card, SeriesWindow::ResultColumn), "");

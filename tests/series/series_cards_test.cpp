@@ -288,10 +288,7 @@ TEST_F(SeriesCards, ClosingDuringAWriteWaitsForItsEnd) {
 namespace {
 
 ImageBytes CustomerNumbered(int number) {
-    ImageBytes image = ErasedImage();
-    PutText(image, Address::Serv0, "cliente" + std::to_string(number) + ".net");
-    PutText(image, Address::Port0, "7000");
-    return image;
+    return CustomersCardImage("cliente" + std::to_string(number) + ".net");
 }
 
 } // namespace

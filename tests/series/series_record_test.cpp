@@ -24,10 +24,8 @@ const char* const ProfileSha256 =
     "0e5426fc2a7462718e6bda99eb53df0e1e3e0f90a2c10f8bf42b057e29ca34cf";
 
 std::vector<nlohmann::json> RecordLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
     std::vector<nlohmann::json> lines;
-    std::string line;
-    while (std::getline(in, line)) {
+    for (const std::string& line : RecordFileLines(path)) {
         lines.push_back(nlohmann::json::parse(line));
     }
     return lines;

@@ -1,5 +1,8 @@
 #include "series_fixture.h"
 
+#include "device_memory_map.h"
+#include "image_bytes.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -158,6 +161,25 @@ bool SeriesTest::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
 int SeriesTest::WaitForRow(const std::string& folder) {
     WaitUntil([&] { return window().RowOf(folder) >= 0; });
     return window().RowOf(folder);
+}
+
+ImageBytes CustomersCardImage(const std::string& server, const std::string& password) {
+    ImageBytes image = ErasedImage();
+    PutText(image, Address::Serv0, server);
+    PutText(image, Address::Port0, "7000");
+    if (!password.empty()) {
+        PutText(image, Address::Senha, password);
+    }
+    return image;
+}
+
+std::vector<std::string> RecordFileLines(const std::string& path) {
+    std::ifstream record(std::filesystem::u8path(path), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(record, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 void SeriesTest::ReplaceImage(const std::string& folder, const ImageBytes* bytes) {

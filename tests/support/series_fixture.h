@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "image_file_bytes.h"
 #include "message_boxes.h"
@@ -36,6 +37,13 @@ private:
     QStringList paths_;
     QStringList titles_;
 };
+
+// Another customer's card: server 1 at server, port 1 at 7000, the password
+// when one is given, every other byte erased.
+ImageBytes CustomersCardImage(const std::string& server, const std::string& password = "");
+
+// The lines of the record at path, as written (without their newline).
+std::vector<std::string> RecordFileLines(const std::string& path);
 
 // One run of the series window: a working folder of its own, folders in it
 // standing for cards (no system card is listed), a record in it, every
