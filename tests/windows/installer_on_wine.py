@@ -918,8 +918,14 @@ def series_started_with_a_profile(installation, card):
         time.sleep(0.3)
     check(b"gprs.loja.com.br" in open(image, "rb").read(),
           "the series window started from its Start entry with a profile did not write it")
+    # The record's line comes after the card is read back, a moment after
+    # its bytes are there: on a slow machine it may still be on its way.
     record = os.path.join(documents, "Brenvola", "gravacoes.jsonl")
-    said = open(record, encoding="utf-8").read() if os.path.exists(record) else ""
+    said = ""
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and '"perfil loja.json"' not in said:
+        time.sleep(0.3)
+        said = open(record, encoding="utf-8").read() if os.path.exists(record) else ""
     check('"perfil loja.json"' in said, "the record does not name the profile: %r" % said)
     session.xdotool("windowfocus", "--sync", window, check=False)
     session.xdotool("key", "--clearmodifiers", "alt+F4")
