@@ -63,7 +63,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wine_session import WineSession, check, failures, windows_path  # noqa: E402
+from wine_session import WineSession, check, failures, wait_until, windows_path  # noqa: E402
 
 WINDOW_TITLE = "Configurador Gprs Ostrevin"
 CLASSES = r"HKCU\Software\Classes"
@@ -921,11 +921,12 @@ def series_started_with_a_profile(installation, card):
     # The record's line comes after the card is read back, a moment after
     # its bytes are there: on a slow machine it may still be on its way.
     record = os.path.join(documents, "Brenvola", "gravacoes.jsonl")
-    said = ""
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline and '"perfil loja.json"' not in said:
-        time.sleep(0.3)
-        said = open(record, encoding="utf-8").read() if os.path.exists(record) else ""
+
+    def record_text():
+        return open(record, encoding="utf-8").read() if os.path.exists(record) else ""
+
+    wait_until(lambda: '"perfil loja.json"' in record_text())
+    said = record_text()
     check('"perfil loja.json"' in said, "the record does not name the profile: %r" % said)
     session.xdotool("windowfocus", "--sync", window, check=False)
     session.xdotool("key", "--clearmodifiers", "alt+F4")

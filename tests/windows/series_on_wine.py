@@ -40,7 +40,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wine_session import WineSession, check, failures, windows_path  # noqa: E402
+from wine_session import WineSession, check, failures, wait_until, windows_path  # noqa: E402
 
 WINDOW_TITLE = "^Brenvola: grava"
 OPEN_DIALOG_TITLE = "^Abrir perfil$"
@@ -293,15 +293,18 @@ def main():
             check(written == expected[letter],
                   "%s: holds %s bytes, not what brenvola-image set writes" % (
                       letter.upper() + ":", "no" if written is None else len(written)))
-        time.sleep(1.0)  # the record's lines follow the writes
+        # The record's lines follow the read-backs, when the machine lets them.
+        pattern = os.path.join(session.prefix, "drive_c", "users", "*", "Documents", "Brenvola",
+                               "gravacoes.jsonl")
+        wait_until(lambda: any((read_file(found) or b"").count(b"\n") >= len(CARDS)
+                               for found in glob.glob(pattern)))
         if screenshot_copy:
             session.screenshot(screenshot_copy, window)
 
         # Only the removable drives: no image on the system drive.
         check(not os.path.exists(os.path.join(session.prefix, "drive_c", "BRENVOLA.E2P")),
               "an image was written on C:")
-        records = glob.glob(os.path.join(session.prefix, "drive_c", "users", "*", "Documents",
-                                         "Brenvola", "gravacoes.jsonl"))
+        records = glob.glob(pattern)
         records = [os.path.realpath(record) for record in records]
         check(all(record.startswith(home + os.sep) for record in records),
               "the record is outside the test's home: %s" % records)

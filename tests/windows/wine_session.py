@@ -28,6 +28,18 @@ WINE_ENVIRONMENT = {
 }
 
 
+def wait_until(ready, timeout=30, step=0.3):
+    """ready()'s last value once it is true or timeout seconds have gone: a
+    program's later steps (a record line after a card's read-back) come when
+    the machine lets them, not at a fixed delay."""
+    deadline = time.monotonic() + timeout
+    value = ready()
+    while not value and time.monotonic() < deadline:
+        time.sleep(step)
+        value = ready()
+    return value
+
+
 def windows_path(path):
     """The Z: drive path under which Wine sees a file of this machine."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
