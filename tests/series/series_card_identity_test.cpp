@@ -19,7 +19,9 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "image/image_hold.h"
 #include "image_bytes.h"
+#include "profile/image_write.h"
 #include "series_fixture.h"
 
 using namespace brenvola;
@@ -296,4 +298,44 @@ TEST_F(SeriesTest, ACardPulledDuringItsWriteKeepsAGreyedRowUntilItComesBackOrIsC
         }
         delete window_.data();
     }
+}
+
+// The window's own write holds the card's image: while it does, the card is
+// not "em uso por outro programa", and afterwards it is read again.
+TEST_F(SeriesTest, TheWindowsOwnWriteIsNeverAnotherProgramsUse) {
+    SeriesOptions options = FolderOptions();
+    options.writeImage = [](const std::string& path, const std::vector<SettingChange>& changes,
+                            const ImageWriteOptions& writeOptions) {
+        {
+            // Held for many looks of the list, as a slow card is.
+            HeldImage held;
+            std::uint8_t image[ImageSize];
+            std::uint64_t size = 0;
+            if (!held.Take(path.c_str(), false, 0, image, size).Failed()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            }
+        }
+        return WriteImageChanges(path, changes, writeOptions);
+    };
+    Open(options);
+    ChooseProfile(WriteProfile("perfil.json", Profile));
+    const std::string card = MakeCard("lenta", ErasedImage());
+    AddCard(card);
+    ASSERT_TRUE(WaitForState(card, "apagada"));
+    SelectRow(card);
+    Click(window().writeButton);
+    std::vector<QString> seen;
+    ASSERT_TRUE(WaitUntil([&] {
+        const QString state = Cell(card, SeriesWindow::StateColumn);
+        if (seen.empty() || seen.back() != state) {
+            seen.push_back(state);
+        }
+        return window().WritesRunning() == 0 &&
+               Cell(card, SeriesWindow::ResultColumn) == WrittenAndChecked;
+    })) << Cell(card, SeriesWindow::ResultColumn).toStdString();
+    for (const QString& state : seen) {
+        EXPECT_EQ(state.indexOf(QStringLiteral("em uso")), -1) << state.toStdString();
+    }
+    EXPECT_TRUE(WaitForState(card, "igual ao perfil"))
+        << Cell(card, SeriesWindow::StateColumn).toStdString();
 }
