@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QPalette>
 #include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 #include "series/series_texts.h"
 #include "series/series_wording.h"
@@ -55,6 +57,16 @@ QColor Tint(QRgb hue) {
     };
     return QColor(mix(base.red(), qRed(hue)), mix(base.green(), qGreen(hue)),
                   mix(base.blue(), qBlue(hue)));
+}
+
+// WCAG's relative luminance, for a contrast that reads.
+double Luminance(const QColor& color) {
+    const auto channel = [](double value) {
+        value /= 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) +
+           0.0722 * channel(color.blue());
 }
 
 QString Native(const std::string& path) {
@@ -119,6 +131,26 @@ QString Tip(const CardRow& row, int column) {
 }
 
 } // namespace
+
+QColor ProblemTextColor(const QPalette& palette) {
+    const QColor window = palette.color(QPalette::Active, QPalette::Window);
+    const double under = Luminance(window);
+    const QColor toward = under > 0.18 ? Qt::black : Qt::white;
+    const QColor hue = QColor::fromRgb(LookOf(RowSign::Failed)->hue);
+    for (int step = 0;; ++step) {
+        const double share = step / 10.0;
+        const auto mix = [share](int from, int to) {
+            return static_cast<int>(from * (1 - share) + to * share + 0.5);
+        };
+        const QColor color(mix(hue.red(), toward.red()), mix(hue.green(), toward.green()),
+                           mix(hue.blue(), toward.blue()));
+        const double over = Luminance(color);
+        const double contrast = (std::max(under, over) + 0.05) / (std::min(under, over) + 0.05);
+        if (contrast >= 4.5 || step == 10) {
+            return color;
+        }
+    }
+}
 
 RowSign SignOf(const CardRow& row) {
     switch (row.resultKind) {

@@ -52,6 +52,10 @@ struct CardRow {
 enum class RowSign { None, Done, Failed, Waiting, Writing, Changed, Pulled, NoCard };
 RowSign SignOf(const CardRow& row);
 
+// The colour of a line that tells a problem: the failed sign's hue, darkened
+// on a light window and lightened on a dark one until it reads on it.
+QColor ProblemTextColor(const QPalette& palette);
+
 // Everything the row has to say, in full, one line each: the result, the
 // card's state, the settings that differ, what the rewrite changed.
 QString FullDetails(const CardRow& row);

@@ -95,6 +95,7 @@ SeriesWindow::SeriesWindow(SeriesOptions options, QWidget* parent)
         options_.playSound = PlayCardSound;
     }
     BuildLayout();
+    ColourProblemLines();
     const RememberedChoices choices = LoadRememberedChoices();
     RestoreChoices(choices);
     BindEvents();
@@ -112,6 +113,22 @@ SeriesWindow::SeriesWindow(SeriesOptions options, QWidget* parent)
     cards_->SetChangesReady([post, this] { post([this] { TakeCardChanges(); }); });
     cards_->Refresh();
     ReopenLastProfile(choices.profilePath);
+}
+
+void SeriesWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange && profileProblem) {
+        ColourProblemLines();
+    }
+    QWidget::changeEvent(event);
+}
+
+void SeriesWindow::ColourProblemLines() {
+    const QColor colour = ProblemTextColor(palette());
+    for (QLabel* line : {profileProblem, recordProblem}) {
+        QPalette own = line->palette();
+        own.setColor(QPalette::WindowText, colour);
+        line->setPalette(own);
+    }
 }
 
 void SeriesWindow::closeEvent(QCloseEvent* event) {
@@ -166,7 +183,6 @@ void SeriesWindow::BuildLayout() {
     includeSecretsCheck = Check(SeriesText::IncludeSecrets, "includeSecretsCheck", profileGroup);
     profileProblem = new QLabel(profileGroup);
     profileProblem->setObjectName(QStringLiteral("profileProblem"));
-    profileProblem->setStyleSheet(QStringLiteral("color: #b00000"));
     KeepPlace(profileProblem, 2);
     profileProblem->hide();
     profileSettings = Table({SeriesText::SettingColumn, SeriesText::ValueColumn}, "profileSettings",
@@ -252,7 +268,6 @@ void SeriesWindow::BuildLayout() {
     recordName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     recordProblem = new QLabel(recordGroup);
     recordProblem->setObjectName(QStringLiteral("recordProblem"));
-    recordProblem->setStyleSheet(QStringLiteral("color: #b00000"));
     KeepPlace(recordProblem, 2);
     recordProblem->hide();
     changeRecordButton = Button(SeriesText::ChangeRecord, "changeRecordButton", recordGroup);

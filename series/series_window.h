@@ -126,8 +126,12 @@ protected:
     // A write in progress is not cut off: the window closes once the last
     // one ends, or at a second close (a card that hangs).
     void closeEvent(QCloseEvent* event) override;
+    // A new palette (a dark theme chosen): the problem lines follow it.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void ColourProblemLines();
+
     struct Profile {
         QString path;
         std::string name;   // the file's name, for the record

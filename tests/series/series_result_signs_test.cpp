@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QPalette>
 #include <QtTest/QTest>
 #include <cmath>
@@ -164,6 +165,36 @@ TEST_F(SeriesResultSigns, EachResultHasItsTintIconAndMarkReadableOnALightAndADar
     const QImage picture = window().cardTable->viewport()->grab().toImage();
     for (const Look& look : Looks) {
         EXPECT_LT(Luminance(PaintedBackground(picture, look)), 0.1) << look.name;
+    }
+}
+
+// A line telling of a problem is red and readable on the window, whatever the
+// palette: as painted, not only as set.
+TEST_F(SeriesResultSigns, AProblemLineIsRedAndReadableOnALightAndADarkPalette) {
+    Open();
+    ChooseProfile(WriteProfile("quebrado.json", "{\"Serv0\": "));
+    QLabel* line = window().profileProblem;
+    ASSERT_TRUE(line->isVisible()) << "a broken profile told nothing";
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark palette" : "light palette");
+        QApplication::setPalette(dark ? DarkPalette() : QPalette());
+        QCoreApplication::processEvents();
+        const QColor window = line->palette().color(QPalette::Window);
+        const QImage picture = line->grab().toImage();
+        QColor strongest = window;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (Contrast(pixel, window) > Contrast(strongest, window)) {
+                    strongest = pixel;
+                }
+            }
+        }
+        EXPECT_GE(Contrast(strongest, window), 4.5)
+            << strongest.name().toStdString() << " on " << window.name().toStdString();
+        const int hue = strongest.hsvHue();
+        EXPECT_TRUE((hue <= 15 || hue >= 345) && strongest.hsvSaturationF() >= 0.35)
+            << "not red: " << strongest.name().toStdString();
     }
 }
 
