@@ -42,6 +42,19 @@ QString SaveErrorText(QFileDevice::FileError error) {
     }
 }
 
+// A profile's file as the window reads it: only a regular file, as a pipe's
+// open waits for its writer, which a window must not do.
+ProfileFile ReadProfileAt(const QString& path,
+                          const std::function<ProfileFile(const std::string&)>& read) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        ProfileFile file;
+        file.outcome = ProfileFileOutcome::NotFileNorPipe;
+        return file;
+    }
+    return read ? read(Utf8Path(path)) : ReadProfileFile(Utf8Path(path));
+}
+
 } // namespace
 
 void SeriesWindow::OpenProfileClick() {
@@ -54,25 +67,44 @@ void SeriesWindow::OpenProfileClick() {
 }
 
 bool SeriesWindow::OpenProfile(const QString& path) {
+    ++profileOpenings_;
+    return TakeProfile(path, ReadProfileAt(path, options_.readProfile));
+}
+
+void SeriesWindow::ReopenLastProfile(const QString& path) {
+    if (path.isEmpty()) {
+        return;
+    }
+    // Off this thread: the last profile may be on a drive that is slow to
+    // answer, or a network share that is gone.
+    const int opening = ++profileOpenings_;
+    readingLastProfile_ = true;
+    const auto read = options_.readProfile;
+    work_->Run<ProfileFile>(
+        [path, read] { return ReadProfileAt(path, read); },
+        [this, path, opening](const ProfileFile& file) {
+            readingLastProfile_ = false;
+            if (opening != profileOpenings_ || TakeProfile(path, file)) {
+                return;
+            }
+            // Kept: the profile may be on a drive not there
+            // yet. The line says why.
+            profileProblem->setText(
+                Tr(SeriesText::LastProfileNotOpened).arg(profileProblem->text()));
+        });
+}
+
+bool SeriesWindow::TakeProfile(const QString& path, ProfileFile file) {
     CheckedProfile checked;
     std::string text;
-    // Only a regular file: a pipe's open waits for its writer, which a window
-    // must not do.
     const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
+    if (file.outcome != ProfileFileOutcome::Read) {
         ProfileRefusal refusal{ProfileRefusalKind::File, {}, {}, {}, {}};
-        refusal.file.outcome = ProfileFileOutcome::NotFileNorPipe;
+        refusal.file = file;
         checked.refusal = refusal;
     } else {
-        ProfileFile file = ReadProfileFile(Utf8Path(path));
-        if (file.outcome != ProfileFileOutcome::Read) {
-            ProfileRefusal refusal{ProfileRefusalKind::File, {}, {}, {}, {}};
-            refusal.file = file;
-            checked.refusal = refusal;
-        } else {
-            text = std::move(file.text);
-            checked = CheckProfileText(text);
-        }
+        text = std::move(file.text);
+        checked = CheckProfileText(text);
     }
     QString refusal =
         checked.ok || !checked.refusal ? QString() : ProfileRefusalText(*checked.refusal);

@@ -304,14 +304,6 @@ void SeriesWindow::RestoreChoices(const RememberedChoices& choices) {
     }
 }
 
-void SeriesWindow::ReopenLastProfile(const QString& path) {
-    if (path.isEmpty() || OpenProfile(path)) {
-        return;
-    }
-    // Kept: the profile may be on a drive not there yet. The line says why.
-    profileProblem->setText(Tr(SeriesText::LastProfileNotOpened).arg(profileProblem->text()));
-}
-
 void SeriesWindow::ShowChosenDetails() {
     const QModelIndexList chosen = cardTable->selectionModel()->selectedRows();
     const int row = chosen.isEmpty() ? -1 : chosen.first().row();

@@ -22,6 +22,7 @@
 #include "image/image_format.h"
 #include "profile/image_write.h"
 #include "profile/profile_check.h"
+#include "profile/profile_file.h"
 #include "series/card_rows.h"
 #include "series/card_sound.h"
 #include "series/series_settings.h"
@@ -45,6 +46,10 @@ struct SeriesOptions {
 
     // The sound at the end of a card; empty: PlayCardSound.
     std::function<void(CardSound)> playSound;
+
+    // The read of a profile's file; empty: ReadProfileFile. The last
+    // profile's, at start, is called off the window's thread.
+    std::function<ProfileFile(const std::string& path)> readProfile;
 };
 
 // Documents/Brenvola/gravacoes.jsonl of the user.
@@ -101,6 +106,9 @@ public:
     // What "Abrir perfil…" does once a file is chosen; true when taken.
     bool OpenProfile(const QString& path);
     bool HasProfile() const { return profile_.has_value(); }
+    // The last run's profile is still being read (a slow or absent drive
+    // holds that read only, never the window).
+    bool ReadingLastProfile() const { return readingLastProfile_; }
 
     QString RecordPath() const { return recordPath_; }
     // Where the copies of overwritten images are kept: "cópias" beside the record.
@@ -191,6 +199,9 @@ private:
     // What is seen at a glance and what is kept (series_window.cpp).
     void RestoreChoices(const RememberedChoices& choices);
     void ReopenLastProfile(const QString& path);
+    // A profile's file, read, is checked and, when good, becomes the one
+    // written (series_profile.cpp); true when taken.
+    bool TakeProfile(const QString& path, ProfileFile file);
     void ShowChosenDetails();
     void CardFinished(RowResultKind finished);
     RunCount* runCount_ = nullptr;
@@ -199,6 +210,10 @@ private:
     std::optional<Profile> profile_;
     QString recordPath_;
     int writesRunning_ = 0;
+    // Each profile opened counts: the last run's, read late, gives way to a
+    // profile chosen meanwhile.
+    int profileOpenings_ = 0;
+    bool readingLastProfile_ = false;
     bool closeWhenWritten_ = false;
     bool ending_ = false; // the system asked the program to end
     std::unique_ptr<BackgroundWork> work_;

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest/QTest>
+#include <future>
+#include <memory>
 
 #include "image_bytes.h"
 #include "series/card_eject.h"
@@ -91,5 +93,48 @@ TEST_F(SeriesRemembered, ALastProfileGoneOrNoLongerValidIsNotOpenedAndALineSaysW
         // The reason of the refusal itself follows.
         EXPECT_GT(line.size(),
                   QString("O último perfil usado não foi aberto de novo: perfil.json: ").size());
+    }
+}
+
+// The last profile's drive does not answer (a network share gone, a card
+// reader that hangs): the window is there and usable meanwhile; a profile
+// chosen then is the one kept when the late read ends, and without one the
+// last profile is taken once it is read.
+TEST_F(SeriesRemembered, ALastProfileSlowToReadHoldsNeitherTheWindowNorAProfileChosenMeanwhile) {
+    const std::string last = WriteProfile("ultimo.json", R"({"Serv0": "gprs.ultimo.com.br"})");
+    const std::string chosen = WriteProfile("outro.json", R"({"Serv0": "gprs.outro.com.br"})");
+    Open();
+    ChooseProfile(last);
+    ASSERT_TRUE(window().HasProfile());
+    for (const bool chooseMeanwhile : {false, true}) {
+        SCOPED_TRACE(chooseMeanwhile ? "another chosen meanwhile" : "nothing chosen meanwhile");
+        auto release = std::make_shared<std::promise<void>>();
+        SeriesOptions options = FolderOptions();
+        // Only the last profile's drive hangs.
+        options.readProfile = [gate = release->get_future().share(),
+                               last](const std::string& path) {
+            if (path == last) {
+                gate.wait();
+            }
+            return ReadProfileFile(path);
+        };
+        window_->close();
+        delete window_.data();
+        window_ = new SeriesWindow(options);
+        window_->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window().ReadingLastProfile());
+        EXPECT_FALSE(window().HasProfile());
+        EXPECT_EQ(window().profileName->text(),
+                  "Nenhum perfil aberto: abra um perfil para gravar os cartões.");
+        if (chooseMeanwhile) {
+            ChooseProfile(chosen);
+            EXPECT_EQ(window().profileName->text(), Native(chosen));
+        }
+        release->set_value();
+        WaitForLastProfile();
+        ASSERT_TRUE(window().HasProfile());
+        EXPECT_EQ(window().profileName->text(), Native(chooseMeanwhile ? chosen : last));
+        EXPECT_FALSE(window().profileProblem->isVisible());
     }
 }

@@ -93,8 +93,14 @@ SeriesWindow& SeriesTest::Open(SeriesOptions options) {
         window_ = new SeriesWindow(std::move(options));
         window_->show();
         window_->activateWindow();
+        WaitForLastProfile();
     }
     return *window_;
+}
+
+void SeriesTest::WaitForLastProfile() {
+    EXPECT_TRUE(WaitUntil([this] { return !window_->ReadingLastProfile(); }))
+        << "the last profile is still being read";
 }
 
 SeriesWindow& SeriesTest::Restart(SeriesOptions options) {
@@ -106,6 +112,7 @@ SeriesWindow& SeriesTest::Restart(SeriesOptions options) {
     window_ = new SeriesWindow(std::move(options));
     window_->show();
     window_->activateWindow();
+    WaitForLastProfile();
     return *window_;
 }
 

@@ -61,6 +61,9 @@ protected:
     // again: a new window made with options as they are (its record where
     // the window remembers it, unless options name one).
     SeriesWindow& Restart(SeriesOptions options = FolderOptions());
+    // Until the last run's profile, read off the window's thread, is taken
+    // or refused (Open and Restart wait so).
+    void WaitForLastProfile();
     SeriesWindow& window() { return *window_; }
 
     // A folder standing for a card, under the work folder, with its image
