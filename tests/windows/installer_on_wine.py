@@ -698,9 +698,7 @@ def window_programs(session, program="brenvola.exe"):
 
 def foreground(installation):
     """The caption of the window in front."""
-    done = installation.session.run([os.path.join(installation.helpers, "foreground_window.exe")],
-                                    check=False)
-    return done.stdout.decode("utf-8", errors="replace")
+    return installation.session.foreground(installation.helpers)
 
 
 def brought_to_front(installation, arguments, image):

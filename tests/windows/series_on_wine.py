@@ -10,7 +10,8 @@ prefix maps as removable drives, with a volume label and serial number):
     Linux build writes of the same profile on the same starting image;
   - the record is in the user's documents folder, Brenvola\\gravacoes.jsonl:
     one line per card, with its drive, label and serial number, the profile's
-    name and SHA-256, "written", and no secret;
+    name and SHA-256, "written", and no secret; "Abrir registro" (Alt+R)
+    opens it in the system's Notepad, as no program takes .jsonl;
   - with "Gravar automaticamente os cartões inseridos" on, a card without an
     image inserted in G: while the window runs (a drive defined through
     Wine's mount manager, as a reader's card appears) gets its row and is
@@ -115,6 +116,32 @@ def copied_box(session, title):
     helper = os.path.join(os.environ.get("BRENVOLA_WINE_HELPERS", ""), "read_clipboard.exe")
     done = session.run([helper], check=False)
     return done.stdout.decode("utf-8", errors="replace") if done.returncode == 0 else ""
+
+
+def record_opened_by_notepad(session, window, helpers):
+    """ "Abrir registro" (Alt+R) once there is a record: a fresh prefix has
+    no program for .jsonl, so the system's Notepad opens it."""
+    session.xdotool("windowfocus", "--sync", window, check=False)
+    session.xdotool("key", "--clearmodifiers", "alt+r")
+    try:
+        notepad = session.wait_for_window("gravacoes", timeout=60)
+    except AssertionError:
+        notepad = None
+    if not check(notepad is not None, "Abrir registro: no Notepad window with the record"):
+        return
+    # Closed as a user closes it, so that the series window is in front again.
+    time.sleep(1.0)
+    session.xdotool("windowfocus", "--sync", notepad, check=False)
+    session.xdotool("key", "--clearmodifiers", "alt+F4")
+    check(session.window_gone_within("gravacoes", 30), "Notepad stayed open")
+    # The series window in front again before its next key.
+    def in_front():
+        session.xdotool("windowfocus", "--sync", window, check=False)
+        time.sleep(0.3)
+        return session.foreground(helpers).startswith("Brenvola: grava")
+
+    check(wait_until(in_front), "the series window is not in front after Notepad: %r"
+          % session.foreground(helpers))
 
 
 def record_box_in_portuguese(session, window):
@@ -326,6 +353,7 @@ def main():
                       "%s: serial %s" % (letter, line.get("serial")))
                 check(line.get("profile") == "perfil.json" and line.get("profileSha256") == sha,
                       "%s: profile %s %s" % (letter, line.get("profile"), line.get("profileSha256")))
+        record_opened_by_notepad(session, window, helpers)
         cards_inserted_swapped_and_removed(session, window, work, helpers, linux_program,
                                            expected["f"])
         # Closed as a user closes it: Alt+F4 on the window.

@@ -145,6 +145,12 @@ class WineSession:
             time.sleep(0.2)
         raise AssertionError("no window named %r appeared within %d s" % (name, timeout))
 
+    def foreground(self, helpers):
+        """The caption of the window in front (foreground_window.exe of
+        helpers)."""
+        done = self.run([os.path.join(helpers, "foreground_window.exe")], check=False)
+        return done.stdout.decode("utf-8", errors="replace")
+
     def window_gone_within(self, name, timeout):
         """Whether no visible window of that name is left within timeout."""
         deadline = time.monotonic() + timeout
