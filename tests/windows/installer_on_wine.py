@@ -908,12 +908,14 @@ def series_started_with_a_profile(installation, card):
     series = session.start_program(["start", "/unix", installation.series_entry,
                                     windows_path(profile)])
     window = session.wait_for_window("^Brenvola: grava", timeout=60)
-    time.sleep(2.0)  # the first look at the drives
-    session.xdotool("windowfocus", "--sync", window, check=False)
-    session.xdotool("key", "--clearmodifiers", "alt+t")
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline and b"gprs.loja.com.br" not in open(image, "rb").read():
-        time.sleep(0.3)
+    # Pressed again while the card is not written: on a slow machine the
+    # first press may come before the window's first look at the drives.
+    for _ in range(3):
+        time.sleep(2.0)
+        session.xdotool("windowfocus", "--sync", window, check=False)
+        session.xdotool("key", "--clearmodifiers", "alt+t")
+        if wait_until(lambda: b"gprs.loja.com.br" in open(image, "rb").read(), timeout=15):
+            break
     check(b"gprs.loja.com.br" in open(image, "rb").read(),
           "the series window started from its Start entry with a profile did not write it")
     # The record's line comes after the card is read back, a moment after

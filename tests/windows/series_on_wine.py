@@ -306,7 +306,13 @@ def main():
         session.xdotool("type", "--delay", "40", windows_path(os.path.join(work, "perfil.json")))
         session.xdotool("key", "Return")
         check(session.window_gone_within(OPEN_DIALOG_TITLE, 15), "the open dialog stayed open")
-        time.sleep(2.0)  # the rows compared with the profile
+        # Both cards' rows there, as the user sees them, before the press
+        # (read off the screen, a label's "_" is a space).
+        shown = [label.replace("_", " ") for _, label, _ in CARDS.values()]
+        lines = lines_until(session, window, lambda lines: all(
+            row_of(lines, label) for label in shown))
+        check(all(row_of(lines, label) for label in shown),
+              "the cards' rows are not shown: %s" % lines)
         session.xdotool("windowfocus", "--sync", window, check=False)
         session.xdotool("key", "--clearmodifiers", "alt+t")
 
