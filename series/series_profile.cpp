@@ -87,8 +87,7 @@ void SeriesWindow::ReopenLastProfile(const QString& path) {
             if (opening != profileOpenings_ || TakeProfile(path, file)) {
                 return;
             }
-            // Kept: the profile may be on a drive not there
-            // yet. The line says why.
+            // Kept: it may be on a drive not there yet. The line says why.
             profileProblem->setText(
                 Tr(SeriesText::LastProfileNotOpened).arg(profileProblem->text()));
         });

@@ -118,6 +118,7 @@ TEST_F(SeriesRemembered, ALastProfileSlowToReadHoldsNeitherTheWindowNorAProfileC
             }
             return ReadProfileFile(path);
         };
+        // Started by hand: Restart would wait for the read held here.
         window_->close();
         delete window_.data();
         window_ = new SeriesWindow(options);
