@@ -39,7 +39,10 @@ TEST_P(ProgramTest, StartsInAnEmptyFolderAndEndsWithStatusZeroWhenTheImageGoes) 
     }
     QTest::qWait(200); // the window is up and the watch is ticking
     EXPECT_EQ(program.state(), QProcess::Running);
-    ASSERT_TRUE(QFile::remove(image));
+    // On Windows a file that the program has open for a moment (its load
+    // just after the image was made, a tick's look) cannot be removed: the
+    // remove is tried again, as a user tries again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::remove(image); }, 5000));
     const bool ended = program.waitForFinished(10000);
     if (!ended) {
         program.kill();
