@@ -224,7 +224,8 @@ class Installation:
         quiet = self.session.reg_query(UNINSTALL, "QuietUninstallString")
         done = self.session.run(split_command(quiet or ""), timeout=120, check=False, cwd=cwd)
         left = files_under(self.folder) if os.path.exists(self.folder) else None
-        check(done.returncode == 0, "the silent uninstall ended with status %d" % done.returncode)
+        check(done.returncode == 0, "the silent uninstall ended with status %d, saying %r" % (
+            done.returncode, (done.stdout + done.stderr).decode("utf-8", errors="replace")))
         check(left is None, "when the silent uninstall returned, left behind: %s"
               % (sorted(left) if left is not None else ""))
         check(not self.our_start_entries(), "Start entries left: %s" % self.our_start_entries())
@@ -907,7 +908,7 @@ def series_started_with_a_profile(installation, card):
         out.write('{"Serv0": "gprs.loja.com.br", "Port0": "9000"}\n')
     series = session.start_program(["start", "/unix", installation.series_entry,
                                     windows_path(profile)])
-    window = session.wait_for_window("^Brenvola: grava", timeout=60)
+    window = session.wait_for_window("^Brenvola: grava", timeout=120)
     # Pressed again while the card is not written: on a slow machine the
     # first press may come before the window's first look at the drives.
     for _ in range(3):

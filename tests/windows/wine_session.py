@@ -115,7 +115,13 @@ class WineSession:
     def reg_query(self, key, name=None):
         """The value's data, or None when the key or value does not exist."""
         arguments = ["reg", "query", key] + (["/v", name] if name else ["/ve"])
-        completed = self.run(arguments, check=False)
+        # reg says 1 when the key or value is not there; any other failure is
+        # Wine's own start failing under load (a DLL not loaded), tried again.
+        for _ in range(3):
+            completed = self.run(arguments, check=False)
+            if completed.returncode in (0, 1):
+                break
+            time.sleep(1.0)
         if completed.returncode != 0:
             return None
         for line in completed.stdout.decode(errors="replace").splitlines():
