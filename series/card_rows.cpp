@@ -47,16 +47,20 @@ const SignLook* LookOf(RowSign sign) {
     return nullptr;
 }
 
+// share of over laid on under, channel by channel.
+QColor Mix(const QColor& under, const QColor& over, double share) {
+    const auto mix = [share](int from, int to) {
+        return static_cast<int>(from * (1 - share) + to * share + 0.5);
+    };
+    return QColor(mix(under.red(), over.red()), mix(under.green(), over.green()),
+                  mix(under.blue(), over.blue()));
+}
+
 // A quarter of the hue over the base: light on a light palette, dark on a
 // dark one, the palette's text readable on both.
 QColor Tint(QRgb hue) {
     const QColor base = QApplication::palette().color(QPalette::Active, QPalette::Base);
-    const double share = 0.28;
-    const auto mix = [share](int under, int over) {
-        return static_cast<int>(under * (1 - share) + over * share + 0.5);
-    };
-    return QColor(mix(base.red(), qRed(hue)), mix(base.green(), qGreen(hue)),
-                  mix(base.blue(), qBlue(hue)));
+    return Mix(base, QColor::fromRgb(hue), 0.28);
 }
 
 // WCAG's relative luminance, for a contrast that reads.
@@ -138,12 +142,7 @@ QColor ProblemTextColor(const QPalette& palette) {
     const QColor toward = under > 0.18 ? Qt::black : Qt::white;
     const QColor hue = QColor::fromRgb(LookOf(RowSign::Failed)->hue);
     for (int step = 0;; ++step) {
-        const double share = step / 10.0;
-        const auto mix = [share](int from, int to) {
-            return static_cast<int>(from * (1 - share) + to * share + 0.5);
-        };
-        const QColor color(mix(hue.red(), toward.red()), mix(hue.green(), toward.green()),
-                           mix(hue.blue(), toward.blue()));
+        const QColor color = Mix(hue, toward, step / 10.0);
         const double over = Luminance(color);
         const double contrast = (std::max(under, over) + 0.05) / (std::min(under, over) + 0.05);
         if (contrast >= 4.5 || step == 10) {

@@ -340,9 +340,7 @@ def with_the_machines_type(installer, installation):
     check(done is not None, "the uninstaller did not say it was done, in Portuguese")
     installation.ended(uninstaller, "the uninstaller, after its last page")
     installation.idle("the interactive uninstall")
-    deadline = time.monotonic() + 30
-    while os.path.exists(installation.folder) and time.monotonic() < deadline:
-        time.sleep(0.2)
+    wait_until(lambda: not os.path.exists(installation.folder), step=0.2)
     check(not os.path.exists(installation.folder), "the uninstaller left the program's folder")
     other_type_kept(session, MACHINE_CLASSES, "uninstalled (machine's type)")
     check(session.run(["reg", "query", CLASSES + r"\.e2p"], check=False).returncode != 0,
@@ -736,9 +734,7 @@ def beside_another_card(installation, command, image):
     opener = session.start_program([a.replace("%1", windows_path(other))
                                     for a in split_command(command or "")])
     check(opener.wait(60) == 0, "the second card's open ended with %s" % opener.returncode)
-    deadline = time.monotonic() + 60
-    while len(session.windows_named(WINDOW_TITLE)) < 2 and time.monotonic() < deadline:
-        time.sleep(0.2)
+    wait_until(lambda: len(session.windows_named(WINDOW_TITLE)) >= 2, 60, step=0.2)
     time.sleep(1.0)
     places = []
     for window in session.windows_named(WINDOW_TITLE):
@@ -749,9 +745,7 @@ def beside_another_card(installation, command, image):
           and abs(places[0][1] - places[1][1]) >= 10,
           "two cards' windows at %s: one hides the other" % places)
     os.remove(other)
-    deadline = time.monotonic() + 10
-    while len(session.windows_named(WINDOW_TITLE)) > 1 and time.monotonic() < deadline:
-        time.sleep(0.2)
+    wait_until(lambda: len(session.windows_named(WINDOW_TITLE)) <= 1, 10, step=0.2)
     check(len(session.windows_named(WINDOW_TITLE)) == 1,
           "the second card's window stayed after its image went")
 
@@ -790,9 +784,7 @@ def image_program_running(installation, installer):
          "set",
          "--profile", "-", windows_path(image)], env=session.environment(),
         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.monotonic() + 30
-    while window_programs(session, "brenvola-image.exe") == 0 and time.monotonic() < deadline:
-        time.sleep(0.2)
+    wait_until(lambda: window_programs(session, "brenvola-image.exe") > 0, step=0.2)
     time.sleep(1.0)
     check(running.poll() is None, "brenvola-image did not wait for its profile")
     refused_while_open(installation, installer, "brenvola-image")

@@ -175,12 +175,14 @@ def define_drive(session, helpers, letter, folder=None):
 def lines_until(session, window, wanted):
     """The window's lines once wanted(lines) holds, or the last ones read
     within ROWS_BOUND seconds."""
-    deadline = time.monotonic() + ROWS_BOUND
-    while True:
-        lines = session.window_lines(window)
-        if wanted(lines) or time.monotonic() > deadline:
-            return lines
-        time.sleep(0.5)
+    lines = []
+
+    def ready():
+        lines[:] = session.window_lines(window)
+        return wanted(lines)
+
+    wait_until(ready, ROWS_BOUND, step=0.5)
+    return lines
 
 
 def row_of(lines, label):
@@ -212,9 +214,7 @@ def card_inserted_and_written(session, window, helpers, folder, label, expected)
     automatic_writes(session, window)
     define_drive(session, helpers, "g", folder)
     image = os.path.join(folder, "BRENVOLA.E2P")
-    deadline = time.monotonic() + ROWS_BOUND
-    while time.monotonic() < deadline and read_file(image) != expected:
-        time.sleep(0.3)
+    wait_until(lambda: read_file(image) == expected, ROWS_BOUND)
     check(read_file(image) == expected, "%s inserted in G: was not written" % label)
     lines = lines_until(session, window, lambda lines: WRITTEN_WORD in (row_of(lines, label) or ""))
     row = row_of(lines, label)
@@ -317,10 +317,7 @@ def main():
         session.xdotool("key", "--clearmodifiers", "alt+t")
 
         images = {letter: os.path.join(work, "card-" + letter, "BRENVOLA.E2P") for letter in CARDS}
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline and any(
-                read_file(images[letter]) != expected[letter] for letter in CARDS):
-            time.sleep(0.3)
+        wait_until(lambda: all(read_file(images[letter]) == expected[letter] for letter in CARDS))
         for letter in CARDS:
             written = read_file(images[letter])
             check(written == expected[letter],
