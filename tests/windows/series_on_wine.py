@@ -52,6 +52,10 @@ CARDS = {
     "e": (b"\xff" * 2048, "CARTAO_E", "1a2b3c4d"),
     "f": (None, "CARTAO_F", "5e6f7a8b"),
 }
+# The state each of those cards is shown in before the write, as read off the
+# screen: a row is there when its label or its state is read (a label's "_"
+# beside another pane's line is not always read).
+SHOWN_STATES = {"e": "APAGADA", "f": "SEM IMAGEM"}
 # The cards put in G: while the window runs, as (label, serial): each time
 # one without an image, written, then one with another customer's values
 # (labels that read well off the screen and are no word of the window's).
@@ -308,11 +312,12 @@ def main():
         check(session.window_gone_within(OPEN_DIALOG_TITLE, 15), "the open dialog stayed open")
         # Both cards' rows there, as the user sees them, before the press
         # (read off the screen, a label's "_" is a space).
-        shown = [label.replace("_", " ") for _, label, _ in CARDS.values()]
-        lines = lines_until(session, window, lambda lines: all(
-            row_of(lines, label) for label in shown))
-        check(all(row_of(lines, label) for label in shown),
-              "the cards' rows are not shown: %s" % lines)
+        def rows_shown(lines):
+            return all(row_of(lines, CARDS[letter][1].replace("_", " "))
+                       or row_of(lines, SHOWN_STATES[letter]) for letter in CARDS)
+
+        lines = lines_until(session, window, rows_shown)
+        check(rows_shown(lines), "the cards' rows are not shown: %s" % lines)
         session.xdotool("windowfocus", "--sync", window, check=False)
         session.xdotool("key", "--clearmodifiers", "alt+t")
 
