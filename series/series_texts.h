@@ -88,7 +88,7 @@ extern const char* const RunFailedMany;        // "%1 falharam"
 extern const char* const RunWaiting;           // "%1 aguardando confirmação"
 extern const char* const RunSeparator;         // " · "
 extern const char* const DetailsPlaceholder;   // the details pane with no card chosen
-extern const char* const LastProfileNotOpened; // "O último perfil usado não foi aberto: %1"
+extern const char* const LastProfileNotOpened; // "O último perfil usado não foi aberto de novo: %1"
 
 } // namespace SeriesText
 
